@@ -10,7 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86'400;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t kUnixEpochDays = DateTime::kUnixEpochTicks / DateTime::kTicksPerDay;
 
