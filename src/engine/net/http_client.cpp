@@ -143,9 +143,13 @@ HttpResponse Perform(const std::string& url, const HttpOptions& options) {
   char errorText[CURL_ERROR_SIZE] = {};
   static const std::string userAgent = std::string("WhiskerBistro/") + WHISKER_VERSION;
 
+  // A libcurl that cannot limit the schemes could follow a redirect to file:// or ftp://.
+  if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) != CURLE_OK ||
+      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) != CURLE_OK) {
+    curl_easy_cleanup(curl);
+    return Failure("this libcurl cannot restrict requests to http and https");
+  }
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Signals cannot be used for time-outs when requests run on worker threads.
