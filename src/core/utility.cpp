@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/random/random.h"
+
 namespace Varnholt {
 namespace {
 
@@ -95,17 +97,15 @@ Duration Split(int total) {
           total % kSecondsPerHour / kSecondsPerMinute, total % kSecondsPerMinute};
 }
 
-std::vector<int> DrawDistinct(std::vector<int>& candidates, int count,
-                              const Utility::PickIndex& pick) {
+std::vector<int> DrawDistinct(std::vector<int>& candidates, int count) {
+  engine::Random& random = engine::GameRandom();
   std::vector<int> result;
   if (count > 0)
     result.reserve(std::min(static_cast<std::size_t>(count), candidates.size()));
   while (static_cast<int>(result.size()) < count && !candidates.empty()) {
-    const int size = static_cast<int>(candidates.size());
-    // A bad picker must not index out of the list.
-    const int index = std::clamp(pick(size), 0, size - 1);
-    result.push_back(candidates[static_cast<std::size_t>(index)]);
-    candidates.erase(candidates.begin() + index);
+    const std::size_t index = random.PickIndex(candidates.size());
+    result.push_back(candidates[index]);
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
   }
   candidates.clear();
   return result;
@@ -172,20 +172,18 @@ std::string Utility::GetTimeStringFormattingBoost(int seconds) {
   return fmt::format("{}S", Split(seconds).seconds);
 }
 
-std::vector<int> Utility::GetRandListExceptDuplication(int min, int max, int count,
-                                                       const PickIndex& pick) {
+std::vector<int> Utility::GetRandListExceptDuplication(int min, int max, int count) {
   std::vector<int> candidates;
   if (max >= min) {
     candidates.reserve(static_cast<std::size_t>(static_cast<long long>(max) - min + 1));
     for (long long v = min; v <= max; ++v)
       candidates.push_back(static_cast<int>(v));
   }
-  return DrawDistinct(candidates, count, pick);
+  return DrawDistinct(candidates, count);
 }
 
-std::vector<int> Utility::GetRandListExceptDuplication(std::vector<int>& list, int count,
-                                                       const PickIndex& pick) {
-  return DrawDistinct(list, count, pick);
+std::vector<int> Utility::GetRandListExceptDuplication(std::vector<int>& list, int count) {
+  return DrawDistinct(list, count);
 }
 
 }  // namespace Varnholt

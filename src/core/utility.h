@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,15 +32,12 @@ class Utility {
   // The seconds part (0-59) alone.
   static std::string GetTimeStringFormattingBoost(int seconds);
 
-  // Returns a uniform index in [0, bound) for bound >= 1.
-  using PickIndex = std::function<int(int bound)>;
-
+  // Both draws use the game's shared random source, so a seeded run repeats them and
+  // successive calls give different orders.
   // min(count, candidates) distinct values of min..max in draw order (none when max < min).
-  static std::vector<int> GetRandListExceptDuplication(int min, int max, int count,
-                                                       const PickIndex& pick);
+  static std::vector<int> GetRandListExceptDuplication(int min, int max, int count);
   // Draws from the caller's list and consumes it: drawn items are removed, the rest cleared.
-  static std::vector<int> GetRandListExceptDuplication(std::vector<int>& list, int count,
-                                                       const PickIndex& pick);
+  static std::vector<int> GetRandListExceptDuplication(std::vector<int>& list, int count);
 };
 
 }  // namespace Varnholt

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "core/utility.h"
+#include "engine/random/random.h"
 
 namespace {
 
 using Varnholt::Utility;
-
-// A seeded source standing in for the game's random source.
-Utility::PickIndex SeededPicker(std::mt19937& engine) {
-  return [&engine](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(engine); };
-}
 
 std::vector<int> Sorted(std::vector<int> v) {
   std::sort(v.begin(), v.end());
@@ -34,18 +29,17 @@ TEST(UtilityDistinctDraw, RangeGivesMinOfCountAndCandidatesDistinctValues) {
       {0, 4, 0, {}},
       {0, 4, -1, {}},
   };
-  std::mt19937 engine(42);
+  engine::SeedRandom(42);
   for (const auto& c : cases) {
-    const auto drawn =
-        Utility::GetRandListExceptDuplication(c.min, c.max, c.count, SeededPicker(engine));
+    const auto drawn = Utility::GetRandListExceptDuplication(c.min, c.max, c.count);
     EXPECT_EQ(Sorted(drawn), c.expectedSorted) << c.min << ".." << c.max << " x" << c.count;
   }
 }
 
 TEST(UtilityDistinctDraw, PartialDrawHasNoRepeats) {
-  std::mt19937 engine(7);
+  engine::SeedRandom(7);
   for (int round = 0; round < 50; ++round) {
-    auto drawn = Utility::GetRandListExceptDuplication(1, 20, 6, SeededPicker(engine));
+    auto drawn = Utility::GetRandListExceptDuplication(1, 20, 6);
     ASSERT_EQ(drawn.size(), 6u);
     drawn = Sorted(drawn);
     EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end());
@@ -55,10 +49,10 @@ TEST(UtilityDistinctDraw, PartialDrawHasNoRepeats) {
 }
 
 TEST(UtilityDistinctDraw, ListOverloadConsumesTheCallersList) {
-  std::mt19937 engine(3);
+  engine::SeedRandom(3);
   const std::vector<int> original{10, 20, 30, 40, 50};
   std::vector<int> list = original;
-  const auto drawn = Utility::GetRandListExceptDuplication(list, 2, SeededPicker(engine));
+  const auto drawn = Utility::GetRandListExceptDuplication(list, 2);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_NE(drawn[0], drawn[1]);
   for (int v : drawn)
@@ -66,20 +60,22 @@ TEST(UtilityDistinctDraw, ListOverloadConsumesTheCallersList) {
   EXPECT_TRUE(list.empty());
 
   std::vector<int> shortList{1, 2};
-  EXPECT_EQ(Sorted(Utility::GetRandListExceptDuplication(shortList, 5, SeededPicker(engine))),
-            (std::vector<int>{1, 2}));
+  EXPECT_EQ(Sorted(Utility::GetRandListExceptDuplication(shortList, 5)), (std::vector<int>{1, 2}));
   EXPECT_TRUE(shortList.empty());
 }
 
 TEST(UtilityDistinctDraw, SameSeedSameOrderAndSuccessiveDrawsDiffer) {
-  std::mt19937 first(99);
-  std::mt19937 second(99);
-  const auto a = Utility::GetRandListExceptDuplication(0, 9, 10, SeededPicker(first));
-  const auto b = Utility::GetRandListExceptDuplication(0, 9, 10, SeededPicker(second));
+  engine::SeedRandom(99);
+  const auto a = Utility::GetRandListExceptDuplication(0, 9, 10);
+  const auto next = Utility::GetRandListExceptDuplication(0, 9, 10);
+  engine::SeedRandom(99);
+  const auto b = Utility::GetRandListExceptDuplication(0, 9, 10);
+  // A fresh generator per call would give one order every time; the shared source moves on.
   EXPECT_EQ(a, b);
-  // One shared source keeps advancing, so the next draw is a different order.
-  const auto c = Utility::GetRandListExceptDuplication(0, 9, 10, SeededPicker(first));
-  EXPECT_NE(a, c);
+  EXPECT_NE(a, next);
+  std::vector<int> list{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  engine::SeedRandom(99);
+  EXPECT_EQ(Utility::GetRandListExceptDuplication(list, 10), a);
 }
 
 }  // namespace
