@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/random/random.h"
@@ -170,6 +172,27 @@ std::string Utility::GetTimeStringFormattingLong(int seconds) {
 
 std::string Utility::GetTimeStringFormattingBoost(int seconds) {
   return fmt::format("{}S", Split(seconds).seconds);
+}
+
+engine::DateTime Utility::ConvertFromUnixTimestamp(double t, bool local) {
+  const double ticks = t * static_cast<double>(engine::DateTime::kTicksPerSecond);
+  const engine::DateTime epoch(engine::DateTime::kUnixEpochTicks);
+  // Out-of-range or NaN input saturates at the calendar's ends instead of overflowing.
+  engine::DateTime utc = epoch;
+  if (ticks >= static_cast<double>(engine::DateTime::kMaxTicks))
+    utc = engine::DateTime::Max();
+  else if (ticks <= -static_cast<double>(engine::DateTime::kUnixEpochTicks))
+    utc = engine::DateTime::Min();
+  else if (!std::isnan(ticks))
+    utc = epoch.AddTicks(static_cast<std::int64_t>(ticks));
+  return local ? engine::ToLocalTime(utc) : utc;
+}
+
+double Utility::ConvertToUnixTimestamp(engine::DateTime date) {
+  // The offset belongs to the UTC instant, which is not known yet: settle it in two steps.
+  const std::int64_t guess = engine::LocalUtcOffsetSeconds(date);
+  const std::int64_t offset = engine::LocalUtcOffsetSeconds(date.AddSeconds(-guess));
+  return static_cast<double>(date.AddSeconds(-offset).ToUnixSeconds());
 }
 
 std::vector<int> Utility::GetRandListExceptDuplication(int min, int max, int count) {

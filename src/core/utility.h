@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/big_integer.h"
+#include "engine/time/date_time.h"
 
 namespace Varnholt {
 
@@ -31,6 +32,12 @@ class Utility {
   static std::string GetTimeStringFormattingLong(int seconds);
   // The seconds part (0-59) alone.
   static std::string GetTimeStringFormattingBoost(int seconds);
+
+  // 1970-01-01 00:00:00 UTC plus t seconds, in local time when local is set.
+  static engine::DateTime ConvertFromUnixTimestamp(double t, bool local);
+  // Whole seconds (rounded down) from 1970-01-01 UTC to date, which is local time like every
+  // date of the game clock.
+  static double ConvertToUnixTimestamp(engine::DateTime date);
 
   // Both draws use the game's shared random source, so a seeded run repeats them and
   // successive calls give different orders.
