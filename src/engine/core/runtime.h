@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/handle.h"
+#include "engine/core/scene_manager.h"
+#include "engine/routine/routine_scheduler.h"
+#include "engine/routine/timer_service.h"
 
 namespace engine {
 
-class Assets;
 class Component;
-class RoutineScheduler;
-class SceneManager;
 class SceneObject;
-class TimerService;
 
 // The frame loop and everything it drives: scenes, time, routines, timers, the main-thread
 // queue and the asset loader. One frame, in this order:
