@@ -55,7 +55,8 @@ void SceneManager::Progress() {
     Log().error("no scene named '{}'; staying in '{}'", request.name, active_->Name());
   } else {
     Release(*active_);
-    active_.reset(new Scene(runtime_, request.name));
+    // The same Scene object is reused, so a reference to the active scene never dangles.
+    active_->name_ = request.name;
     auto& registry = runtime_.Registry();
     registry.BeginDefer();
     try {

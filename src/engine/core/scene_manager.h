@@ -30,12 +30,14 @@ class SceneManager {
   void RegisterScene(std::string name, Builder builder);
   bool HasScene(std::string_view name) const;
 
-  // On a later frame: the active scene's objects are destroyed, the builder fills a new scene
-  // of that name, which becomes active, then done(true). An unknown name gives done(false)
+  // On a later frame: the active scene's objects are destroyed, the builder fills it again
+  // under the new name, then done(true); a builder that throws gives done(false) on what it
+  // built. An unknown name gives done(false)
   // and a log line, and the active scene stays. Loads run one per frame, in request order.
   void LoadScene(std::string name, Completion done = {});
   bool IsLoading() const { return !requests_.empty(); }
 
+  // One object for the runtime's life: a load empties and renames it.
   Scene& ActiveScene() const { return *active_; }
   Scene& PersistentScene() const { return *persistent_; }
 

@@ -65,7 +65,8 @@ TEST(RuntimeFrame, StepsRunInTheirFixedOrder) {
       journal->push_back("update");
       auto& timers = GetRuntime().GetTimers();
       timers.AtEndOfFrame([this] { journal->push_back("end of frame"); });
-      GetRuntime().Post([this] { journal->push_back("posted"); });
+      // Runs next frame, after this component is gone: it must not capture this.
+      GetRuntime().Post([notes = journal] { notes->push_back("posted"); });
       Destroy(Owner());
     }
     void LateUpdate(float) override { journal->push_back("late"); }
@@ -98,6 +99,39 @@ TEST(RuntimeQueue, PostedFromAnotherThreadRunOnTheMainThreadInOrder) {
   for (int i = 0; i < 100; ++i) {
     EXPECT_EQ(ran[static_cast<std::size_t>(i)], i);
     EXPECT_EQ(threads[static_cast<std::size_t>(i)], std::this_thread::get_id());
+  }
+}
+
+TEST(RuntimeQueue, PostingWhileTheMainThreadTicksLosesNothing) {
+  Runtime runtime;
+  constexpr int kPerWorker = 500;
+  std::vector<int> ran;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 3; ++w) {
+    workers.emplace_back([&runtime, &ran, w] {
+      for (int i = 0; i < kPerWorker; ++i) {
+        runtime.Post([&ran, w, i] { ran.push_back(w * kPerWorker + i); });
+      }
+    });
+  }
+  // Bounded: the workers finish whatever the main thread does.
+  for (int frame = 0; frame < 100000 && ran.size() < 3u * kPerWorker; ++frame) {
+    runtime.Tick(0.25f);
+  }
+  for (auto& worker : workers) {
+    worker.join();
+  }
+  runtime.Tick(0.25f);
+  ASSERT_EQ(ran.size(), 3u * kPerWorker);
+  // Each worker's actions keep their post order.
+  for (int w = 0; w < 3; ++w) {
+    int last = -1;
+    for (int value : ran) {
+      if (value / kPerWorker == w) {
+        EXPECT_GT(value, last);
+        last = value;
+      }
+    }
   }
 }
 

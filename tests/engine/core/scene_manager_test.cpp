@@ -76,7 +76,9 @@ TEST_F(Scenes, ChangingSceneReleasesTheOldObjectsAndKeepsMarkedOnes) {
   runtime.Tick(kStep);
   journal.clear();
 
+  Scene& before = scenes.ActiveScene();
   ASSERT_EQ(Load("Restaurant"), true);
+  EXPECT_EQ(&scenes.ActiveScene(), &before) << "a held scene reference stays valid";
   EXPECT_FALSE(logoHandle);
   EXPECT_EQ(scenes.ActiveScene().Name(), "Restaurant");
   EXPECT_NE(scenes.ActiveScene().Find("Floor"), nullptr);
