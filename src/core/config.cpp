@@ -3,6 +3,8 @@
 #include <span>
 #include <utility>
 
+#include "engine/assets/assets.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 
 namespace {
@@ -180,6 +182,28 @@ std::optional<SpriteRef> Config::GetStageImg(std::string_view name) {
   if (!StageAtlas)
     return std::nullopt;
   return Cached(StageAtlasDic, StageAtlas.get(), name);
+}
+
+void Config::LoadStageAtlas(const std::string& address, std::function<void()> onComplete) {
+  StageAtlasDic.clear();
+  if (StageAtlas && initStageImg) {
+    // Loaded atlases stay cached by the loader; letting go of ours is what frees the stage.
+    StageAtlas.reset();
+  } else {
+    // Late-bound stage sprites resolve through StageAtlas, so there is nothing to register.
+    initStageImg = true;
+  }
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) {
+    engine::Log().error("Stage atlas '{}' requested with no runtime", address);
+    return;
+  }
+  runtime->GetAssets().LoadDataAsset<SpriteAtlas>(
+      address, [this, onComplete = std::move(onComplete)](std::shared_ptr<SpriteAtlas> atlas) {
+        StageAtlas = std::move(atlas);
+        if (onComplete)
+          onComplete();
+      });
 }
 
 std::optional<SpriteRef> Config::GetImgAll(std::string_view name) {

@@ -16,7 +16,7 @@
 
 // The game's shared configuration: the game-wide enums and small records, the named colours
 // of texts and images, and the interface's sprite atlases with a sprite cache per atlas.
-class Config : public Varnholt::ILoader {
+class Config : public Varnholt::SingletonDataAsset<Config>, public Varnholt::ILoader {
  public:
   enum class Language : std::int32_t { en = 0, ko = 1, ja = 2, es = 3, ptbr = 4 };
   enum class FloatingUIDepth : std::int32_t {
@@ -118,6 +118,8 @@ class Config : public Varnholt::ILoader {
   };
 
   static constexpr int Slot_MAX = 3;
+  // Set by the first stage-atlas load.
+  static inline bool initStageImg = false;
 
   // Stored in the asset. A key may appear once across a normal list and its event list.
   std::vector<ColorDefine> _textColorDefines;
@@ -160,6 +162,11 @@ class Config : public Varnholt::ILoader {
   std::optional<SpriteRef> GetStageImg(std::string_view name);
   // The dynamic atlas's sprite, else the common atlas's.
   std::optional<SpriteRef> GetImgAll(std::string_view name);
+
+  // Starts using the atlas at address ("Atlas_Stage_{0}" of the stage index): forgets the
+  // stage sprites and the previous stage atlas at once, then loads the new one and calls
+  // onComplete on a later frame.
+  void LoadStageAtlas(const std::string& address, std::function<void()> onComplete);
 
   std::optional<SpriteRef> GetPartsImage(CostumeParts parts);
   std::optional<SpriteRef> GetCurrencyImg(CurrencyID id, bool isEvent);

@@ -17,7 +17,7 @@ struct MaterialRef {
 };
 
 // The named materials of effects ("effectGetCash", "effectGetCashEvent", "GrayScaleFacility").
-class Materials : public Varnholt::ILoader {
+class Materials : public Varnholt::SingletonDataAsset<Materials>, public Varnholt::ILoader {
  public:
   struct MaterialData {
     std::string materialKey;
