@@ -1,8 +1,11 @@
 #include "core/time_system.h"
 
 #include <cstdlib>
+#include <memory>
 
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/routine/awaitables.h"
 
 namespace {
 
@@ -42,6 +45,25 @@ void TimeSystem::SetStandardTimeFromHeader(const std::optional<std::string>& dat
     utc = engine::DateTime(gClock->NowUtcTicks());
   }
   standardTime = engine::ToLocalTime(*utc);
+}
+
+engine::Routine TimeSystem::GetGoogleTime(std::function<void()> onLoad) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) {
+    SetStandardTimeFromHeader(std::nullopt);
+    if (onLoad)
+      onLoad();
+    co_return;
+  }
+  // Shared with the request, which may finish after this routine was stopped.
+  auto done = std::make_shared<bool>(false);
+  RequestNetworkTime([runtime](std::function<void()> task) { runtime->Post(std::move(task)); },
+                     [done, onLoad = std::move(onLoad)] {
+                       *done = true;
+                       if (onLoad)
+                         onLoad();
+                     });
+  co_await engine::WaitUntil([done] { return *done; });
 }
 
 void TimeSystem::RequestNetworkTime(engine::PostTask post, std::function<void()> onLoad) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/count_down_observable.h"
 #include "engine/net/http_client.h"
+#include "engine/routine/routine.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
 
@@ -22,6 +24,10 @@ class TimeSystem {
   // standardTime plus the real time since start. Year 1 until the network time is read.
   static engine::DateTime GetCurTime();
   static engine::DateTime TimeUTC() { return standardTime; }
+
+  // The start-up step: reads the network time (or falls back to the device clock) through the
+  // runtime's main-thread queue, then calls onLoad. Ends within the request's bounds.
+  static engine::Routine GetGoogleTime(std::function<void()> onLoad);
 
   // Bounds of the time request: start-up waits for it, so it must never hang.
   static constexpr long kRequestConnectTimeoutMs = 2'000;
@@ -40,6 +46,11 @@ class TimeSystem {
 
   // Month first, as US English writes dates; year 1 when the text does not parse.
   static engine::DateTime GetConvertUSTimeFromString(std::string_view strTime);
+
+  // countTime, countTime - 1, ... one second apart while above zero, then completion.
+  CountDownObservable CreateCountDownObservable(float countTime) const {
+    return CountDownObservable(countTime);
+  }
 
   // The server whose "date" header gives the network time: the environment variable
   // WHISKER_TIME_SERVER_URL when set, else the configured address; empty means none, and the

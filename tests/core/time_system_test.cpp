@@ -11,8 +11,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/component.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/net/local_http_server.h"
 
@@ -218,6 +222,29 @@ TEST_F(NetworkTimeTest, NoServerAddressUsesTheDeviceClockWithoutARequest) {
   ASSERT_TRUE(queue.RunNext());
   EXPECT_TRUE(loaded);
   EXPECT_EQ(TimeSystem::TimeUTC(), deviceLocal);
+}
+
+class RoutineHost : public engine::Component {};
+
+TEST_F(NetworkTimeTest, StartUpRoutineEndsOnceTheTimeIsSet) {
+  LocalHttpServer server([](const std::string&) {
+    return LocalHttpServer::Response("200 OK", "Date: Tue, 03 Mar 2026 10:00:00 GMT\r\n", "");
+  });
+  setenv("WHISKER_TIME_SERVER_URL", server.Url("/").c_str(), 1);
+  engine::Runtime runtime;
+  RoutineHost& host = runtime.CreateObject("Host").AddComponent<RoutineHost>();
+  int loads = 0;
+  engine::RoutineHandle routine =
+      host.StartRoutine(TimeSystem::GetGoogleTime([&loads] { ++loads; }));
+  // The answer comes from a worker thread; frames go on until it is applied.
+  for (int frame = 0; frame < 3000 && routine.IsRunning(); ++frame) {
+    runtime.Tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  unsetenv("WHISKER_TIME_SERVER_URL");
+  EXPECT_FALSE(routine.IsRunning());
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(TimeSystem::TimeUTC(), networkLocal);
 }
 
 TEST(TimeSystemDates, UsDatesAreMonthFirstAndBadTextIsYearOne) {
