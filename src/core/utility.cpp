@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/scene_object.h"
 #include "engine/random/random.h"
 
 namespace Varnholt {
@@ -207,6 +208,12 @@ std::vector<int> Utility::GetRandListExceptDuplication(int min, int max, int cou
 
 std::vector<int> Utility::GetRandListExceptDuplication(std::vector<int>& list, int count) {
   return DrawDistinct(list, count);
+}
+
+void Utility::SetActiveCheck(const engine::Handle<engine::SceneObject>& obj, bool on) {
+  engine::SceneObject* object = obj.Get();
+  if (object != nullptr && object->ActiveSelf() != on)
+    object->SetActive(on);
 }
 
 }  // namespace Varnholt

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/big_integer.h"
 #include "engine/time/date_time.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace Varnholt {
 
@@ -45,6 +50,9 @@ class Utility {
   static std::vector<int> GetRandListExceptDuplication(int min, int max, int count);
   // Draws from the caller's list and consumes it: drawn items are removed, the rest cleared.
   static std::vector<int> GetRandListExceptDuplication(std::vector<int>& list, int count);
+
+  // Sets the object's own active flag when it differs; nothing for a missing object.
+  static void SetActiveCheck(const engine::Handle<engine::SceneObject>& obj, bool on);
 };
 
 }  // namespace Varnholt
