@@ -29,7 +29,8 @@ struct LocalSignInConfig {
 // Sign-in against local accounts. A provider account gets random ids the first time it signs
 // in, kept in the accounts file, so the same account always is the same cloud user. Tokens
 // are random, held in memory only as SHA-256 digests and good for one sign-in; nothing secret
-// reaches the file or the log. Main thread only.
+// reaches the file or the log. Main thread only; the service must outlive the queue that runs
+// its posted results.
 class LocalSignInService final : public SignInService {
  public:
   static constexpr std::string_view kFileName = "accounts.json";

@@ -38,7 +38,8 @@ struct LocalStoreConfig {
 
 // A store on this machine. A purchase is written to the ledger as pending before the game
 // hears of it and marked confirmed once the game has granted it, so a crash in between offers
-// it again at the next start and it is granted once. Main thread only; results are posted.
+// it again at the next start and it is granted once. Main thread only; results are posted,
+// and the store must outlive the queue that runs them.
 class LocalStore final : public StoreService {
  public:
   static constexpr std::string_view kLedgerFileName = "store_ledger.json";
