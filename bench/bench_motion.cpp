@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/geometry/smooth_path.h"
-#include "engine/geometry/vec.h"
+#include "engine/math/vector.h"
 #include "engine/tween/tween_manager.h"
 
 namespace {
 
-using engine::geom::Vec2;
-using engine::geom::Vec3;
+using engine::Vec2;
+using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 

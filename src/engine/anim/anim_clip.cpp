@@ -9,8 +9,8 @@ namespace {
 float Mix(float a, float b, float t) {
   return a + (b - a) * t;
 }
-geom::Vec3 Mix(geom::Vec3 a, geom::Vec3 b, float t) {
-  return geom::Vec3::Lerp(a, b, t);
+Vec3 Mix(Vec3 a, Vec3 b, float t) {
+  return Vec3::Lerp(a, b, t);
 }
 ClipColor Mix(ClipColor a, ClipColor b, float t) {
   return ClipColor::Lerp(a, b, t);

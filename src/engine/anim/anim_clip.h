@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/vec.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -29,8 +29,8 @@ struct Keyframe {
 // The values a clip gives at one moment; a channel the clip does not animate stays empty, so
 // whoever applies the pose leaves that property alone.
 struct ClipPose {
-  std::optional<geom::Vec3> position;
-  std::optional<geom::Vec3> scale;
+  std::optional<Vec3> position;
+  std::optional<Vec3> scale;
   std::optional<float> alpha;
   std::optional<ClipColor> color;
   std::optional<bool> active;
@@ -53,8 +53,8 @@ struct AnimClip {
   std::string name;
   float length = 0.0f;
   bool loop = false;
-  std::vector<Keyframe<geom::Vec3>> position;
-  std::vector<Keyframe<geom::Vec3>> scale;
+  std::vector<Keyframe<Vec3>> position;
+  std::vector<Keyframe<Vec3>> scale;
   std::vector<Keyframe<float>> alpha;
   std::vector<Keyframe<ClipColor>> color;
   std::vector<Keyframe<bool>> active;

@@ -6,8 +6,6 @@
 namespace engine {
 namespace {
 
-using geom::Vec2;
-
 Vec2 Normalized(Vec2 v) {
   const float length = v.Length();
   return length > 0.0f ? v * (1.0f / length) : Vec2{};
@@ -44,14 +42,14 @@ std::vector<Vec2> Tangents(const std::vector<Vec2>& p) {
 
 }  // namespace
 
-SmoothPath::SmoothPath(std::vector<geom::Vec2> anchors, float controlSpacing, int samplesPerSegment)
+SmoothPath::SmoothPath(std::vector<Vec2> anchors, float controlSpacing, int samplesPerSegment)
     : anchors_(std::move(anchors)),
       controlSpacing_(std::max(0.0f, controlSpacing)),
       samplesPerSegment_(std::max(1, samplesPerSegment)) {
   Build();
 }
 
-void SmoothPath::SetAnchors(std::vector<geom::Vec2> anchors) {
+void SmoothPath::SetAnchors(std::vector<Vec2> anchors) {
   anchors_ = std::move(anchors);
   Build();
 }
@@ -101,11 +99,11 @@ void SmoothPath::Build() {
   length_ = static_cast<float>(length);
 }
 
-geom::Vec2 SmoothPath::PointAtFraction(float fraction) const {
+Vec2 SmoothPath::PointAtFraction(float fraction) const {
   return PointAtDistance(std::clamp(fraction, 0.0f, 1.0f) * length_);
 }
 
-geom::Vec2 SmoothPath::PointAtDistance(float distance) const {
+Vec2 SmoothPath::PointAtDistance(float distance) const {
   if (vertices_.empty()) {
     return {};
   }

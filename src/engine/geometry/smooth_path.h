@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/geometry/vec.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -20,24 +20,23 @@ class SmoothPath {
   SmoothPath() = default;
   // controlSpacing: how far the control points stand from their anchor, as a share of the
   // segment's length; near 0 the curve runs almost straight from anchor to anchor.
-  explicit SmoothPath(std::vector<geom::Vec2> anchors,
-                      float controlSpacing = kDefaultControlSpacing,
+  explicit SmoothPath(std::vector<Vec2> anchors, float controlSpacing = kDefaultControlSpacing,
                       int samplesPerSegment = kDefaultSamplesPerSegment);
 
-  void SetAnchors(std::vector<geom::Vec2> anchors);
+  void SetAnchors(std::vector<Vec2> anchors);
   void SetControlSpacing(float controlSpacing);
-  const std::vector<geom::Vec2>& Anchors() const { return anchors_; }
+  const std::vector<Vec2>& Anchors() const { return anchors_; }
   float ControlSpacing() const { return controlSpacing_; }
 
   float Length() const { return length_; }
   // The fraction is held to [0, 1]: before the start is the first anchor, past the end the last.
   // A path without anchors answers the origin.
-  geom::Vec2 PointAtFraction(float fraction) const;
-  geom::Vec2 PointAtDistance(float distance) const;
+  Vec2 PointAtFraction(float fraction) const;
+  Vec2 PointAtDistance(float distance) const;
 
   // The sampled vertices, from the first anchor to the last; every anchor is one of them.
   std::size_t VertexCount() const { return vertices_.size(); }
-  geom::Vec2 Vertex(std::size_t index) const { return vertices_[index]; }
+  Vec2 Vertex(std::size_t index) const { return vertices_[index]; }
   // Share of the length from the start to the vertex: 0 at the first, 1 at the last.
   float VertexFraction(std::size_t index) const;
   // The last vertex at or before the fraction.
@@ -46,10 +45,10 @@ class SmoothPath {
  private:
   void Build();
 
-  std::vector<geom::Vec2> anchors_;
+  std::vector<Vec2> anchors_;
   float controlSpacing_ = kDefaultControlSpacing;
   int samplesPerSegment_ = kDefaultSamplesPerSegment;
-  std::vector<geom::Vec2> vertices_;
+  std::vector<Vec2> vertices_;
   // Distance along the curve from the first vertex to each vertex.
   std::vector<float> distances_;
   float length_ = 0.0f;

@@ -26,15 +26,13 @@ FloatTween& TweenManager::To(std::function<float()> getter, std::function<void(f
   return Emplace(std::make_unique<FloatTween>(std::move(getter), std::move(setter), end, duration));
 }
 
-Vec2Tween& TweenManager::To(std::function<geom::Vec2()> getter,
-                            std::function<void(geom::Vec2)> setter, geom::Vec2 end,
-                            float duration) {
+Vec2Tween& TweenManager::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter,
+                            Vec2 end, float duration) {
   return Emplace(std::make_unique<Vec2Tween>(std::move(getter), std::move(setter), end, duration));
 }
 
-Vec3Tween& TweenManager::To(std::function<geom::Vec3()> getter,
-                            std::function<void(geom::Vec3)> setter, geom::Vec3 end,
-                            float duration) {
+Vec3Tween& TweenManager::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                            Vec3 end, float duration) {
   return Emplace(std::make_unique<Vec3Tween>(std::move(getter), std::move(setter), end, duration));
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/geometry/vec.h"
+#include "engine/math/vector.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/value_tween.h"
@@ -27,10 +27,10 @@ class TweenManager {
   // Value tweens: the getter gives the start value when the tween starts.
   FloatTween& To(std::function<float()> getter, std::function<void(float)> setter, float end,
                  float duration);
-  Vec2Tween& To(std::function<geom::Vec2()> getter, std::function<void(geom::Vec2)> setter,
-                geom::Vec2 end, float duration);
-  Vec3Tween& To(std::function<geom::Vec3()> getter, std::function<void(geom::Vec3)> setter,
-                geom::Vec3 end, float duration);
+  Vec2Tween& To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end,
+                float duration);
+  Vec3Tween& To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
+                float duration);
   // Calls callback once after delay seconds.
   Tween& DelayedCall(float delay, std::function<void()> callback);
   // Types text out over duration: the setter gets ever longer beginnings of it. With rich

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/geometry/vec.h"
+#include "engine/math/vector.h"
 #include "engine/tween/tween.h"
 
 namespace engine {
@@ -70,8 +70,8 @@ class ValueTween final : public Tween {
 };
 
 using FloatTween = ValueTween<float>;
-using Vec2Tween = ValueTween<geom::Vec2>;
-using Vec3Tween = ValueTween<geom::Vec3>;
+using Vec2Tween = ValueTween<Vec2>;
+using Vec3Tween = ValueTween<Vec3>;
 
 // A tween that shows nothing: a timed wait, the body of a delayed call.
 class IntervalTween final : public Tween {

@@ -7,19 +7,19 @@
 namespace engine {
 namespace {
 
-WorldRect BoxRect(const BoxShape& box, geom::Vec2 position, geom::Vec2 scale) {
-  const geom::Vec2 a = {position.x + (box.offset.x - box.size.x * 0.5f) * scale.x,
-                        position.y + (box.offset.y - box.size.y * 0.5f) * scale.y};
-  const geom::Vec2 b = {position.x + (box.offset.x + box.size.x * 0.5f) * scale.x,
-                        position.y + (box.offset.y + box.size.y * 0.5f) * scale.y};
+WorldRect BoxRect(const BoxShape& box, Vec2 position, Vec2 scale) {
+  const Vec2 a = {position.x + (box.offset.x - box.size.x * 0.5f) * scale.x,
+                  position.y + (box.offset.y - box.size.y * 0.5f) * scale.y};
+  const Vec2 b = {position.x + (box.offset.x + box.size.x * 0.5f) * scale.x,
+                  position.y + (box.offset.y + box.size.y * 0.5f) * scale.y};
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
-geom::Vec2 CircleCenter(const CircleShape& c, geom::Vec2 position, geom::Vec2 scale) {
+Vec2 CircleCenter(const CircleShape& c, Vec2 position, Vec2 scale) {
   return {position.x + c.offset.x * scale.x, position.y + c.offset.y * scale.y};
 }
 
-float CircleRadius(const CircleShape& c, geom::Vec2 scale) {
+float CircleRadius(const CircleShape& c, Vec2 scale) {
   return c.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
 }
 
@@ -60,13 +60,13 @@ const ColliderDesc* ColliderRegistry::Find(ColliderId id) const {
   return nullptr;
 }
 
-void ColliderRegistry::SetPosition(ColliderId id, geom::Vec2 position) {
+void ColliderRegistry::SetPosition(ColliderId id, Vec2 position) {
   if (ColliderDesc* d = FindMutable(id)) {
     d->position = position;
   }
 }
 
-void ColliderRegistry::SetScale(ColliderId id, geom::Vec2 scale) {
+void ColliderRegistry::SetScale(ColliderId id, Vec2 scale) {
   if (ColliderDesc* d = FindMutable(id)) {
     d->scale = scale;
   }
@@ -103,12 +103,12 @@ std::optional<WorldRect> ColliderRegistry::Bounds(ColliderId id) const {
   return WorldRect::FromCenter(CircleCenter(circle, d->position, d->scale), {r, r});
 }
 
-bool ColliderRegistry::Hits(const ColliderDesc& desc, geom::Vec2 world) {
+bool ColliderRegistry::Hits(const ColliderDesc& desc, Vec2 world) {
   if (const auto* box = std::get_if<BoxShape>(&desc.shape)) {
     return BoxRect(*box, desc.position, desc.scale).Contains(world);
   }
   const auto& circle = std::get<CircleShape>(desc.shape);
-  const geom::Vec2 d = world - CircleCenter(circle, desc.position, desc.scale);
+  const Vec2 d = world - CircleCenter(circle, desc.position, desc.scale);
   const float r = CircleRadius(circle, desc.scale);
   return d.x * d.x + d.y * d.y <= r * r;
 }
@@ -117,7 +117,7 @@ bool ColliderRegistry::IsLive(const ColliderDesc& desc) {
   return !desc.alive || desc.alive();
 }
 
-std::optional<ColliderId> ColliderRegistry::Pick(geom::Vec2 world) const {
+std::optional<ColliderId> ColliderRegistry::Pick(Vec2 world) const {
   const Entry* best = nullptr;
   for (const Entry& e : colliders_) {
     // Later entries win ties, so ">=" keeps the newest of equal orders.
@@ -132,7 +132,7 @@ std::optional<ColliderId> ColliderRegistry::Pick(geom::Vec2 world) const {
   return best->id;
 }
 
-bool ColliderRegistry::Tap(geom::Vec2 world) {
+bool ColliderRegistry::Tap(Vec2 world) {
   PruneDead();
   const std::optional<ColliderId> hit = Pick(world);
   if (!hit) {

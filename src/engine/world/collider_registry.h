@@ -7,13 +7,13 @@
 #include <variant>
 #include <vector>
 
-#include "engine/geometry/vec.h"
 #include "engine/geometry/world_rect.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
 // What a tapped world object hears: its own tag and where the tap landed in the world.
-using ClickCallback = std::function<void(const std::string& tag, geom::Vec2 worldPos)>;
+using ClickCallback = std::function<void(const std::string& tag, Vec2 worldPos)>;
 
 using ColliderId = std::uint32_t;
 inline constexpr ColliderId kNoCollider = 0;
@@ -21,20 +21,20 @@ inline constexpr ColliderId kNoCollider = 0;
 // A box around the object's position: offset and size are in the object's units, scaled by
 // its world scale (a mirrored scale gives the mirrored box).
 struct BoxShape {
-  geom::Vec2 offset;
-  geom::Vec2 size{1.0f, 1.0f};
+  Vec2 offset;
+  Vec2 size{1.0f, 1.0f};
 };
 
 // A circle; its radius is scaled by the larger of the two scale factors.
 struct CircleShape {
-  geom::Vec2 offset;
+  Vec2 offset;
   float radius = 0.5f;
 };
 
 struct ColliderDesc {
   std::variant<BoxShape, CircleShape> shape = BoxShape{};
-  geom::Vec2 position;
-  geom::Vec2 scale{1.0f, 1.0f};
+  Vec2 position;
+  Vec2 scale{1.0f, 1.0f};
   std::string tag;
   // Higher orders are in front; between equal orders the collider added later is in front,
   // as the later-drawn sprite would be.
@@ -54,8 +54,8 @@ class ColliderRegistry {
   bool Contains(ColliderId id) const { return Find(id) != nullptr; }
   std::size_t Count() const { return colliders_.size(); }
 
-  void SetPosition(ColliderId id, geom::Vec2 position);
-  void SetScale(ColliderId id, geom::Vec2 scale);
+  void SetPosition(ColliderId id, Vec2 position);
+  void SetScale(ColliderId id, Vec2 scale);
   void SetEnabled(ColliderId id, bool enabled);
   void SetOrder(ColliderId id, int order);
   void SetOnClick(ColliderId id, ClickCallback onClick);
@@ -64,11 +64,11 @@ class ColliderRegistry {
   std::optional<WorldRect> Bounds(ColliderId id) const;
 
   // The front-most enabled collider of a live object under the point.
-  std::optional<ColliderId> Pick(geom::Vec2 world) const;
+  std::optional<ColliderId> Pick(Vec2 world) const;
   // A tap: the front-most collider under the point gets it, and its callback (if it has one)
   // runs with its tag and the point. A collider without a callback still takes the tap, so
   // nothing behind it is reached. True when a collider was hit.
-  bool Tap(geom::Vec2 world);
+  bool Tap(Vec2 world);
 
  private:
   struct Entry {
@@ -76,7 +76,7 @@ class ColliderRegistry {
     ColliderDesc desc;
   };
 
-  static bool Hits(const ColliderDesc& desc, geom::Vec2 world);
+  static bool Hits(const ColliderDesc& desc, Vec2 world);
   static bool IsLive(const ColliderDesc& desc);
   ColliderDesc* FindMutable(ColliderId id);
   void PruneDead();

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "engine/geometry/vec.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -37,19 +37,19 @@ class GridLayout {
  public:
   GridLayout() = default;
   // Sizes that are not positive are taken as 1, so a broken template cannot divide by zero.
-  explicit GridLayout(geom::Vec2 cellSize, geom::Vec2 origin = {});
+  explicit GridLayout(Vec2 cellSize, Vec2 origin = {});
 
-  geom::Vec2 CellSize() const { return cellSize_; }
-  geom::Vec2 Origin() const { return origin_; }
+  Vec2 CellSize() const { return cellSize_; }
+  Vec2 Origin() const { return origin_; }
 
   // The cell holding a world point; a point on a boundary belongs to the cell above/right.
-  GridCell WorldToCell(geom::Vec2 world) const;
-  geom::Vec2 CellCorner(GridCell cell) const;
-  geom::Vec2 CellCenter(GridCell cell) const;
+  GridCell WorldToCell(Vec2 world) const;
+  Vec2 CellCorner(GridCell cell) const;
+  Vec2 CellCenter(GridCell cell) const;
 
  private:
-  geom::Vec2 cellSize_{1.0f, 1.0f};
-  geom::Vec2 origin_;
+  Vec2 cellSize_{1.0f, 1.0f};
+  Vec2 origin_;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ float OrthoCamera::Aspect() const {
   return static_cast<float>(pixelWidth_) / static_cast<float>(pixelHeight_);
 }
 
-geom::Vec2 OrthoCamera::HalfExtents() const {
+Vec2 OrthoCamera::HalfExtents() const {
   return {size_ * Aspect(), size_};
 }
 
@@ -27,24 +27,24 @@ WorldRect OrthoCamera::ViewRect() const {
   return WorldRect::FromCenter(position_.XY(), HalfExtents());
 }
 
-geom::Vec2 OrthoCamera::WorldToViewport(geom::Vec2 world) const {
-  const geom::Vec2 half = HalfExtents();
-  const geom::Vec2 offset = world - position_.XY();
+Vec2 OrthoCamera::WorldToViewport(Vec2 world) const {
+  const Vec2 half = HalfExtents();
+  const Vec2 offset = world - position_.XY();
   return {0.5f + offset.x / (2.0f * half.x), 0.5f + offset.y / (2.0f * half.y)};
 }
 
-geom::Vec2 OrthoCamera::ViewportToWorld(geom::Vec2 viewport) const {
-  const geom::Vec2 half = HalfExtents();
+Vec2 OrthoCamera::ViewportToWorld(Vec2 viewport) const {
+  const Vec2 half = HalfExtents();
   return position_.XY() +
-         geom::Vec2{(viewport.x - 0.5f) * 2.0f * half.x, (viewport.y - 0.5f) * 2.0f * half.y};
+         Vec2{(viewport.x - 0.5f) * 2.0f * half.x, (viewport.y - 0.5f) * 2.0f * half.y};
 }
 
-geom::Vec2 OrthoCamera::WorldToScreen(geom::Vec2 world) const {
-  const geom::Vec2 v = WorldToViewport(world);
+Vec2 OrthoCamera::WorldToScreen(Vec2 world) const {
+  const Vec2 v = WorldToViewport(world);
   return {v.x * static_cast<float>(pixelWidth_), v.y * static_cast<float>(pixelHeight_)};
 }
 
-geom::Vec2 OrthoCamera::ScreenToWorld(geom::Vec2 screen) const {
+Vec2 OrthoCamera::ScreenToWorld(Vec2 screen) const {
   return ViewportToWorld(
       {screen.x / static_cast<float>(pixelWidth_), screen.y / static_cast<float>(pixelHeight_)});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/geometry/vec.h"
 #include "engine/geometry/world_rect.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -15,8 +15,8 @@ class OrthoCamera {
  public:
   OrthoCamera() = default;
 
-  geom::Vec3 Position() const { return position_; }
-  void SetPosition(geom::Vec3 position) { position_ = position; }
+  Vec3 Position() const { return position_; }
+  void SetPosition(Vec3 position) { position_ = position; }
   float OrthographicSize() const { return size_; }
   // Sizes that are not positive are ignored.
   void SetOrthographicSize(float halfHeight);
@@ -26,20 +26,20 @@ class OrthoCamera {
   float Aspect() const;
 
   // Half the visible width and height in world units.
-  geom::Vec2 HalfExtents() const;
+  Vec2 HalfExtents() const;
   WorldRect ViewRect() const;
 
-  geom::Vec2 WorldToViewport(geom::Vec2 world) const;
-  geom::Vec2 ViewportToWorld(geom::Vec2 viewport) const;
-  geom::Vec2 WorldToScreen(geom::Vec2 world) const;
-  geom::Vec2 ScreenToWorld(geom::Vec2 screen) const;
+  Vec2 WorldToViewport(Vec2 world) const;
+  Vec2 ViewportToWorld(Vec2 viewport) const;
+  Vec2 WorldToScreen(Vec2 world) const;
+  Vec2 ScreenToWorld(Vec2 screen) const;
 
   // Whether any part of the rectangle is in view; with viewScale < 1 the test uses a view
   // shrunk around its centre (0.7: "inside the central 70 %").
   bool IsVisible(const WorldRect& rect, float viewScale = 1.0f) const;
 
  private:
-  geom::Vec3 position_{0.0f, 0.0f, -10.0f};
+  Vec3 position_{0.0f, 0.0f, -10.0f};
   float size_ = 5.0f;
   int pixelWidth_ = 1080;
   int pixelHeight_ = 1920;

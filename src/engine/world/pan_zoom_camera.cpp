@@ -52,7 +52,7 @@ PanZoomCamera::Pointer* PanZoomCamera::FindPointer(int id) {
   return nullptr;
 }
 
-void PanZoomCamera::PointerDown(int pointer, geom::Vec2 screen) {
+void PanZoomCamera::PointerDown(int pointer, Vec2 screen) {
   if (IsFocusing() || FindPointer(pointer) != nullptr) {
     return;
   }
@@ -61,12 +61,12 @@ void PanZoomCamera::PointerDown(int pointer, geom::Vec2 screen) {
   tapCandidate_ = pointers_.size() == 1;
 }
 
-void PanZoomCamera::PointerMove(int pointer, geom::Vec2 screen) {
+void PanZoomCamera::PointerMove(int pointer, Vec2 screen) {
   Pointer* p = FindPointer(pointer);
   if (p == nullptr || IsFocusing()) {
     return;
   }
-  const geom::Vec2 previous = p->last;
+  const Vec2 previous = p->last;
   p->last = screen;
   if (pointers_.size() >= 2) {
     // Pinch with the first two pointers: zoom by the change of their spread, pan with their
@@ -76,11 +76,11 @@ void PanZoomCamera::PointerMove(int pointer, geom::Vec2 screen) {
     if (p != &a && p != &b) {
       return;
     }
-    const geom::Vec2 otherNow = p == &a ? b.last : a.last;
-    const float before = geom::Vec2::Distance(previous, otherNow);
-    const float after = geom::Vec2::Distance(screen, otherNow);
-    const geom::Vec2 midBefore = (previous + otherNow) * 0.5f;
-    const geom::Vec2 midAfter = (screen + otherNow) * 0.5f;
+    const Vec2 otherNow = p == &a ? b.last : a.last;
+    const float before = Vec2::Distance(previous, otherNow);
+    const float after = Vec2::Distance(screen, otherNow);
+    const Vec2 midBefore = (previous + otherNow) * 0.5f;
+    const Vec2 midAfter = (screen + otherNow) * 0.5f;
     const float size = after > 0.0f && before > 0.0f ? camera_.OrthographicSize() * (before / after)
                                                      : camera_.OrthographicSize();
     ZoomAround(size, midBefore, midAfter);
@@ -88,7 +88,7 @@ void PanZoomCamera::PointerMove(int pointer, geom::Vec2 screen) {
     return;
   }
   if (!dragging_) {
-    if (geom::Vec2::Distance(p->down, screen) <= settings_.tapSlopPixels) {
+    if (Vec2::Distance(p->down, screen) <= settings_.tapSlopPixels) {
       return;
     }
     // Past the slop the view catches up with the whole way from the press.
@@ -100,14 +100,14 @@ void PanZoomCamera::PointerMove(int pointer, geom::Vec2 screen) {
   PanByScreen(previous, screen);
 }
 
-void PanZoomCamera::PointerUp(int pointer, geom::Vec2 screen) {
+void PanZoomCamera::PointerUp(int pointer, Vec2 screen) {
   const auto it = std::find_if(pointers_.begin(), pointers_.end(),
                                [pointer](const Pointer& p) { return p.id == pointer; });
   if (it == pointers_.end()) {
     return;
   }
   const bool tap = tapCandidate_ && pointers_.size() == 1 &&
-                   geom::Vec2::Distance(it->down, screen) <= settings_.tapSlopPixels;
+                   Vec2::Distance(it->down, screen) <= settings_.tapSlopPixels;
   pointers_.erase(it);
   if (!pointers_.empty()) {
     return;  // the remaining finger goes on dragging
@@ -125,7 +125,7 @@ void PanZoomCamera::CancelPointers() {
   dragging_ = false;
 }
 
-void PanZoomCamera::Wheel(float notches, geom::Vec2 screen) {
+void PanZoomCamera::Wheel(float notches, Vec2 screen) {
   if (IsFocusing() || notches == 0.0f) {
     return;
   }
@@ -133,20 +133,20 @@ void PanZoomCamera::Wheel(float notches, geom::Vec2 screen) {
   ZoomAround(camera_.OrthographicSize() * factor, screen, screen);
 }
 
-void PanZoomCamera::PanByScreen(geom::Vec2 from, geom::Vec2 to) {
+void PanZoomCamera::PanByScreen(Vec2 from, Vec2 to) {
   // The world point under the finger stays under it: the camera moves the other way.
-  const geom::Vec2 delta = camera_.ScreenToWorld(from) - camera_.ScreenToWorld(to);
+  const Vec2 delta = camera_.ScreenToWorld(from) - camera_.ScreenToWorld(to);
   MoveTo(camera_.Position().XY() + delta);
 }
 
-void PanZoomCamera::ZoomAround(float size, geom::Vec2 anchor, geom::Vec2 anchorAfter) {
-  const geom::Vec2 world = camera_.ScreenToWorld(anchor);
+void PanZoomCamera::ZoomAround(float size, Vec2 anchor, Vec2 anchorAfter) {
+  const Vec2 world = camera_.ScreenToWorld(anchor);
   camera_.SetOrthographicSize(std::clamp(size, settings_.zoomInSize, settings_.zoomOutSize));
-  const geom::Vec2 worldAfter = camera_.ScreenToWorld(anchorAfter);
+  const Vec2 worldAfter = camera_.ScreenToWorld(anchorAfter);
   MoveTo(camera_.Position().XY() + (world - worldAfter));
 }
 
-geom::Vec2 PanZoomCamera::Clamped(geom::Vec2 position) const {
+Vec2 PanZoomCamera::Clamped(Vec2 position) const {
   if (!bounds_) {
     return position;
   }
@@ -158,23 +158,23 @@ geom::Vec2 PanZoomCamera::Clamped(geom::Vec2 position) const {
           clampAxis(position.y, bounds_->min.y, bounds_->max.y)};
 }
 
-void PanZoomCamera::MoveTo(geom::Vec2 position) {
-  const geom::Vec2 p = Clamped(position);
+void PanZoomCamera::MoveTo(Vec2 position) {
+  const Vec2 p = Clamped(position);
   camera_.SetPosition({p.x, p.y, camera_.Position().z});
 }
 
-void PanZoomCamera::FocusImmediately(geom::Vec2 point, float size) {
+void PanZoomCamera::FocusImmediately(Vec2 point, float size) {
   focus_.Kill();
   camera_.SetOrthographicSize(size);
   MoveTo(point);
 }
 
-void PanZoomCamera::FocusAnimated(geom::Vec2 point) {
+void PanZoomCamera::FocusAnimated(Vec2 point) {
   focus_.Kill();
   CancelPointers();
   focus_ = tweens_
                .To([this] { return camera_.Position().XY(); },
-                   [this](geom::Vec2 p) {
+                   [this](Vec2 p) {
                      camera_.SetPosition({p.x, p.y, camera_.Position().z});
                    },
                    Clamped(point), settings_.focusDuration)

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/geometry/vec.h"
 #include "engine/geometry/world_rect.h"
+#include "engine/math/vector.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 #include "engine/world/ortho_camera.h"
@@ -52,36 +52,36 @@ class PanZoomCamera {
   void SetBoundMaxY(float maxY);
   std::optional<WorldRect> Bounds() const { return bounds_; }
 
-  void PointerDown(int pointer, geom::Vec2 screen);
-  void PointerMove(int pointer, geom::Vec2 screen);
-  void PointerUp(int pointer, geom::Vec2 screen);
+  void PointerDown(int pointer, Vec2 screen);
+  void PointerMove(int pointer, Vec2 screen);
+  void PointerUp(int pointer, Vec2 screen);
   // Positive notches zoom in, towards the point under the cursor.
-  void Wheel(float notches, geom::Vec2 screen);
+  void Wheel(float notches, Vec2 screen);
   // Forgets every pressed pointer without a tap (the window lost focus).
   void CancelPointers();
   bool IsDragging() const { return dragging_; }
 
   // Takes the size (not held to the zoom limits) and moves to the point at once.
-  void FocusImmediately(geom::Vec2 point, float size);
+  void FocusImmediately(Vec2 point, float size);
   // Glides from where the camera is to the point, keeping the size and the depth; the
   // focus-end callback runs on arrival. Player input is ignored while it glides.
-  void FocusAnimated(geom::Vec2 point);
+  void FocusAnimated(Vec2 point);
   void SetFocusEndCallback(std::function<void()> callback) { focusEnd_ = std::move(callback); }
   bool IsFocusing() const { return focus_.IsActive(); }
 
  private:
   struct Pointer {
     int id;
-    geom::Vec2 down;
-    geom::Vec2 last;
+    Vec2 down;
+    Vec2 last;
   };
 
   Pointer* FindPointer(int id);
-  void PanByScreen(geom::Vec2 from, geom::Vec2 to);
+  void PanByScreen(Vec2 from, Vec2 to);
   // Zooms to the size while the world point under `anchor` moves to `anchorAfter`.
-  void ZoomAround(float size, geom::Vec2 anchor, geom::Vec2 anchorAfter);
-  geom::Vec2 Clamped(geom::Vec2 position) const;
-  void MoveTo(geom::Vec2 position);
+  void ZoomAround(float size, Vec2 anchor, Vec2 anchorAfter);
+  Vec2 Clamped(Vec2 position) const;
+  void MoveTo(Vec2 position);
 
   TweenManager& tweens_;
   ColliderRegistry& colliders_;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "engine/geometry/vec.h"
 #include "engine/geometry/world_rect.h"
+#include "engine/math/vector.h"
 #include "engine/world/grid_layout.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ class TileMap {
   void Clear() { tiles_.clear(); }
   bool HasTile(GridCell cell) const { return tiles_.contains(cell); }
   // Whether a tile lies in the cell that holds the world point.
-  bool HasTileAt(geom::Vec2 world) const { return HasTile(layout_.WorldToCell(world)); }
+  bool HasTileAt(Vec2 world) const { return HasTile(layout_.WorldToCell(world)); }
   std::size_t TileCount() const { return tiles_.size(); }
 
   // The smallest range of cells holding every tile; nullopt for an empty map.

@@ -5,8 +5,6 @@
 namespace engine {
 namespace {
 
-using geom::Vec3;
-
 AnimClip PopClip() {
   AnimClip clip;
   clip.name = "Pop";

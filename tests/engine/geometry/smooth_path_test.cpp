@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-using geom::Vec2;
-
 void ExpectNear(Vec2 actual, Vec2 expected, float tolerance) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);

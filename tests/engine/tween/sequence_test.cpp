@@ -102,10 +102,9 @@ TEST_F(SequenceTest, ChildDelayIsAWaitOnTheTimeline) {
 // A tap squash: the scale is set, a sequence with the line's id plays, and a second tap kills
 // it by id mid-way: the scale stays where the kill found it.
 TEST_F(SequenceTest, KillByIdStopsTheSequenceAndItsMovesInPlace) {
-  geom::Vec3 scale{1.35f, 0.8f, 0.0f};
-  auto squashTo = [&](geom::Vec3 to, float duration, Ease ease) -> Tween& {
-    return tweens.To([&] { return scale; }, [&](geom::Vec3 v) { scale = v; }, to, duration)
-        .SetEase(ease);
+  Vec3 scale{1.35f, 0.8f, 0.0f};
+  auto squashTo = [&](Vec3 to, float duration, Ease ease) -> Tween& {
+    return tweens.To([&] { return scale; }, [&](Vec3 v) { scale = v; }, to, duration).SetEase(ease);
   };
   Sequence& squash = tweens.CreateSequence();
   squash.Append(squashTo({0.93f, 1.15f, 0.0f}, 0.15f, Ease::InOutQuart))
@@ -113,7 +112,7 @@ TEST_F(SequenceTest, KillByIdStopsTheSequenceAndItsMovesInPlace) {
       .Append(squashTo({1.0f, 1.0f, 0.0f}, 0.35f, Ease::OutQuart));
   squash.SetId("SlotClick_1");
   tweens.Tick(0.3f, 0.3f);
-  const geom::Vec3 midway = scale;
+  const Vec3 midway = scale;
   EXPECT_GT(midway.x, 0.93f);
   EXPECT_LT(midway.x, 1.13f);
   EXPECT_EQ(tweens.KillById("SlotClick_1"), 1u);

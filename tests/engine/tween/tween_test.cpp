@@ -305,16 +305,15 @@ TEST_F(TweenTest, HandleOutlivesItsTween) {
 }
 
 TEST_F(TweenTest, VectorTweensMoveEveryComponent) {
-  geom::Vec3 position{1.0f, 2.0f, 3.0f};
-  tweens
-      .To([&] { return position; }, [&](geom::Vec3 p) { position = p; }, geom::Vec3{3, 6, 3}, 1.0f)
+  Vec3 position{1.0f, 2.0f, 3.0f};
+  tweens.To([&] { return position; }, [&](Vec3 p) { position = p; }, Vec3{3, 6, 3}, 1.0f)
       .SetEase(Ease::InQuart);
   Step(0.5f);
   EXPECT_NEAR(position.x, 1.0f + 2.0f * 0.0625f, 1e-6f);
   EXPECT_NEAR(position.y, 2.0f + 4.0f * 0.0625f, 1e-6f);
   EXPECT_EQ(position.z, 3.0f);
   Step(0.5f);
-  EXPECT_EQ(position, (geom::Vec3{3, 6, 3}));
+  EXPECT_EQ(position, (Vec3{3, 6, 3}));
 }
 
 }  // namespace

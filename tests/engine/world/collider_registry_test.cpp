@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-using geom::Vec2;
-
 class ColliderRegistryTest : public ::testing::Test {
  protected:
   ColliderId AddBox(std::string tag, Vec2 position, Vec2 size, int order = 0) {

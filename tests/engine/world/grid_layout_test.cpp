@@ -7,8 +7,6 @@
 namespace engine {
 namespace {
 
-using geom::Vec2;
-
 struct CellCase {
   Vec2 cellSize;
   Vec2 origin;

@@ -5,8 +5,6 @@
 namespace engine {
 namespace {
 
-using geom::Vec2;
-
 void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
