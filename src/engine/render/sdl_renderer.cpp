@@ -307,7 +307,12 @@ struct SdlRenderer::Impl {
     return RenderStatus::Ok();
   }
 
-  void SetColor(Color c) { SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a); }
+  // Opaque shapes skip blending: the software renderer blends pixel by pixel even at full
+  // alpha, which costs it more than half its frame time on a busy screen.
+  void SetColor(Color c) {
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
 
   void ApplyClip() {
     clippedOut = false;
@@ -336,6 +341,7 @@ struct SdlRenderer::Impl {
   }
 
   void DrawTriangles(const std::vector<Point2F>& points, Color color) {
+    SetColor(color);
     vertices.clear();
     const SDL_Color sdlColor = ToSdl(color);
     for (const Point2F& p : points) {
