@@ -394,3 +394,47 @@ TEST(SdlRendererFonts, MissingFontsStillMeasureAndDraw) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// SDL's dummy video driver opens real (invisible) windows, so the windowed path, which reads
+// the frame back from the renderer for a screenshot, runs here too.
+TEST(SdlRendererWindow, ScreenshotReadsBackTheWindowFrame) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SdlRendererOptions options;
+  options.size = {200, 100};
+  RenderStatus status = RenderStatus::Ok();
+  auto renderer = SdlRenderer::Create(options, status);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(renderer != nullptr) << status.error();
+  ASSERT_FALSE(renderer->IsOffscreen());
+  EXPECT_EQ(renderer->GetScreenSize(), (ScreenSize{200, 100}));
+
+  DrawList list;
+  list.AddRect({0, 0}, {50, 25, 100, 50}, kGreen);
+  ASSERT_TRUE(renderer->RequestScreenshot("sdl_renderer_window.png").ok());
+  renderer->BeginFrame(kClear);
+  renderer->Submit(list);
+  const RenderStatus shot = renderer->EndFrame();
+  ASSERT_TRUE(shot.ok()) << shot.error();
+  const Picture picture("sdl_renderer_window.png");
+  ASSERT_TRUE(picture.Loaded());
+  EXPECT_EQ(picture.Width(), 200);
+  EXPECT_TRUE(Near(picture.At(100, 50), kGreen));
+  EXPECT_TRUE(Near(picture.At(10, 10), kClear));
+}
+
+TEST(SdlRendererWindow, NoUsableDisplayFallsBackToOffscreen) {
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  RenderStatus status = RenderStatus::Failure("not run");
+  auto renderer = SdlRenderer::Create(SdlRendererOptions{}, status);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(renderer != nullptr) << status.error();
+  EXPECT_TRUE(status.ok());
+  EXPECT_TRUE(renderer->IsOffscreen());
+  EXPECT_EQ(renderer->GetScreenSize(), kDefaultScreenSize);
+}
+
+}  // namespace
+}  // namespace engine
