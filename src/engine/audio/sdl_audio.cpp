@@ -209,7 +209,9 @@ LoopHandle SdlAudio::PlayLoop(std::string_view clip, float volume) {
   loop.clip = clip;
   loop.volume = volume;
   impl_->StartLoop(loop);
-  if (loop.channel < 0) {
+  // With the device gone the loop is kept and starts when a device comes back; with every
+  // channel busy it is refused.
+  if (loop.channel < 0 && impl_->deviceOpen) {
     return {};
   }
   const LoopHandle handle{impl_->nextLoop++};

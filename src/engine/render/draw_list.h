@@ -92,7 +92,8 @@ class DrawList {
   // Commands in insertion order.
   const std::vector<DrawCommand>& Commands() const { return commands_; }
 
-  // Commands in drawing order. The sort is computed once per change of the list.
+  // Commands in drawing order, valid until the list next changes. The sort is computed once
+  // per change of the list.
   const std::vector<const DrawCommand*>& Sorted() const;
 
  private:
