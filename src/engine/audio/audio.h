@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/vector.h"
+
 namespace engine {
 
 // A playing loop, to stop or mute it later. The zero handle refers to nothing.
@@ -13,12 +15,6 @@ struct LoopHandle {
 
   bool valid() const { return id != 0; }
   bool operator==(const LoopHandle&) const = default;
-};
-
-// A position in world units, for positional sounds.
-struct SoundPoint {
-  float x = 0.0f;
-  float y = 0.0f;
 };
 
 // The small "spatial blend" the game needs: full volume up to fullVolumeDistance from the
@@ -30,7 +26,8 @@ struct SpatialSettings {
   float panWidth = 10.0f;
 };
 
-// Sound effects and music, looked up by clip name. Volumes run from 0 to 1.
+// Sound effects and music, looked up by clip name. Volumes run from 0 to 1; positions are
+// world units.
 class Audio {
  public:
   using DeviceChangedHandler = std::function<void()>;
@@ -43,7 +40,7 @@ class Audio {
   // True when the sound is now playing: false when silent, effects are muted or every
   // channel is busy.
   virtual bool PlayOneShot(std::string_view clip, float volume = 1.0f) = 0;
-  virtual bool PlayOneShotAt(std::string_view clip, SoundPoint source, float volume = 1.0f) = 0;
+  virtual bool PlayOneShotAt(std::string_view clip, Vec2 source, float volume = 1.0f) = 0;
 
   // Loops run until stopped, also while muted (so unmuting resumes them in place).
   virtual LoopHandle PlayLoop(std::string_view clip, float volume = 1.0f) = 0;
@@ -51,7 +48,7 @@ class Audio {
   virtual void SetLoopMuted(LoopHandle loop, bool muted) = 0;
   virtual bool IsLoopPlaying(LoopHandle loop) const = 0;
 
-  virtual void SetListener(SoundPoint listener) = 0;
+  virtual void SetListener(Vec2 listener) = 0;
   virtual void SetSpatialSettings(const SpatialSettings& settings) = 0;
 
   // Asking for the music already playing keeps it going from where it is.

@@ -76,7 +76,7 @@ struct SdlAudio::Impl {
   float musicVolume = 1.0f;
   bool effectsMuted = false;
   bool musicMuted = false;
-  SoundPoint listener;
+  Vec2 listener;
   SpatialSettings spatial;
   DeviceChangedHandler deviceChanged;
 
@@ -195,7 +195,7 @@ bool SdlAudio::PlayOneShot(std::string_view clip, float volume) {
   return impl_->StartEffect(impl_->EffectChunk(clip), 0, volume, StereoLevels{}) >= 0;
 }
 
-bool SdlAudio::PlayOneShotAt(std::string_view clip, SoundPoint source, float volume) {
+bool SdlAudio::PlayOneShotAt(std::string_view clip, Vec2 source, float volume) {
   const SpatialMix mix = ComputeSpatialMix(source, impl_->listener, impl_->spatial);
   const float level = volume * mix.gain;
   if (impl_->effectsMuted || level <= 0.0f) {
@@ -247,7 +247,7 @@ bool SdlAudio::IsLoopPlaying(LoopHandle loop) const {
          Mix_Playing(found->second.channel) != 0;
 }
 
-void SdlAudio::SetListener(SoundPoint listener) {
+void SdlAudio::SetListener(Vec2 listener) {
   impl_->listener = listener;
 }
 

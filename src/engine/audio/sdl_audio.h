@@ -21,14 +21,14 @@ class SdlAudio : public Audio {
   bool IsSilent() const override;
 
   bool PlayOneShot(std::string_view clip, float volume) override;
-  bool PlayOneShotAt(std::string_view clip, SoundPoint source, float volume) override;
+  bool PlayOneShotAt(std::string_view clip, Vec2 source, float volume) override;
 
   LoopHandle PlayLoop(std::string_view clip, float volume) override;
   void StopLoop(LoopHandle loop) override;
   void SetLoopMuted(LoopHandle loop, bool muted) override;
   bool IsLoopPlaying(LoopHandle loop) const override;
 
-  void SetListener(SoundPoint listener) override;
+  void SetListener(Vec2 listener) override;
   void SetSpatialSettings(const SpatialSettings& settings) override;
 
   void PlayMusic(std::string_view name, float volume) override;

@@ -15,14 +15,14 @@ class SilentAudio : public Audio {
   bool IsSilent() const override { return true; }
 
   bool PlayOneShot(std::string_view, float) override { return false; }
-  bool PlayOneShotAt(std::string_view, SoundPoint, float) override { return false; }
+  bool PlayOneShotAt(std::string_view, Vec2, float) override { return false; }
 
   LoopHandle PlayLoop(std::string_view clip, float volume) override;
   void StopLoop(LoopHandle loop) override;
   void SetLoopMuted(LoopHandle, bool) override {}
   bool IsLoopPlaying(LoopHandle loop) const override;
 
-  void SetListener(SoundPoint) override {}
+  void SetListener(Vec2) override {}
   void SetSpatialSettings(const SpatialSettings&) override {}
 
   void PlayMusic(std::string_view name, float volume) override;

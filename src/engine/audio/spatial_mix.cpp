@@ -5,8 +5,7 @@
 
 namespace engine {
 
-SpatialMix ComputeSpatialMix(SoundPoint source, SoundPoint listener,
-                             const SpatialSettings& settings) {
+SpatialMix ComputeSpatialMix(Vec2 source, Vec2 listener, const SpatialSettings& settings) {
   const float dx = source.x - listener.x;
   const float dy = source.y - listener.y;
   const float distance = std::sqrt(dx * dx + dy * dy);

@@ -11,8 +11,7 @@ struct SpatialMix {
   float pan = 0.0f;   // -1 left .. 1 right
 };
 
-SpatialMix ComputeSpatialMix(SoundPoint source, SoundPoint listener,
-                             const SpatialSettings& settings);
+SpatialMix ComputeSpatialMix(Vec2 source, Vec2 listener, const SpatialSettings& settings);
 
 // Channel levels (0..255) for a pan. The centre keeps both sides at full level, so a sound
 // straight ahead is as loud as a sound without panning.

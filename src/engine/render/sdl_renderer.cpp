@@ -340,11 +340,11 @@ struct SdlRenderer::Impl {
     SDL_RenderFillRectF(renderer, &rect);
   }
 
-  void DrawTriangles(const std::vector<Point2F>& points, Color color) {
+  void DrawTriangles(const std::vector<Vec2>& points, Color color) {
     SetColor(color);
     vertices.clear();
     const SDL_Color sdlColor = ToSdl(color);
-    for (const Point2F& p : points) {
+    for (const Vec2& p : points) {
       vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, sdlColor, SDL_FPoint{0.0f, 0.0f}});
     }
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),

@@ -10,17 +10,17 @@ namespace {
 // Share of the image's width and height the orientation marker covers.
 constexpr float kMarkerSize = 0.25f;
 
-void AddQuad(std::vector<Point2F>& out, const SpriteCommand& s, float u0, float v0, float u1,
+void AddQuad(std::vector<Vec2>& out, const SpriteCommand& s, float u0, float v0, float u1,
              float v1) {
-  const Point2F a = SpritePointToScreen(s, u0, v0);
-  const Point2F b = SpritePointToScreen(s, u1, v0);
-  const Point2F c = SpritePointToScreen(s, u1, v1);
-  const Point2F d = SpritePointToScreen(s, u0, v1);
+  const Vec2 a = SpritePointToScreen(s, u0, v0);
+  const Vec2 b = SpritePointToScreen(s, u1, v0);
+  const Vec2 c = SpritePointToScreen(s, u1, v1);
+  const Vec2 d = SpritePointToScreen(s, u0, v1);
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
 // Where a ray from the image centre at the given clockwise angle from "up" leaves the image.
-Point2F RadialEdgePoint(float degrees) {
+Vec2 RadialEdgePoint(float degrees) {
   const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
   const float dx = std::sin(radians);
   const float dy = -std::cos(radians);
@@ -28,7 +28,7 @@ Point2F RadialEdgePoint(float degrees) {
   return {0.5f + dx * reach, 0.5f + dy * reach};
 }
 
-void AddRadial(std::vector<Point2F>& out, const SpriteCommand& s, float amount) {
+void AddRadial(std::vector<Vec2>& out, const SpriteCommand& s, float amount) {
   const float end = amount * 360.0f;
   // Step through the corners (45, 135, ...) so every edge of the fan lies on the image border.
   std::vector<float> angles{0.0f};
@@ -36,10 +36,10 @@ void AddRadial(std::vector<Point2F>& out, const SpriteCommand& s, float amount) 
     angles.push_back(corner);
   }
   angles.push_back(end);
-  const Point2F centre = SpritePointToScreen(s, 0.5f, 0.5f);
+  const Vec2 centre = SpritePointToScreen(s, 0.5f, 0.5f);
   for (std::size_t i = 1; i < angles.size(); ++i) {
-    const Point2F from = RadialEdgePoint(angles[i - 1]);
-    const Point2F to = RadialEdgePoint(angles[i]);
+    const Vec2 from = RadialEdgePoint(angles[i - 1]);
+    const Vec2 to = RadialEdgePoint(angles[i]);
     out.insert(out.end(), {centre, SpritePointToScreen(s, from.x, from.y),
                            SpritePointToScreen(s, to.x, to.y)});
   }
@@ -47,7 +47,7 @@ void AddRadial(std::vector<Point2F>& out, const SpriteCommand& s, float amount) 
 
 }  // namespace
 
-Point2F SpritePointToScreen(const SpriteCommand& sprite, float u, float v) {
+Vec2 SpritePointToScreen(const SpriteCommand& sprite, float u, float v) {
   if (sprite.flipX) {
     u = 1.0f - u;
   }

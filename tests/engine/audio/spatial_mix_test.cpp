@@ -7,7 +7,7 @@ namespace {
 
 struct MixCase {
   const char* what;
-  SoundPoint source;
+  Vec2 source;
   float gain;
   float pan;
 };

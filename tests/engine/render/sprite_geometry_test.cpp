@@ -9,12 +9,12 @@
 namespace engine {
 namespace {
 
-float Area(const std::vector<Point2F>& triangles) {
+float Area(const std::vector<Vec2>& triangles) {
   float area = 0.0f;
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    const Point2F& a = triangles[i];
-    const Point2F& b = triangles[i + 1];
-    const Point2F& c = triangles[i + 2];
+    const Vec2& a = triangles[i];
+    const Vec2& b = triangles[i + 1];
+    const Vec2& c = triangles[i + 2];
     area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
   }
   return area;
@@ -24,7 +24,7 @@ struct Bounds {
   float left, top, right, bottom;
 };
 
-Bounds BoundsOf(const std::vector<Point2F>& points) {
+Bounds BoundsOf(const std::vector<Vec2>& points) {
   Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
   for (const auto& p : points) {
     b.left = std::min(b.left, p.x);
@@ -99,7 +99,7 @@ struct MarkerCase {
   bool flipX;
   bool flipY;
   float rotation;
-  Point2F corner;  // where the image's own top-left corner lands
+  Vec2 corner;  // where the image's own top-left corner lands
 };
 
 // A 40 x 40 square at (0, 0).
