@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@
 
 namespace engine {
 namespace {
+
+// Screenshots land next to the test program, in the build folder, wherever it is run from.
+std::string ShotPath(const std::string& name) {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const auto folder = error ? std::filesystem::path(".") : program.parent_path();
+  return (folder / (name + ".png")).string();
+}
 
 constexpr Color kClear{20, 20, 24, 255};
 constexpr Color kRed{230, 30, 30, 255};
@@ -96,7 +105,7 @@ class SdlRendererOffscreen : public ::testing::Test {
 
   // Draws the list in one frame, saves it next to the test binary and reads it back.
   Picture Render(const DrawList& list, const std::string& name) {
-    const std::string path = name + ".png";
+    const std::string path = ShotPath(name);
     EXPECT_TRUE(renderer_->RequestScreenshot(path).ok());
     renderer_->BeginFrame(kClear);
     renderer_->Submit(list);
@@ -187,12 +196,13 @@ TEST_F(SdlRendererOffscreen, ForgottenPopDoesNotClipTheNextList) {
   leaky.PushClip({0, 0}, {0, 0, 10, 10});
   DrawList next;
   next.AddRect({0, 0}, {100, 100, 20, 20}, kGreen);
-  EXPECT_TRUE(renderer_->RequestScreenshot("sdl_renderer_leaky_clip.png").ok());
+  const std::string path = ShotPath("sdl_renderer_leaky_clip");
+  EXPECT_TRUE(renderer_->RequestScreenshot(path).ok());
   renderer_->BeginFrame(kClear);
   renderer_->Submit(leaky);
   renderer_->Submit(next);
   ASSERT_TRUE(renderer_->EndFrame().ok());
-  const Picture picture("sdl_renderer_leaky_clip.png");
+  const Picture picture(path);
   ASSERT_TRUE(picture.Loaded());
   EXPECT_TRUE(Near(picture.At(110, 110), kGreen));
 }
@@ -413,12 +423,13 @@ TEST(SdlRendererWindow, ScreenshotReadsBackTheWindowFrame) {
 
   DrawList list;
   list.AddRect({0, 0}, {50, 25, 100, 50}, kGreen);
-  ASSERT_TRUE(renderer->RequestScreenshot("sdl_renderer_window.png").ok());
+  const std::string path = ShotPath("sdl_renderer_window");
+  ASSERT_TRUE(renderer->RequestScreenshot(path).ok());
   renderer->BeginFrame(kClear);
   renderer->Submit(list);
   const RenderStatus shot = renderer->EndFrame();
   ASSERT_TRUE(shot.ok()) << shot.error();
-  const Picture picture("sdl_renderer_window.png");
+  const Picture picture(path);
   ASSERT_TRUE(picture.Loaded());
   EXPECT_EQ(picture.Width(), 200);
   EXPECT_TRUE(Near(picture.At(100, 50), kGreen));
