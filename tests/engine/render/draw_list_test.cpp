@@ -20,6 +20,12 @@ struct SortCase {
   std::vector<std::string> expected;
 };
 
+SpriteCommand Named(const char* name) {
+  SpriteCommand sprite;
+  sprite.sprite = std::string(name);
+  return sprite;
+}
+
 std::vector<std::string> SortedNames(const DrawList& list) {
   std::vector<std::string> names;
   for (const DrawCommand* command : list.Sorted()) {
@@ -44,9 +50,7 @@ TEST(DrawListSort, OrdersByLayerThenOrderThenInsertion) {
   for (const auto& c : kSortCases) {
     DrawList list;
     for (const auto& a : c.added) {
-      SpriteCommand sprite;
-      sprite.sprite = a.name;
-      list.AddSprite({a.layer, a.order}, sprite);
+      list.AddSprite({a.layer, a.order}, Named(a.name));
     }
     EXPECT_EQ(SortedNames(list), c.expected) << c.what;
   }
@@ -54,19 +58,15 @@ TEST(DrawListSort, OrdersByLayerThenOrderThenInsertion) {
 
 TEST(DrawListSort, ResortsAfterAnAddAndRestartsAfterClear) {
   DrawList list;
-  SpriteCommand sprite;
-  sprite.sprite = "b";
-  list.AddSprite({1, 0}, sprite);
+  list.AddSprite({1, 0}, Named("b"));
   ASSERT_EQ(SortedNames(list), std::vector<std::string>{"b"});
-  sprite.sprite = "a";
-  list.AddSprite({0, 0}, sprite);
+  list.AddSprite({0, 0}, Named("a"));
   EXPECT_EQ(SortedNames(list), (std::vector<std::string>{"a", "b"}));
 
   list.Clear();
   EXPECT_TRUE(list.Empty());
   EXPECT_TRUE(list.Sorted().empty());
-  sprite.sprite = "c";
-  list.AddSprite({0, 0}, sprite);
+  list.AddSprite({0, 0}, Named("c"));
   EXPECT_EQ(list.Commands().front().key.sequence, 0u);
 }
 
