@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "masterdata/table.h"
+#include "masterdata/table_error.h"
+
+namespace Varnholt {
+
+class Tables;
+
+// Result of loading the master data: the set, or every problem found (and no set). The game
+// never starts on half-loaded data.
+struct TablesLoadResult {
+  std::unique_ptr<Tables> tables;
+  TableErrors errors;
+
+  explicit operator bool() const { return tables != nullptr; }
+};
+
+// The master-data table set: one table per table class, fetched by class.
+class Tables {
+ public:
+  Tables() = default;
+  Tables(const Tables&) = delete;
+  Tables& operator=(const Tables&) = delete;
+
+  // Builds the class lookup and every table's key lookup, in list order. Two tables of one
+  // class, or any table's authoring error, fail the load; the errors name each table's file.
+  TableErrors Load();
+
+  // The table of exactly class T, or null when the set has none.
+  template <class T>
+  const T* GetTable() const {
+    const auto it = tableDic.find(std::type_index(typeid(T)));
+    if (it == tableDic.end() || typeid(*it->second) != typeid(T))
+      return nullptr;
+    return static_cast<const T*>(it->second);
+  }
+  template <class T>
+  T* GetTable() {
+    return const_cast<T*>(static_cast<const Tables&>(*this).GetTable<T>());
+  }
+
+  // Replaces the stored table of class tableType (and drops empty entries), appending table.
+  // Load must run afterwards.
+  void AddTable(std::type_index tableType, std::unique_ptr<Table<>> table);
+
+  const std::vector<std::unique_ptr<Table<>>>& TableList() const { return tableList; }
+
+  // Reads <folder>/<Table>.json for every table class, loads the set and runs the master-data
+  // check. All problems of the load come back together.
+  static TablesLoadResult LoadFromFolder(const std::filesystem::path& folder);
+
+ private:
+  std::vector<std::unique_ptr<Table<>>> tableList;
+  std::unordered_map<std::type_index, Table<>*> tableDic;
+};
+
+}  // namespace Varnholt
