@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "masterdata/master_data_check.h"
 #include "masterdata/table_registry.h"
@@ -87,6 +88,13 @@ TablesLoadResult Tables::LoadFromFolder(const std::filesystem::path& folder) {
       engine::Log().error("{}", error.ToString());
   }
   return result;
+}
+
+void Tables::RegisterDataAsset(engine::Assets& assets) {
+  assets.RegisterDataAsset<Tables>(kAssetAddress, [&assets]() -> std::shared_ptr<Tables> {
+    TablesLoadResult result = LoadFromFolder(assets.AssetRoot() / kAssetFolder);
+    return std::shared_ptr<Tables>(std::move(result.tables));
+  });
 }
 
 }  // namespace Varnholt

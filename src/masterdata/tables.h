@@ -10,6 +10,10 @@
 #include "masterdata/table.h"
 #include "masterdata/table_error.h"
 
+namespace engine {
+class Assets;
+}  // namespace engine
+
 namespace Varnholt {
 
 class Tables;
@@ -56,6 +60,12 @@ class Tables {
   // Reads <folder>/<Table>.json for every table class, loads the set and runs the master-data
   // check. All problems of the load come back together.
   static TablesLoadResult LoadFromFolder(const std::filesystem::path& folder);
+
+  // Registers the set as the data asset "Tables", read from the "tables" folder under the asset
+  // root on its first load. A load with problems logs them all and yields null.
+  static constexpr const char* kAssetAddress = "Tables";
+  static constexpr const char* kAssetFolder = "tables";
+  static void RegisterDataAsset(engine::Assets& assets);
 
  private:
   std::vector<std::unique_ptr<Table<>>> tableList;

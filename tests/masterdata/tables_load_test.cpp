@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/assets.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "masterdata/all_tables.h"
 
@@ -317,6 +319,46 @@ TEST_F(BrokenTables, AllProblemsOfOneLoadAreReportedTogether) {
     files.push_back(error.file);
   EXPECT_EQ(files, (std::vector<std::string>{"Menu.json", "Region.json", "StageMachine.json",
                                              "Suitcase.json"}));
+}
+
+}  // namespace
+}  // namespace Varnholt
+
+namespace Varnholt {
+namespace {
+
+TEST(TablesAsset, LoadsAsTheDataAssetTablesOnALaterFrame) {
+  struct Case {
+    const char* name;
+    std::filesystem::path root;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"fixture tables", WHISKER_TEST_DATA_DIR, true},
+      {"no tables folder", std::filesystem::path(WHISKER_TEST_DATA_DIR) / "tables", false},
+  };
+  engine::SetLogLevel(spdlog::level::off);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime runtime;
+    engine::Assets& assets = runtime.GetAssets();
+    assets.SetAssetRoot(c.root);
+    Tables::RegisterDataAsset(assets);
+    bool done = false;
+    std::shared_ptr<Tables> tables;
+    assets.LoadDataAsset<Tables>("Tables", [&](std::shared_ptr<Tables> loaded) {
+      done = true;
+      tables = std::move(loaded);
+    });
+    EXPECT_FALSE(done);
+    runtime.Tick(0.25f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(tables != nullptr, c.loads);
+    if (tables) {
+      EXPECT_EQ(tables->GetTable<Menu>()->GetData(2)->icon(), "Menu_2");
+    }
+  }
+  engine::SetLogLevel(spdlog::level::info);
 }
 
 }  // namespace
