@@ -32,8 +32,9 @@ TableErrors Tables::Load() {
   for (const auto& table : tableList) {
     if (table == nullptr)
       continue;
-    const std::string file = FileNameOf(*table);
-    const auto [it, added] = tableDic.emplace(std::type_index(typeid(*table)), table.get());
+    Table<>& entry = *table;
+    const std::string file = FileNameOf(entry);
+    const auto [it, added] = tableDic.emplace(std::type_index(typeid(entry)), &entry);
     if (!added) {
       errors.push_back({file, -1, "", "the set holds a second table of this class"});
       break;
@@ -47,7 +48,10 @@ TableErrors Tables::Load() {
 
 void Tables::AddTable(std::type_index tableType, std::unique_ptr<Table<>> table) {
   std::erase_if(tableList, [tableType](const std::unique_ptr<Table<>>& entry) {
-    return entry == nullptr || std::type_index(typeid(*entry)) == tableType;
+    if (entry == nullptr)
+      return true;
+    const Table<>& existing = *entry;
+    return std::type_index(typeid(existing)) == tableType;
   });
   tableList.push_back(std::move(table));
 }

@@ -42,9 +42,12 @@ class Tables {
   template <class T>
   const T* GetTable() const {
     const auto it = tableDic.find(std::type_index(typeid(T)));
-    if (it == tableDic.end() || typeid(*it->second) != typeid(T))
+    if (it == tableDic.end())
       return nullptr;
-    return static_cast<const T*>(it->second);
+    const Table<>& table = *it->second;
+    if (typeid(table) != typeid(T))
+      return nullptr;
+    return static_cast<const T*>(&table);
   }
   template <class T>
   T* GetTable() {

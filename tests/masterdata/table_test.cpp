@@ -263,7 +263,8 @@ TEST(TableSet, AddTableReplacesTheTableOfTheSameClass) {
   ASSERT_TRUE(tables.Load().empty());
 
   ASSERT_EQ(tables.TableList().size(), 2u);
-  EXPECT_EQ(typeid(*tables.TableList()[1]), typeid(Menu));
+  const Table<>& last = *tables.TableList()[1];
+  EXPECT_EQ(typeid(last), typeid(Menu));
   EXPECT_EQ(tables.GetTable<Menu>()->GetData(1)->name(), "second");
 }
 
