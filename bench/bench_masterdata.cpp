@@ -119,7 +119,7 @@ std::unique_ptr<Tables> MakeTables() {
   }
   AddRows<StageSet>(*tables, stages);
   AddRows<StageMachine>(*tables, machines);
-  if (!tables->Load().empty())
+  if (!tables->BuildLookups().empty())
     return nullptr;
   return tables;
 }

@@ -8,20 +8,20 @@ namespace {
 
 constexpr std::string_view kMissingTextMarker = "empty!!";
 
-std::function<int()>& LanguageSource() {
-  static std::function<int()> source;
+std::function<Config::Language()>& LanguageSource() {
+  static std::function<Config::Language()> source;
   return source;
 }
 
 }  // namespace
 
-void LocalizeExtention::SetLanguageSource(std::function<int()> source) {
+void LocalizeExtention::SetLanguageSource(std::function<Config::Language()> source) {
   LanguageSource() = std::move(source);
 }
 
-int LocalizeExtention::CurrentLanguage() {
+Config::Language LocalizeExtention::CurrentLanguage() {
   const auto& source = LanguageSource();
-  return source ? source() : kEnglish;
+  return source ? source() : Config::Language::en;
 }
 
 std::string LocalizeExtention::GetString(const Localize& table, std::string_view key) {
@@ -29,7 +29,7 @@ std::string LocalizeExtention::GetString(const Localize& table, std::string_view
 }
 
 std::string LocalizeExtention::GetString(const Localize& table, std::string_view key,
-                                         int language) {
+                                         Config::Language language) {
   const LocalizeData* row = table.GetData(key);
   if (row == nullptr) {
     std::string marker(kMissingTextMarker);
@@ -37,13 +37,13 @@ std::string LocalizeExtention::GetString(const Localize& table, std::string_view
     return marker;
   }
   switch (language) {
-    case kKorean:
+    case Config::Language::ko:
       return row->ko();
-    case kJapanese:
+    case Config::Language::ja:
       return row->ja();
-    case kSpanish:
+    case Config::Language::es:
       return row->es();
-    case kBrazilianPortuguese:
+    case Config::Language::ptbr:
       return row->ptbr();
     default:
       return row->en();

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/config.h"
 #include "engine/math/big_integer.h"
 #include "masterdata/localize.h"
 
@@ -16,22 +17,16 @@ namespace Varnholt {
 // Texts of the Localize table in the player's language.
 class LocalizeExtention {
  public:
-  // Language values: en 0, ko 1, ja 2, es 3, ptbr 4; any other value reads the en column.
-  static constexpr int kEnglish = 0;
-  static constexpr int kKorean = 1;
-  static constexpr int kJapanese = 2;
-  static constexpr int kSpanish = 3;
-  static constexpr int kBrazilianPortuguese = 4;
-
   // The player's language is owned by the player data; it hands this class a way to read it.
   // Until then (and after setting an empty function) texts are English.
-  static void SetLanguageSource(std::function<int()> source);
-  static int CurrentLanguage();
+  static void SetLanguageSource(std::function<Config::Language()> source);
+  static Config::Language CurrentLanguage();
 
   // The text of key in the current language, or "empty!!" followed by the key when the table
-  // has no such row.
+  // has no such row. A language without a column of its own reads the en column.
   static std::string GetString(const Localize& table, std::string_view key);
-  static std::string GetString(const Localize& table, std::string_view key, int language);
+  static std::string GetString(const Localize& table, std::string_view key,
+                               Config::Language language);
 
   // GetString with "{0}", "{1}", ... replaced by the arguments. The text comes from data, so it
   // is never used as a format string: a placeholder without an argument, or a brace that is not

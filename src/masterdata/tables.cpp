@@ -26,7 +26,14 @@ void Attribute(TableErrors& errors, const std::string& file) {
 
 }  // namespace
 
-TableErrors Tables::Load() {
+bool Tables::Load() {
+  const TableErrors errors = BuildLookups();
+  for (const auto& error : errors)
+    engine::Log().error("{}", error.ToString());
+  return errors.empty();
+}
+
+TableErrors Tables::BuildLookups() {
   tableDic.clear();
   TableErrors errors;
   for (const auto& table : tableList) {
@@ -78,7 +85,7 @@ TablesLoadResult Tables::LoadFromFolder(const std::filesystem::path& folder) {
     tables->AddTable(kind.type, std::move(table));
   }
 
-  TableErrors setErrors = tables->Load();
+  TableErrors setErrors = tables->BuildLookups();
   result.errors.insert(result.errors.end(), setErrors.begin(), setErrors.end());
   TableErrors checkErrors = CheckMasterData(*tables);
   result.errors.insert(result.errors.end(), checkErrors.begin(), checkErrors.end());

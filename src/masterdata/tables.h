@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/singleton_data_asset.h"
 #include "masterdata/table.h"
 #include "masterdata/table_error.h"
 
@@ -27,16 +28,21 @@ struct TablesLoadResult {
   explicit operator bool() const { return tables != nullptr; }
 };
 
-// The master-data table set: one table per table class, fetched by class.
-class Tables {
+// The master-data table set: one table per table class, fetched by class. Loaded once at start
+// as the data asset "Tables" and reached through Tables::Instance().
+class Tables : public SingletonDataAsset<Tables>, public ILoader {
  public:
   Tables() = default;
+  ~Tables() override = default;
   Tables(const Tables&) = delete;
   Tables& operator=(const Tables&) = delete;
 
+  // The data-asset step: builds the lookups and logs every authoring error; false when any.
+  bool Load() override;
+
   // Builds the class lookup and every table's key lookup, in list order. Two tables of one
   // class, or any table's authoring error, fail the load; the errors name each table's file.
-  TableErrors Load();
+  TableErrors BuildLookups();
 
   // The table of exactly class T, or null when the set has none.
   template <class T>
@@ -55,7 +61,7 @@ class Tables {
   }
 
   // Replaces the stored table of class tableType (and drops empty entries), appending table.
-  // Load must run afterwards.
+  // The lookups must be built again afterwards.
   void AddTable(std::type_index tableType, std::unique_ptr<Table<>> table);
 
   const std::vector<std::unique_ptr<Table<>>>& TableList() const { return tableList; }

@@ -33,43 +33,43 @@ TablesLoadResult* TextLookup::loaded_ = nullptr;
 TEST_F(TextLookup, TextOfEachLanguageAndTheMissingMarker) {
   struct Case {
     const char* key;
-    int language;
+    Config::Language language;
     const char* expected;
   };
   const Case cases[] = {
-      {"str_confirm", LocalizeExtention::kEnglish, "OK"},
-      {"str_confirm", LocalizeExtention::kKorean, "확인"},
-      {"str_confirm", LocalizeExtention::kJapanese, "確認"},
-      {"str_confirm", LocalizeExtention::kSpanish, "Aceptar"},
-      {"str_confirm", LocalizeExtention::kBrazilianPortuguese, "Confirmar"},
-      {"str_confirm", 5, "OK"},
-      {"str_confirm", -1, "OK"},
-      {"str_missing_lang", LocalizeExtention::kJapanese, ""},
-      {"abc", LocalizeExtention::kJapanese, "empty!!abc"},
-      {"STR_CONFIRM", LocalizeExtention::kEnglish, "empty!!STR_CONFIRM"},
-      {"", LocalizeExtention::kEnglish, "empty!!"},
+      {"str_confirm", Config::Language::en, "OK"},
+      {"str_confirm", Config::Language::ko, "확인"},
+      {"str_confirm", Config::Language::ja, "確認"},
+      {"str_confirm", Config::Language::es, "Aceptar"},
+      {"str_confirm", Config::Language::ptbr, "Confirmar"},
+      {"str_confirm", static_cast<Config::Language>(5), "OK"},
+      {"str_confirm", static_cast<Config::Language>(-1), "OK"},
+      {"str_missing_lang", Config::Language::ja, ""},
+      {"abc", Config::Language::ja, "empty!!abc"},
+      {"STR_CONFIRM", Config::Language::en, "empty!!STR_CONFIRM"},
+      {"", Config::Language::en, "empty!!"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.key << " in " << c.language);
+    SCOPED_TRACE(::testing::Message() << c.key << " in " << static_cast<int>(c.language));
     EXPECT_EQ(LocalizeExtention::GetString(Texts(), c.key, c.language), c.expected);
   }
 }
 
 TEST_F(TextLookup, CurrentLanguageComesFromTheSource) {
   EXPECT_EQ(LocalizeExtention::GetString(Texts(), "str_confirm"), "OK");
-  int language = LocalizeExtention::kJapanese;
+  Config::Language language = Config::Language::ja;
   LocalizeExtention::SetLanguageSource([&language] { return language; });
   EXPECT_EQ(LocalizeExtention::GetString(Texts(), "str_confirm"), "確認");
-  language = LocalizeExtention::kSpanish;
+  language = Config::Language::es;
   EXPECT_EQ(LocalizeExtention::GetString(Texts(), "str_confirm"), "Aceptar");
 }
 
 TEST_F(TextLookup, FormatFillsPlaceholdersOfTheLanguage) {
-  LocalizeExtention::SetLanguageSource([] { return LocalizeExtention::kEnglish; });
+  LocalizeExtention::SetLanguageSource([] { return Config::Language::en; });
   EXPECT_EQ(
       LocalizeExtention::GetFormat(Texts(), "str_offline_desc", "2h 5m", engine::BigInteger(1500)),
       "You earned 1500 in 2h 5m");
-  LocalizeExtention::SetLanguageSource([] { return LocalizeExtention::kKorean; });
+  LocalizeExtention::SetLanguageSource([] { return Config::Language::ko; });
   EXPECT_EQ(LocalizeExtention::GetFormat(Texts(), "str_offline_desc", "2h", 7),
             "2h 동안 7 벌었어요");
   // A missing key gives the marker; the arguments have nowhere to go.

@@ -62,7 +62,7 @@ std::unique_ptr<Tables> Build(const StageFixture& f) {
   AddRows<Define>(*tables, defines);
   AddRows<StageSet>(*tables, f.stages);
   AddRows<StageMachine>(*tables, f.machines);
-  EXPECT_TRUE(tables->Load().empty());
+  EXPECT_TRUE(tables->BuildLookups().empty());
   return tables;
 }
 
@@ -286,7 +286,7 @@ TEST(MachineUpgradeTable, DataErrorsFailAndLeaveNoStaleCache) {
     }
     AddRows<Define>(broken, defines);
     AddRows<StageSet>(broken, good->GetTable<StageSet>()->DataList());
-    ASSERT_TRUE(broken.Load().empty());
+    ASSERT_TRUE(broken.BuildLookups().empty());
 
     const auto error = StageMachineExtention::CalculateUpgradeTable(table, broken, c.stage, false);
     ASSERT_TRUE(error.has_value());

@@ -61,8 +61,8 @@ class SuitcaseOpening : public ::testing::Test {
     testing::AddRows<CostumeInfo>(tables_, costumeRows);
     testing::AddRows<Suitcase>(tables_, {Box(1, {0, 50, 0, 50}), Box(2, {})});
     testing::AddRows<CostumeInfo>(empty_, {});
-    ASSERT_TRUE(tables_.Load().empty());
-    ASSERT_TRUE(empty_.Load().empty());
+    ASSERT_TRUE(tables_.BuildLookups().empty());
+    ASSERT_TRUE(empty_.BuildLookups().empty());
   }
 
   const Suitcase& Boxes() { return *tables_.GetTable<Suitcase>(); }

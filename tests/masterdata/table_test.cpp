@@ -241,7 +241,7 @@ TEST(TableSet, FindsTablesByExactClass) {
   menu->DataList({MenuRow(3, "soup")});
   menu->FirstKey({"3"});
   tables.AddTable(typeid(Menu), std::move(menu));
-  ASSERT_TRUE(tables.Load().empty());
+  ASSERT_TRUE(tables.BuildLookups().empty());
 
   ASSERT_NE(tables.GetTable<Menu>(), nullptr);
   EXPECT_EQ(tables.GetTable<Menu>()->GetData(3)->name(), "soup");
@@ -260,7 +260,7 @@ TEST(TableSet, AddTableReplacesTheTableOfTheSameClass) {
   tables.AddTable(typeid(Menu), std::move(first));
   tables.AddTable(typeid(Region), std::make_unique<Region>());
   tables.AddTable(typeid(Menu), std::move(second));
-  ASSERT_TRUE(tables.Load().empty());
+  ASSERT_TRUE(tables.BuildLookups().empty());
 
   ASSERT_EQ(tables.TableList().size(), 2u);
   const Table<>& last = *tables.TableList()[1];
@@ -274,7 +274,7 @@ TEST(TableSet, LoadNamesTheFileOfATableWithAuthoringErrors) {
   menu->DataList({MenuRow(1, "a")});
   menu->FirstKey({"one"});
   tables.AddTable(typeid(Menu), std::move(menu));
-  const TableErrors errors = tables.Load();
+  const TableErrors errors = tables.BuildLookups();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].ToString(), "Menu.json: rows[0].idx: key text \"one\" is not a whole number");
 }

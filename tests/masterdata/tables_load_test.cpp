@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/core/component.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "masterdata/all_tables.h"
 
@@ -327,37 +329,33 @@ TEST_F(BrokenTables, AllProblemsOfOneLoadAreReportedTogether) {
 namespace Varnholt {
 namespace {
 
-TEST(TablesAsset, LoadsAsTheDataAssetTablesOnALaterFrame) {
-  struct Case {
-    const char* name;
-    std::filesystem::path root;
-    bool loads;
-  };
-  const Case cases[] = {
-      {"fixture tables", WHISKER_TEST_DATA_DIR, true},
-      {"no tables folder", std::filesystem::path(WHISKER_TEST_DATA_DIR) / "tables", false},
-  };
+class HostComponent : public engine::Component {};
+
+// The start-up path: the data asset "Tables" read from the asset root's tables folder and kept
+// as the one instance. A broken folder leaves no instance and is tried again on the next load.
+TEST(TablesAsset, StartUpLoadKeepsTheSetAsTheInstance) {
   engine::SetLogLevel(spdlog::level::off);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::Runtime runtime;
-    engine::Assets& assets = runtime.GetAssets();
-    assets.SetAssetRoot(c.root);
-    Tables::RegisterDataAsset(assets);
-    bool done = false;
-    std::shared_ptr<Tables> tables;
-    assets.LoadDataAsset<Tables>("Tables", [&](std::shared_ptr<Tables> loaded) {
-      done = true;
-      tables = std::move(loaded);
-    });
-    EXPECT_FALSE(done);
-    runtime.Tick(0.25f);
-    EXPECT_TRUE(done);
-    EXPECT_EQ(tables != nullptr, c.loads);
-    if (tables) {
-      EXPECT_EQ(tables->GetTable<Menu>()->GetData(2)->icon(), "Menu_2");
-    }
-  }
+  engine::Runtime runtime;
+  auto& host = runtime.CreateObject("Host").AddComponent<HostComponent>();
+  engine::Assets& assets = runtime.GetAssets();
+  Tables::RegisterDataAsset(assets);
+  auto runToEnd = [&] {
+    engine::RoutineHandle loading = host.StartRoutine(Tables::Create());
+    for (int frame = 0; frame < 20 && loading.IsRunning(); ++frame)
+      runtime.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(loading.IsRunning());
+  };
+
+  // The fixture folder itself holds no "tables" folder.
+  assets.SetAssetRoot(std::filesystem::path(WHISKER_TEST_DATA_DIR) / "tables");
+  runToEnd();
+  EXPECT_EQ(Tables::Instance(), nullptr);
+
+  assets.SetAssetRoot(WHISKER_TEST_DATA_DIR);
+  runToEnd();
+  ASSERT_NE(Tables::Instance(), nullptr);
+  EXPECT_EQ(Tables::Instance()->GetTable<Menu>()->GetData(2)->icon(), "Menu_2");
+  EXPECT_EQ(Tables::Instance()->GetTable<Define>()->GetData("crew_order_time")->value(), 2);
   engine::SetLogLevel(spdlog::level::info);
 }
 
