@@ -87,40 +87,42 @@ DINER, RESTAURANT, DRIVE_THRU = 1, 2, 3
 # groups], whether a group desk opens, first dish, base value, cost factor, first production time
 STAGES = [
     dict(stage=1, region=1, type=DINER, machines=4, top=25, copies=2, customers=[2, 0, 0],
-         groups=False, dish=1, value=4, cost=1.0, prod=2),
+         groups=False, dish=1, value=4, cost=0.74, prod=2),
     dict(stage=2, region=1, type=RESTAURANT, machines=5, top=50, copies=3, customers=[3, 0, 0],
-         groups=False, dish=5, value=40, cost=1.0, prod=2),
+         groups=False, dish=5, value=40, cost=0.55, prod=2),
     dict(stage=3, region=1, type=RESTAURANT, machines=5, top=50, copies=3, customers=[3, 0, 0],
-         groups=True, dish=9, value=400, cost=1.0, prod=2),
+         groups=True, dish=9, value=400, cost=0.72, prod=2),
     dict(stage=4, region=1, type=DRIVE_THRU, machines=6, top=75, copies=3, customers=[1, 2, 0],
-         groups=False, dish=13, value=4000, cost=1.0, prod=2),
+         groups=False, dish=13, value=4000, cost=0.85, prod=2),
     dict(stage=5, region=1, type=RESTAURANT, machines=6, top=75, copies=4, customers=[4, 0, 0],
-         groups=True, dish=15, value=40000, cost=1.0, prod=3),
+         groups=True, dish=15, value=40000, cost=0.95, prod=3),
     dict(stage=6, region=2, type=DINER, machines=5, top=75, copies=3, customers=[3, 0, 0],
-         groups=False, dish=20, value=400000, cost=1.0, prod=2),
+         groups=False, dish=20, value=400000, cost=0.99, prod=2),
     dict(stage=7, region=2, type=RESTAURANT, machines=6, top=100, copies=4, customers=[4, 0, 0],
-         groups=False, dish=23, value=4000000, cost=1.0, prod=3),
+         groups=False, dish=23, value=4000000, cost=1.6, prod=3),
     dict(stage=8, region=2, type=DRIVE_THRU, machines=7, top=100, copies=4, customers=[2, 2, 0],
-         groups=False, dish=28, value=40000000, cost=1.0, prod=2),
+         groups=False, dish=28, value=40000000, cost=1.8, prod=2),
     dict(stage=9, region=2, type=RESTAURANT, machines=7, top=150, copies=4, customers=[4, 0, 0],
-         groups=True, dish=32, value=400000000, cost=1.0, prod=3),
+         groups=True, dish=32, value=400000000, cost=3.2, prod=3),
     dict(stage=10, region=2, type=RESTAURANT, machines=8, top=150, copies=4, customers=[5, 0, 0],
-         groups=True, dish=33, value=4000000000, cost=1.0, prod=3),
+         groups=True, dish=33, value=4000000000, cost=3.7, prod=3),
 ]
 EVENT_THEMES = [101, 102, 103, 104]
 EVENT_STAGES = [
     dict(stage=10001, region=101, type=RESTAURANT, machines=4, top=50, copies=3,
-         customers=[3, 0, 0], groups=False, dish=41, value=10, cost=1.0, prod=2),
+         customers=[3, 0, 0], groups=False, dish=41, value=10, cost=1.1, prod=2),
     dict(stage=10002, region=102, type=DRIVE_THRU, machines=5, top=50, copies=3,
-         customers=[1, 2, 0], groups=False, dish=44, value=10, cost=1.0, prod=2),
+         customers=[1, 2, 0], groups=False, dish=44, value=10, cost=0.98, prod=2),
     dict(stage=10003, region=103, type=RESTAURANT, machines=5, top=50, copies=3,
-         customers=[3, 0, 0], groups=True, dish=47, value=10, cost=1.0, prod=2),
+         customers=[3, 0, 0], groups=True, dish=47, value=10, cost=1.2, prod=2),
     dict(stage=10004, region=104, type=DINER, machines=5, top=50, copies=3,
-         customers=[3, 0, 0], groups=False, dish=50, value=10, cost=1.0, prod=2),
+         customers=[3, 0, 0], groups=False, dish=50, value=10, cost=0.88, prod=2),
 ]
 
 VALUE_INCREMENT = 1080       # +8 % a level between the steps
-COST_INCREMENT = 1140        # +14 % a level
+# Price growth a level: stages with more levels grow their prices more gently, so that the value
+# doublings at the step levels keep up with them.
+COST_INCREMENT_BY_TOP = {25: 1140, 50: 1120, 75: 1100, 100: 1090, 150: 1075}
 MACHINE_VALUE_GROWTH = 3     # each later machine sells for three times the one before
 FIRST_UPGRADE_COST = 5       # level-up from 1 costs this many portions of the level-1 value
 INSTALL_COST = 40            # opening machine n (n >= 2) costs this many portions of its value
@@ -133,6 +135,7 @@ def machines_of(st):
         dish = (st["dish"] - 1 + n - 1) % menu_count + 1
         value = int(st["value"] * MACHINE_VALUE_GROWTH ** (n - 1))
         upgrade = int(value * FIRST_UPGRADE_COST * st["cost"])
+        cost_increment = COST_INCREMENT_BY_TOP[st["top"]]
         install = 0 if n == 1 else int(value * INSTALL_COST * st["cost"])
         # Later machines take a little longer to cook; work_type 2 machines cool down after use.
         prod = st["prod"] + (n - 1)
@@ -143,7 +146,7 @@ def machines_of(st):
             "stage": st["stage"], "machine_num": n, "machine_type": machine_type, "menu_idx": dish,
             "name": "str_menu_%d" % dish, "install_cost": str(install), "manufacture_time": prod,
             "value": str(value), "value_increment": VALUE_INCREMENT, "upgrade_cost": str(upgrade),
-            "cost_increment": COST_INCREMENT, "work_type": work_type,
+            "cost_increment": cost_increment, "work_type": work_type,
         })
     return rows
 
