@@ -10,7 +10,7 @@
 
 namespace app {
 
-int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const HeadlessHooks& hooks,
+int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHooks& hooks,
                 const std::atomic<bool>& quitRequested) {
   using Clock = std::chrono::steady_clock;
   const double limitSeconds = options.minutes * 60.0;

@@ -7,6 +7,7 @@
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
+#include "app/window_runner.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"
@@ -51,13 +52,15 @@ int main(int argc, char** argv) {
     engine::Log().info("No display found; running headless");
     options.headless = true;
   }
-  if (!options.headless) {
-    engine::Log().warn("The window is not available in this build yet; running headless");
-    options.headless = true;
-  }
-
   engine::Runtime runtime;
-  app::HeadlessHooks hooks;
+  app::RunHooks hooks;
   hooks.progress = [&runtime] { return fmt::format("frame {}", runtime.GetTime().frameCount); };
+  if (!options.headless) {
+    return app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/false);
+  }
+  // A screenshot needs pixels even without a display: draw offscreen.
+  if (!options.screenshot.empty()) {
+    return app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/true);
+  }
   return app::RunHeadless(runtime, options, hooks, gQuitRequested);
 }
