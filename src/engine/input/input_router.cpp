@@ -38,10 +38,21 @@ Component* FindUp(const SceneObject* from) {
   return nullptr;
 }
 
+template <class H>
+bool HasHandler(const SceneObject& object) {
+  return OnObject<H>(object) != nullptr;
+}
+
+// Every live component on the object that implements H gets the call, in component order.
 template <class H, class Call>
-void Send(Component* receiver, const char* what, Call&& call) {
-  if (auto* handler = dynamic_cast<H*>(receiver); handler != nullptr && Receives(receiver)) {
-    detail::Guarded(what, receiver->Owner().Name(), [&] { call(*handler); });
+void SendToObject(const SceneObject* object, const char* what, Call&& call) {
+  if (object == nullptr) {
+    return;
+  }
+  for (Component* component : object->GetComponents<Component>()) {
+    if (auto* handler = dynamic_cast<H*>(component); handler != nullptr && Receives(component)) {
+      detail::Guarded(what, object->Name(), [&] { call(*handler); });
+    }
   }
 }
 
@@ -71,13 +82,20 @@ const PointerEventData* InputRouter::Pointer(int pointerId) const {
 }
 
 void InputRouter::DropLostTargets(PointerState& state) {
-  if (state.data.pressed && !Receives(state.pressReceiver.Get())) {
+  const SceneObject* pressed = state.data.pressed.Get();
+  if (state.pressLive &&
+      (pressed == nullptr || !pressed->ActiveInHierarchy() ||
+       !(HasHandler<IPointerDownHandler>(*pressed) || HasHandler<IPointerUpHandler>(*pressed) ||
+         HasHandler<IPointerClickHandler>(*pressed)))) {
     state.data.pressed.Reset();
-    state.pressReceiver.Reset();
+    state.pressLive = false;
     state.eligibleForClick = false;
   }
-  if (state.dragReceiver && !Receives(state.dragReceiver.Get())) {
-    state.dragReceiver.Reset();
+  const SceneObject* dragged = state.dragTarget.Get();
+  if (state.dragLive && (dragged == nullptr || !dragged->ActiveInHierarchy() ||
+                         !HasHandler<IDragHandler>(*dragged))) {
+    state.dragTarget.Reset();
+    state.dragLive = false;
     state.data.dragged.Reset();
     state.data.dragging = false;
   }
@@ -116,15 +134,18 @@ void InputRouter::PointerDown(int pointerId, Vec2 windowPosition) {
   Component* down = FindUp<IPointerDownHandler>(target);
   Component* receiver = down != nullptr ? down : FindUp<IPointerClickHandler>(target);
   if (receiver != nullptr) {
-    state.pressReceiver = receiver->GetHandle();
     state.data.pressed = receiver->Owner().GetHandle();
+    state.pressLive = true;
     state.eligibleForClick = true;
   }
   if (Component* drag = FindUp<IDragHandler>(target)) {
-    state.dragReceiver = drag->GetHandle();
+    state.dragTarget = drag->Owner().GetHandle();
+    state.dragLive = true;
   }
-  Send<IPointerDownHandler>(down, "OnPointerDown",
-                            [&](IPointerDownHandler& h) { h.OnPointerDown(state.data); });
+  if (down != nullptr) {
+    SendToObject<IPointerDownHandler>(&down->Owner(), "OnPointerDown",
+                                      [&](IPointerDownHandler& h) { h.OnPointerDown(state.data); });
+  }
 }
 
 void InputRouter::PointerMove(int pointerId, Vec2 windowPosition) {
@@ -146,26 +167,26 @@ void InputRouter::PointerMove(int pointerId, Vec2 windowPosition) {
     return;
   }
   if (!state.data.dragging && state.movedBeyondThreshold) {
-    if (Component* drag = state.dragReceiver.Get()) {
-      SceneObject& dragObject = drag->Owner();
+    if (SceneObject* dragTarget = state.dragTarget.Get(); dragTarget && state.dragLive) {
+      SceneObject& dragObject = *dragTarget;
       if (SceneObject* pressed = state.data.pressed.Get(); pressed && pressed != &dragObject) {
         // Another object takes the drag: the press ends here, without a click.
-        Send<IPointerUpHandler>(OnObject<IPointerUpHandler>(*pressed), "OnPointerUp",
-                                [&](IPointerUpHandler& h) { h.OnPointerUp(state.data); });
+        SendToObject<IPointerUpHandler>(pressed, "OnPointerUp",
+                                        [&](IPointerUpHandler& h) { h.OnPointerUp(state.data); });
         state.data.pressed.Reset();
-        state.pressReceiver.Reset();
+        state.pressLive = false;
         state.eligibleForClick = false;
       }
       state.data.dragged = dragObject.GetHandle();
       state.data.dragging = true;
-      Send<IBeginDragHandler>(OnObject<IBeginDragHandler>(dragObject), "OnBeginDrag",
-                              [&](IBeginDragHandler& h) { h.OnBeginDrag(state.data); });
+      SendToObject<IBeginDragHandler>(&dragObject, "OnBeginDrag",
+                                      [&](IBeginDragHandler& h) { h.OnBeginDrag(state.data); });
       DropLostTargets(state);
     }
   }
   if (state.data.dragging) {
-    Send<IDragHandler>(state.dragReceiver.Get(), "OnDrag",
-                       [&](IDragHandler& h) { h.OnDrag(state.data); });
+    SendToObject<IDragHandler>(state.dragTarget.Get(), "OnDrag",
+                               [&](IDragHandler& h) { h.OnDrag(state.data); });
   }
 }
 
@@ -196,22 +217,23 @@ void InputRouter::PointerUp(int pointerId, Vec2 windowPosition) {
     return;
   }
   if (SceneObject* pressed = state.data.pressed.Get()) {
-    Send<IPointerUpHandler>(OnObject<IPointerUpHandler>(*pressed), "OnPointerUp",
-                            [&](IPointerUpHandler& h) { h.OnPointerUp(state.data); });
+    SendToObject<IPointerUpHandler>(pressed, "OnPointerUp",
+                                    [&](IPointerUpHandler& h) { h.OnPointerUp(state.data); });
     DropLostTargets(state);
     if (state.eligibleForClick && state.data.pressed) {
       const std::optional<UiHit> hit = ui_.Raycast(position);
       Component* click = hit ? FindUp<IPointerClickHandler>(hit->object.Get()) : nullptr;
       if (click != nullptr && &click->Owner() == state.data.pressed.Get()) {
-        Send<IPointerClickHandler>(click, "OnPointerClick",
-                                   [&](IPointerClickHandler& h) { h.OnPointerClick(state.data); });
+        SendToObject<IPointerClickHandler>(
+            state.data.pressed.Get(), "OnPointerClick",
+            [&](IPointerClickHandler& h) { h.OnPointerClick(state.data); });
       }
     }
   }
   if (state.data.dragging) {
     if (SceneObject* dragged = state.data.dragged.Get()) {
-      Send<IEndDragHandler>(OnObject<IEndDragHandler>(*dragged), "OnEndDrag",
-                            [&](IEndDragHandler& h) { h.OnEndDrag(state.data); });
+      SendToObject<IEndDragHandler>(dragged, "OnEndDrag",
+                                    [&](IEndDragHandler& h) { h.OnEndDrag(state.data); });
     }
   }
 }

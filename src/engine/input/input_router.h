@@ -9,6 +9,7 @@
 namespace engine {
 
 class Component;
+class SceneObject;
 class UiSystem;
 
 // Turns plain pointer events into UI events, front to back:
@@ -19,8 +20,9 @@ class UiSystem;
 //   object, the press ends there (up, no click). Then each move is a drag.
 // - up: the pressed object gets up wherever the pointer is; it also gets a click when the
 //   release lands on it again; a drag ends.
-// A press or drag whose object is destroyed, deactivated or whose receiving component is
-// disabled is dropped without further events. Input that hit no UI goes to the world
+// Every live component of the receiving object that implements the event's handler gets it.
+// A press or drag whose object is destroyed or deactivated, or has no enabled handler left, is
+// dropped without further events. Input that hit no UI goes to the world
 // listener, if one is set. Pointer 0 is the primary pointer that Input reports.
 // Positions come in as window pixels (origin top-left, y down), as the platform reports them.
 class InputRouter {
@@ -50,8 +52,9 @@ class InputRouter {
     bool overUi = false;
     bool eligibleForClick = false;
     bool movedBeyondThreshold = false;
-    Handle<Component> pressReceiver;
-    Handle<Component> dragReceiver;
+    bool pressLive = false;
+    Handle<SceneObject> dragTarget;
+    bool dragLive = false;
   };
 
   void DropLostTargets(PointerState& state);

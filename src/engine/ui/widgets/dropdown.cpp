@@ -29,7 +29,7 @@ Canvas& AddTopCanvas(SceneObject& object, int order) {
 
 void Dropdown::SetOptions(std::vector<std::string> options) {
   options_ = std::move(options);
-  Apply(value_ < 0 ? 0 : value_, true);
+  Apply(value_ < 0 ? 0 : value_, false);
 }
 
 void Dropdown::SetValue(int value) {

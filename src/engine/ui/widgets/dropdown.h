@@ -21,6 +21,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   static constexpr int kListSortingOrder = 30000;
 
   const std::vector<std::string>& Options() const { return options_; }
+  // Keeps the chosen index where it can (the first option when there was none), silently.
   void SetOptions(std::vector<std::string> options);
   void ClearOptions() { SetOptions({}); }
 
