@@ -21,7 +21,9 @@ void LocalNotification::CallNotification(int, double remainTime, const std::stri
                                          const std::string& context) {
   if (service_ == nullptr)
     return;
-  if (!std::isfinite(remainTime)) {
+  // Past what the service's whole seconds hold the conversion itself would be undefined.
+  constexpr double kLongestDelaySeconds = 9.0e18;
+  if (!std::isfinite(remainTime) || std::abs(remainTime) > kLongestDelaySeconds) {
     engine::Log().warn("notification: delay {} is not a time; nothing scheduled", remainTime);
     return;
   }
