@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/settings.h"
+
 namespace services {
 class Settings;
 }
@@ -16,8 +18,8 @@ class Settings;
 class VarnholtNative {
  public:
   // Settings keys of the overrides; an empty value keeps the locale's.
-  static constexpr std::string_view kLanguageSetting = "device_language";
-  static constexpr std::string_view kCountrySetting = "device_country";
+  static constexpr std::string_view kLanguageSetting = services::setting::kDeviceLanguage;
+  static constexpr std::string_view kCountrySetting = services::setting::kDeviceCountry;
 
   // The device language as the game's language choice reads it: the locale's language code,
   // except Brazilian Portuguese, which is "pt-BR" because the game has a language of its own

@@ -66,6 +66,17 @@ TEST_F(VarnholtNativeTest, SettingsWithoutTheOverrideKeysKeepTheLocale) {
   EXPECT_EQ(VarnholtNative::getLocaleCountry(), "JP");
 }
 
+TEST_F(VarnholtNativeTest, SettingsOverrideTheLocale) {
+  engine::testing::ScopedEnv env;
+  env.Set("LC_ALL", "ja_JP.UTF-8");
+  services::Settings settings;
+  ASSERT_TRUE(settings.Set(services::setting::kDeviceLanguage, "pt-BR"));
+  ASSERT_TRUE(settings.Set(services::setting::kDeviceCountry, "BR"));
+  VarnholtNative::ApplySettings(settings);
+  EXPECT_EQ(VarnholtNative::getLocaleCode(), "pt-BR");
+  EXPECT_EQ(VarnholtNative::getLocaleCountry(), "BR");
+}
+
 TEST_F(VarnholtNativeTest, ExitIsARequestTheLoopPolls) {
   EXPECT_FALSE(VarnholtNative::IsExitRequested());
   VarnholtNative::Vibrate();
