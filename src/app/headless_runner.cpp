@@ -22,6 +22,9 @@ int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHo
     if (quitRequested.load() || (hooks.shouldStop && hooks.shouldStop())) {
       break;
     }
+    if (hooks.frameStart) {
+      hooks.frameStart();
+    }
     runtime.Tick(kHeadlessFrameStep);
     gameSeconds += kHeadlessFrameStep;
 

@@ -24,6 +24,8 @@ struct RunHooks {
   std::function<std::string()> progress;
   // Asked once per frame; true ends the run early (a quit request, a failed start).
   std::function<bool()> shouldStop;
+  // First thing in every frame, before that frame's events.
+  std::function<void()> frameStart;
   // Fills the frame's draw list (window runs).
   std::function<void(engine::DrawList&)> draw;
   // Every window event except quit, which ends the run (window runs).

@@ -42,6 +42,9 @@ int RunWindowed(engine::Runtime& runtime, const AppOptions& options, const RunHo
   auto last = std::chrono::steady_clock::now();
 
   for (int frame = 1;; ++frame) {
+    if (hooks.frameStart) {
+      hooks.frameStart();
+    }
     events.clear();
     pump.PollEvents(events);
     bool quit = quitRequested.load();
