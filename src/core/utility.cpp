@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/random/random.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/selectable.h"
 
 namespace Varnholt {
 namespace {
@@ -214,6 +217,18 @@ void Utility::SetActiveCheck(const engine::Handle<engine::SceneObject>& obj, boo
   engine::SceneObject* object = obj.Get();
   if (object != nullptr && object->ActiveSelf() != on)
     object->SetActive(on);
+}
+
+void Utility::SetInterActiveCheck(const engine::Handle<engine::Selectable>& button, bool on) {
+  engine::Selectable* selectable = button.Get();
+  if (selectable != nullptr && selectable->Interactable() != on)
+    selectable->SetInteractable(on);
+}
+
+bool Utility::IsPointerOverUIObject(engine::Vec2 pos) {
+  const engine::Runtime* runtime = engine::Runtime::Current();
+  const engine::UiSystem* ui = runtime != nullptr ? engine::UiSystem::For(*runtime) : nullptr;
+  return ui != nullptr && ui->Raycast(pos).has_value();
 }
 
 }  // namespace Varnholt

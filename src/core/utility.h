@@ -6,10 +6,15 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/big_integer.h"
+#include "engine/math/vector.h"
 #include "engine/time/date_time.h"
 
 namespace engine {
 class SceneObject;
+}
+
+namespace engine {
+class Selectable;
 }
 
 namespace Varnholt {
@@ -53,6 +58,10 @@ class Utility {
 
   // Sets the object's own active flag when it differs; nothing for a missing object.
   static void SetActiveCheck(const engine::Handle<engine::SceneObject>& obj, bool on);
+  // Sets the button's interactable flag when it differs; nothing for a missing button.
+  static void SetInterActiveCheck(const engine::Handle<engine::Selectable>& button, bool on);
+  // Whether a UI element that takes pointer hits lies under the screen point (pixels, y up).
+  static bool IsPointerOverUIObject(engine::Vec2 pos);
 };
 
 }  // namespace Varnholt

@@ -4,6 +4,11 @@
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
 
 namespace {
 
@@ -48,6 +53,30 @@ TEST(UtilitySwitch, MissingOrDestroyedObjectsAreIgnored) {
   runtime.Tick(1.0f / 60.0f);
   ASSERT_FALSE(gone);
   Varnholt::Utility::SetActiveCheck(gone, false);
+}
+
+TEST(UtilitySwitch, InteractableFlagAndPointerOverUi) {
+  engine::Runtime runtime;
+  engine::UiSystem ui(runtime, {720.0f, 1280.0f});
+  engine::SceneObject& canvas = runtime.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  engine::SceneObject& box = canvas.CreateChild("Button");
+  auto& rect = box.AddComponent<engine::RectTransform>();
+  rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+  rect.SetPivot({0.0f, 0.0f});
+  rect.SetSizeDelta({100.0f, 100.0f});
+  box.AddComponent<engine::Image>();
+  auto& button = box.AddComponent<engine::Button>();
+  runtime.Tick(1.0f / 60.0f);
+
+  Varnholt::Utility::SetInterActiveCheck(&button, false);
+  EXPECT_FALSE(button.Interactable());
+  Varnholt::Utility::SetInterActiveCheck(&button, true);
+  EXPECT_TRUE(button.Interactable());
+  Varnholt::Utility::SetInterActiveCheck(nullptr, false);
+
+  EXPECT_TRUE(Varnholt::Utility::IsPointerOverUIObject({50.0f, 50.0f}));
+  EXPECT_FALSE(Varnholt::Utility::IsPointerOverUIObject({500.0f, 500.0f}));
 }
 
 }  // namespace
