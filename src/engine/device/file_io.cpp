@@ -1,0 +1,149 @@
+#include "engine/device/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fmt/format.h>
+
+namespace engine {
+namespace {
+
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
+
+// Closes the descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  // Closes now and reports the error close gives; on some file systems that is where a failed
+  // write first shows.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      error = errno;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::size_t size) {
+  const std::filesystem::path folder =
+      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (!path.has_filename())
+    return IoResult::Failure(fmt::format("cannot write \"{}\": no file name", path.string()));
+
+  std::string tempName = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  FileDescriptor temp(::mkstemp(tempName.data()));
+  if (!temp.Valid()) {
+    const int createError = errno;
+    return IoResult::Failure(fmt::format("cannot create a temporary file in \"{}\": {}",
+                                         folder.string(), ErrnoText(createError)));
+  }
+  const auto fail = [&tempName](std::string_view step, int error) {
+    ::unlink(tempName.c_str());
+    return IoResult::Failure(fmt::format("{} \"{}\" failed: {}", step, tempName, ErrnoText(error)));
+  };
+
+  int error = 0;
+  if (!WriteAll(temp.Get(), data, size, error))
+    return fail("writing", error);
+  if (::fsync(temp.Get()) != 0)
+    return fail("flushing", errno);
+  if (const int closeError = temp.Close(); closeError != 0)
+    return fail("closing", closeError);
+  if (::rename(tempName.c_str(), path.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(tempName.c_str());
+    return IoResult::Failure(
+        fmt::format("cannot replace \"{}\": {}", path.string(), ErrnoText(renameError)));
+  }
+
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) {
+    const int openError = errno;
+    return IoResult::Failure(fmt::format("wrote \"{}\" but cannot open its folder to flush it: {}",
+                                         path.string(), ErrnoText(openError)));
+  }
+  // Some file systems cannot flush a folder at all; the rename is as durable as they allow.
+  if (::fsync(dir.Get()) != 0) {
+    const int syncError = errno;
+    if (syncError != EINVAL && syncError != ENOTSUP) {
+      return IoResult::Failure(fmt::format("wrote \"{}\" but flushing its folder failed: {}",
+                                           path.string(), ErrnoText(syncError)));
+    }
+  }
+  return IoResult::Success();
+}
+
+}  // namespace
+
+IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  return WriteAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+  return WriteAtomic(path, bytes.data(), bytes.size());
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
+                                                  std::size_t maxBytes) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.Valid())
+    return std::nullopt;
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+
+  // The size from stat is only a hint: the file may grow while it is read.
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
+  std::uint8_t chunk[16 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), chunk, sizeof(chunk));
+    if (got < 0) {
+      if (errno == EINTR)
+        continue;
+      return std::nullopt;
+    }
+    if (got == 0)
+      break;
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+      return std::nullopt;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/io_result.h"
+
+namespace engine {
+
+// Replaces the file at path with bytes so that a crash or full disk at any moment leaves either
+// the old file or the new one, never a mix: the bytes go to a temporary file in the same folder,
+// are flushed to disk, renamed over the target, and then the folder itself is flushed so the
+// rename survives a power cut. The folder must exist.
+IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole file, or empty when it is missing, unreadable, not a regular file or larger than
+// maxBytes (a cut-off read would look like a damaged file).
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
+                                                  std::size_t maxBytes);
+
+}  // namespace engine
