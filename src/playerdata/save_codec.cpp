@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/time/date_time.h"
 #include "user_data_generated.h"
 
 namespace save_codec {
@@ -13,9 +14,6 @@ namespace fb = flatbuffers;
 namespace data = Varnholt::Data;
 
 namespace {
-
-// The last tick of the year 9999: dates beyond it cannot be represented by the game's clock.
-constexpr std::int64_t kMaxDateTicks = 3'155'378'975'999'999'999;
 
 // Deep enough for the format's nesting (root, invite, helper, costume) with room to spare; the
 // verifier's own default would let a hostile file recurse far deeper.
@@ -106,7 +104,7 @@ fb::Offset<fb::Vector<fb::Offset<RecordTable>>> BuildRecords(
 // ---- reading ----
 
 bool DateInRange(std::int64_t ticks) {
-  return ticks >= 0 && ticks <= kMaxDateTicks;
+  return ticks >= 0 && ticks <= engine::DateTime::kMaxTicks;
 }
 
 // Collects the first problem found; later checks are skipped once one failed.
