@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
-#include "core/time_system.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"
+#include "engine/time/clock.h"
 #include "masterdata/costume_tables.h"
 #include "masterdata/define.h"
 #include "masterdata/event_tables.h"
@@ -59,7 +59,7 @@ UserDataSystem::UserDataSystem()
       eventData(std::make_unique<UserDataEvent>()),
       previousActive_(g_active) {
   dataFolder_ = engine::DataFolder::Resolve().Path();
-  now_ = [] { return TimeSystem::GetCurTime(); };
+  now_ = [] { return engine::DateTime(engine::DeviceClock().NowUtcTicks()); };
   g_active = this;
 }
 
@@ -630,8 +630,11 @@ void UserDataSystem::RepairLastMode() {
     LastMode = GameType::Main;
     return;
   }
-  const engine::DateTime start = TimeSystem::GetConvertUSTimeFromString(row->start_date());
-  const engine::DateTime end = TimeSystem::GetConvertUSTimeFromString(row->end_date());
+  // Event dates are written month first, as US English does; an unreadable one is year 1.
+  const engine::DateTime start =
+      engine::DateTime::ParseUsDate(row->start_date()).value_or(engine::DateTime());
+  const engine::DateTime end =
+      engine::DateTime::ParseUsDate(row->end_date()).value_or(engine::DateTime());
   const engine::DateTime now = Now();
   if (!(start <= now && now < end)) {
     LastMode = GameType::Main;
