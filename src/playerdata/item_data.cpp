@@ -14,9 +14,10 @@ void ItemData::Create() {
   bindings_.Add(CountProperty.Subscribe([this](int value) { ItemCount = value; }));
 }
 
-void ItemData::AddCount(long long cnt) {
+void ItemData::AddCount(std::int64_t cnt) {
   // Wide sum: a plain int sum could overflow, which C++ leaves undefined.
-  const long long sum = static_cast<long long>(CountProperty.Value()) + cnt;
-  const long long kept = std::clamp<long long>(sum, 0, std::numeric_limits<std::int32_t>::max());
+  const std::int64_t sum = static_cast<std::int64_t>(CountProperty.Value()) + cnt;
+  const std::int64_t kept =
+      std::clamp<std::int64_t>(sum, 0, std::numeric_limits<std::int32_t>::max());
   CountProperty.Set(static_cast<int>(kept));
 }

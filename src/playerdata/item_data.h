@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/reactive/reactive_property.h"
 #include "engine/reactive/subscription.h"
 #include "playerdata/read_only_data.h"
@@ -19,7 +21,7 @@ class ItemData final : public IReadOnlyData {
   void Create() override;
   // The count never goes below 0, and stops at the largest 32-bit value instead of wrapping.
   // Requests no save: SetReward does.
-  void AddCount(long long cnt);
+  void AddCount(std::int64_t cnt);
 
  private:
   engine::SubscriptionGroup bindings_;

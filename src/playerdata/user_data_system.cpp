@@ -668,7 +668,7 @@ void UserDataSystem::ChangeDataMode(::DataState state) {
 
 bool UserDataSystem::SetReward(int rewardType, int rewardIdx, const engine::BigInteger& rewardCnt,
                                bool hudRefresh) {
-  using Config::RewardType;
+  using RewardType = Config::RewardType;
   switch (static_cast<RewardType>(rewardType)) {
     case RewardType::Currency:
       if (rewardIdx == static_cast<int>(Config::CurrencyID::Money)) {

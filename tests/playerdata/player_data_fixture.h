@@ -83,7 +83,7 @@ inline std::unique_ptr<Varnholt::Tables> MakeTables() {
   auto costumes = std::make_unique<Varnholt::CostumeInfo>();
   std::vector<Varnholt::CostumeInfoData> costumeRows;
   first.clear();
-  for (const auto [idx, parts] :
+  for (const auto& [idx, parts] :
        {std::pair{1001, 1}, std::pair{1002, 1}, std::pair{2001, 2}, std::pair{3001, 3}}) {
     Varnholt::CostumeInfoData row;
     row._idx = idx;
@@ -138,6 +138,12 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The items of an observable list, for matchers.
+template <typename T>
+std::vector<T> Items(const engine::ReactiveList<T>& list) {
+  return {list.begin(), list.end()};
+}
 
 inline Bytes ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

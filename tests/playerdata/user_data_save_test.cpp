@@ -59,7 +59,7 @@ void PlayALongGame(UserDataSystem& store, engine::DateTime now) {
   store.BuyInappIds = {"plumet_package_12_noads", "gem_pack_3"};
   store.Tutorial = {"1", "2", "3", "5"};
   store.BoostEndTime = now.AddSeconds(1800);
-  for (const auto [idx, level] : {std::pair{2, 7}, std::pair{5, 1}}) {
+  for (const auto& [idx, level] : {std::pair{2, 7}, std::pair{5, 1}}) {
     auto ability = std::make_shared<AbilityData>();
     ability->Idx = idx;
     ability->Level = level;
@@ -74,7 +74,7 @@ void PlayALongGame(UserDataSystem& store, engine::DateTime now) {
   store.AddRecordCount(Config::RecordCountKeys::OpenSuitCase, 9, 101);
   store.AddRecordCount(Config::RecordCountKeys::EventJoinCnt, 2);
   store.SetRecordValue(Config::RecordKeys::SeasonalMissionClear, 6, 1);
-  for (const auto [costume, grade] :
+  for (const auto& [costume, grade] :
        {std::pair{1001, 3}, std::pair{2001, 11}, std::pair{3001, 7}}) {
     store.AddCostume(std::make_shared<CostumeData>(0, costume, grade, grade + 1));
   }
@@ -260,7 +260,7 @@ TEST_F(UserDataSaveTest, GoldenFileFromAnIndependentBuilderLoads) {
   ASSERT_EQ(store->CostumeData.Count(), 2u);
   EXPECT_EQ(store->CostumeData[1]->CostumeIdx, 2002);
   EXPECT_EQ(store->Language, Config::Language::ptbr);
-  EXPECT_THAT(store->GameNotifications, ElementsAre("n1", "", "n3"));
+  EXPECT_THAT(Items(store->GameNotifications), ElementsAre("n1", "", "n3"));
   EXPECT_EQ(store->mainData->Money().Value(), *engine::BigInteger::Parse("98765432109876543210"));
   // Event 3 is open now: the game resumes in the event, showing the event's money.
   EXPECT_EQ(store->LastMode, GameType::Event);
@@ -404,13 +404,15 @@ TEST_F(UserDataSaveTest, BackupWinsIsWrittenAsTheSaveAndThenRemoved) {
   PlayALongGame(*backupSource, now_);
   ASSERT_TRUE(backupSource->SaveFile());
   const SaveState backupState = backupSource->CaptureState();
-  std::filesystem::rename(SavePath(), BackupPath());
+  const Bytes backup = ReadBytes(SavePath());
   backupSource.reset();
+  std::filesystem::remove(SavePath());
 
   auto older = LoadedStore();
   older->Cash.Set(1);
   ASSERT_TRUE(older->SaveFile());
   older.reset();
+  WriteBytes(BackupPath(), backup);  // as the cloud download leaves it
 
   auto store = NewStore();
   UserDataMain* oldMain = store->mainData.get();

@@ -87,10 +87,10 @@ TEST_F(UserDataSystemTest, CurrencyRewards) {
     const char* name;
     int type;
     int idx;
-    long long amount;
-    long long moneyBefore;
+    std::int64_t amount;
+    std::int64_t moneyBefore;
     int cashBefore;
-    long long moneyAfter;
+    std::int64_t moneyAfter;
     int cashAfter;
     bool saveRequested;
   } cases[] = {
@@ -227,16 +227,16 @@ TEST_F(UserDataSystemTest, OneCostumePerPartIsWorn) {
   store_->EquipCostume(body);
   store_->EquipCostume(hand);
   store_->EquipCostume(hairB);  // replaces the other hair
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(body, hand, hairB));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(body, hand, hairB));
   store_->EquipCostume(body);  // already worn: moves to the end
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(hand, hairB, body));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(hand, hairB, body));
   store_->saving = false;
   store_->EquipCostume(99);  // not owned
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(hand, hairB, body));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(hand, hairB, body));
   EXPECT_FALSE(store_->saving);
   store_->UnEquipCostume(hand);
   store_->UnEquipCostume(hand);
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(hairB, body));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(hairB, body));
   EXPECT_TRUE(store_->saving);
 }
 
@@ -249,7 +249,7 @@ TEST_F(UserDataSystemTest, CostumeChangesReEquipOnlyWornCostumes) {
 
   worn->LevelUp();
   EXPECT_EQ(worn->CostumeLevel, 2);
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(body->Idx, worn->Idx));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(body->Idx, worn->Idx));
 
   int merges = 0;
   store_->SetCostumeMergeHandler([&merges] { ++merges; });
@@ -259,7 +259,7 @@ TEST_F(UserDataSystemTest, CostumeChangesReEquipOnlyWornCostumes) {
   EXPECT_EQ(spare->CostumeLevel, 1);
   EXPECT_EQ(merges, 1);
   EXPECT_TRUE(store_->saving);
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(body->Idx, worn->Idx));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(body->Idx, worn->Idx));
 
   store_->saving = false;
   spare->GradeUp();  // at the top grade nothing happens
@@ -268,7 +268,7 @@ TEST_F(UserDataSystemTest, CostumeChangesReEquipOnlyWornCostumes) {
   EXPECT_FALSE(store_->saving);
 
   body->ResetLevel();
-  EXPECT_THAT(store_->EquipCostumes, ElementsAre(worn->Idx, body->Idx));
+  EXPECT_THAT(Items(store_->EquipCostumes), ElementsAre(worn->Idx, body->Idx));
 }
 
 TEST_F(UserDataSystemTest, RecordsUseTheirKeyTexts) {
@@ -377,9 +377,10 @@ TEST_F(UserDataSystemTest, StageMovesTakeTheCountsOfTheStageLeft) {
   stage.AddStaff(2, 2);  // no chef on this stage: nothing to add to
   EXPECT_EQ((*stage.StaffDatas.Find(1))->StaffCount, 3);
   EXPECT_FALSE(stage.StaffDatas.ContainsKey(2));
+  const int groups = stage.GroupCount;
   stage.AddGroup(5);
   stage.AddDesk(9);
-  EXPECT_EQ(stage.GroupCount, 1);  // one per call, whatever the argument
+  EXPECT_EQ(stage.GroupCount, groups + 1);  // one per call, whatever the argument
   EXPECT_EQ(stage.OpenSubDesk, 1);
   EXPECT_TRUE(store_->saving);
 }
