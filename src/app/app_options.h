@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace app {
+
+// What the command line asked for.
+struct AppOptions {
+  bool headless = false;
+  double minutes = 0.0;  // game minutes to run; 0 runs until closed
+  double speed = 1.0;    // game seconds per real second
+  std::uint64_t seed = 1;
+  std::string dataDir;
+  std::string screenshot;  // PNG written after screenshotFrames frames, when set
+  int screenshotFrames = 60;
+};
+
+// Either the options, or the exit code to leave with (0 after --help, 2 for a bad flag); the
+// message for the player has already been printed.
+using ParseResult = std::variant<AppOptions, int>;
+
+ParseResult ParseAppOptions(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "app/headless_runner.h"
+
+#include <fmt/core.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/core/runtime.h"
+
+namespace app {
+
+int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const HeadlessHooks& hooks,
+                const std::atomic<bool>& quitRequested) {
+  using Clock = std::chrono::steady_clock;
+  const double limitSeconds = options.minutes * 60.0;
+  const auto startedAt = Clock::now();
+  double gameSeconds = 0.0;
+  int minutesReported = 0;
+
+  while (limitSeconds <= 0.0 || gameSeconds < limitSeconds) {
+    if (quitRequested.load() || (hooks.shouldStop && hooks.shouldStop())) {
+      break;
+    }
+    runtime.Tick(kHeadlessFrameStep);
+    gameSeconds += kHeadlessFrameStep;
+
+    const int minute = static_cast<int>(std::floor(gameSeconds / 60.0 + 1e-9));
+    if (minute > minutesReported) {
+      minutesReported = minute;
+      const std::string detail = hooks.progress ? hooks.progress() : std::string();
+      fmt::print("[{:>4} min] {}\n", minute, detail);
+      std::fflush(stdout);
+    }
+
+    // Keep game time at `speed` times real time; a slow machine simply runs behind.
+    const auto due = startedAt + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(gameSeconds / options.speed));
+    if (due > Clock::now()) {
+      std::this_thread::sleep_until(due);
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

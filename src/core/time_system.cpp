@@ -1,0 +1,112 @@
+#include "core/time_system.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/runtime.h"
+#include "engine/log/log.h"
+#include "engine/routine/awaitables.h"
+
+namespace {
+
+constexpr std::int64_t kNanosPerTick = 100;
+constexpr const char* kTimeServerVariable = "WHISKER_TIME_SERVER_URL";
+
+const engine::DeviceClock kDeviceClock{};
+// The device clock's steady reading at process start: the game clock counts from here.
+const std::int64_t kProcessStartNanos = engine::MonotonicClock::NowNanos();
+
+const engine::Clock* gClock = &kDeviceClock;
+std::int64_t gStartNanos = kProcessStartNanos;
+std::string gConfiguredServerUrl;
+
+}  // namespace
+
+void TimeSystem::SetClock(const engine::Clock* clock) {
+  gClock = clock ? clock : &kDeviceClock;
+  gStartNanos = clock ? clock->MonotonicNanos() : kProcessStartNanos;
+}
+
+const engine::Clock& TimeSystem::CurrentClock() {
+  return *gClock;
+}
+
+engine::DateTime TimeSystem::GetCurTime() {
+  const std::int64_t elapsed = gClock->MonotonicNanos() - gStartNanos;
+  return standardTime.AddTicks(elapsed / kNanosPerTick);
+}
+
+void TimeSystem::SetStandardTimeFromHeader(const std::optional<std::string>& dateHeader) {
+  std::optional<engine::DateTime> utc;
+  if (dateHeader)
+    utc = engine::DateTime::ParseHttpDate(*dateHeader);
+  if (!utc) {
+    engine::Log().info("Network time unavailable, using the device clock");
+    utc = engine::DateTime(gClock->NowUtcTicks());
+  }
+  standardTime = engine::ToLocalTime(*utc);
+}
+
+engine::Routine TimeSystem::GetGoogleTime(std::function<void()> onLoad) {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) {
+    SetStandardTimeFromHeader(std::nullopt);
+    if (onLoad)
+      onLoad();
+    co_return;
+  }
+  // Shared with the request, which may finish after this routine was stopped.
+  auto done = std::make_shared<bool>(false);
+  RequestNetworkTime([runtime](std::function<void()> task) { runtime->Post(std::move(task)); },
+                     [done, onLoad = std::move(onLoad)] {
+                       *done = true;
+                       if (onLoad)
+                         onLoad();
+                     });
+  co_await engine::WaitUntil([done] { return *done; });
+}
+
+void TimeSystem::RequestNetworkTime(engine::PostTask post, std::function<void()> onLoad) {
+  engine::HttpOptions options;
+  options.connectTimeoutMs = kRequestConnectTimeoutMs;
+  options.totalTimeoutMs = kRequestTotalTimeoutMs;
+  RequestNetworkTime(TimeServerUrl(), options, std::move(post), std::move(onLoad));
+}
+
+void TimeSystem::RequestNetworkTime(const std::string& url, const engine::HttpOptions& options,
+                                    engine::PostTask post, std::function<void()> onLoad) {
+  const auto finish = [onLoad = std::move(onLoad)](std::optional<std::string> header) {
+    SetStandardTimeFromHeader(header);
+    if (onLoad)
+      onLoad();
+  };
+  if (url.empty()) {
+    post([finish] { finish(std::nullopt); });
+    return;
+  }
+  engine::HttpGetAsync(url, options, std::move(post), [finish](engine::HttpResponse response) {
+    std::optional<std::string> header;
+    if (response.ok) {
+      if (const auto it = response.headers.find("date"); it != response.headers.end())
+        header = it->second;
+    } else {
+      engine::Log().warn("Time request failed (status {}): {}", response.status, response.error);
+    }
+    finish(std::move(header));
+  });
+}
+
+engine::DateTime TimeSystem::GetConvertUSTimeFromString(std::string_view strTime) {
+  return engine::DateTime::ParseUsDate(strTime).value_or(engine::DateTime{});
+}
+
+void TimeSystem::SetTimeServerUrl(std::string url) {
+  gConfiguredServerUrl = std::move(url);
+}
+
+std::string TimeSystem::TimeServerUrl() {
+  if (const char* fromEnvironment = std::getenv(kTimeServerVariable);
+      fromEnvironment && *fromEnvironment)
+    return fromEnvironment;
+  return gConfiguredServerUrl;
+}

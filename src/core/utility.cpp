@@ -1,0 +1,219 @@
+#include "core/utility.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/scene_object.h"
+#include "engine/random/random.h"
+
+namespace Varnholt {
+namespace {
+
+// n is the length of the decimal text minus one (the minus sign counts as a character).
+// Single letters run to n = 80 (z = 10^78, shown up to "100z"), lower-case pairs to 2108,
+// upper-and-lower pairs to 4136, upper-case pairs to 6164 (ZZ = 10^6162).
+constexpr std::size_t kLastSingleLetter = 80;
+constexpr std::size_t kLastLowerPair = 2108;
+constexpr std::size_t kLastMixedPair = 4136;
+constexpr std::size_t kLastUpperPair = 6164;
+// Offsets that keep the letter pairs contiguous across the ranges: 26, 26 + 26², 26 + 2·26².
+constexpr std::size_t kLowerPairShift = 26;
+constexpr std::size_t kMixedPairShift = 702;
+constexpr std::size_t kUpperPairShift = 1378;
+// Digits below the ZZ unit; values beyond it are shown as a multiple of ZZ.
+constexpr std::size_t kDigitsBelowLastUnit = 6162;
+
+struct MoneyParts {
+  std::string_view head;
+  char d1 = '0';
+  char d2 = '0';
+  std::string unit;
+};
+
+std::string UnitText(std::size_t n) {
+  std::size_t b = n / 3;
+  if (n > kLastMixedPair)
+    b -= kUpperPairShift;
+  else if (n > kLastLowerPair)
+    b -= kMixedPairShift;
+  else if (n > kLastSingleLetter)
+    b -= kLowerPairShift;
+
+  std::size_t c = b / 26;
+  const std::size_t r = b % 26;
+  char second = 'z';
+  if (r == 0)
+    --c;
+  else
+    second = Utility::NumberChar[r - 1];
+  char first = Utility::NumberChar[c];
+
+  if (n <= kLastSingleLetter)
+    return std::string(1, second);
+  if (n > kLastLowerPair)
+    first = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
+  if (n > kLastMixedPair)
+    second = static_cast<char>(std::toupper(static_cast<unsigned char>(second)));
+  return {first, second};
+}
+
+// Splits the decimal text into the shown head digits, the two following digits and the
+// unit. Returns false when the text is short enough to be shown as it is.
+bool SplitMoney(const std::string& s, MoneyParts& parts) {
+  const std::size_t n = s.size() == 1 ? 1 : s.size() - 1;
+  if (n <= 2)
+    return false;
+  std::size_t headLength = n % 3 + 1;
+  std::size_t unitN = n;
+  if (n > kLastUpperPair) {
+    // Past the last unit: keep ZZ and let the head grow instead of running off the letters.
+    headLength = s.size() - kDigitsBelowLastUnit;
+    unitN = kLastUpperPair;
+  }
+  parts.head = std::string_view(s).substr(0, headLength);
+  parts.d1 = s[headLength];
+  parts.d2 = s[headLength + 1];
+  parts.unit = UnitText(unitN);
+  return true;
+}
+
+struct Duration {
+  int days;
+  int hours;
+  int minutes;
+  int seconds;
+};
+
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerDay = 86400;
+
+Duration Split(int total) {
+  total = std::max(total, 0);
+  return {total / kSecondsPerDay, total % kSecondsPerDay / kSecondsPerHour,
+          total % kSecondsPerHour / kSecondsPerMinute, total % kSecondsPerMinute};
+}
+
+std::vector<int> DrawDistinct(std::vector<int>& candidates, int count) {
+  engine::Random& random = engine::GameRandom();
+  std::vector<int> result;
+  if (count > 0)
+    result.reserve(std::min(static_cast<std::size_t>(count), candidates.size()));
+  while (static_cast<int>(result.size()) < count && !candidates.empty()) {
+    const std::size_t index = random.PickIndex(candidates.size());
+    result.push_back(candidates[index]);
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  candidates.clear();
+  return result;
+}
+
+}  // namespace
+
+std::string Utility::CalculateMoneyToString(const engine::BigInteger& value) {
+  const std::string s = value.ToString();
+  MoneyParts p;
+  if (!SplitMoney(s, p))
+    return s;
+  if (p.d1 == '0' && p.d2 == '0')
+    return fmt::format("{}{}", p.head, p.unit);
+  if (p.d2 == '0')
+    return fmt::format("{}.{}{}", p.head, p.d1, p.unit);
+  return fmt::format("{}.{}{}{}", p.head, p.d1, p.d2, p.unit);
+}
+
+std::string Utility::CalculateMoneyToShortString(const engine::BigInteger& value) {
+  const std::string s = value.ToString();
+  MoneyParts p;
+  if (!SplitMoney(s, p))
+    return s;
+  if (p.d1 == '0')
+    return fmt::format("{}{}", p.head, p.unit);
+  return fmt::format("{}.{}{}", p.head, p.d1, p.unit);
+}
+
+std::string Utility::GetTimeStringFormattingShort(int seconds) {
+  const Duration d = Split(seconds);
+  if (d.days > 0)
+    return d.hours == 0 && d.minutes == 0 && d.seconds == 0
+               ? fmt::format("{}D", d.days)
+               : fmt::format("{}D {}H", d.days, d.hours);
+  if (d.hours > 0)
+    return d.minutes == 0 && d.seconds == 0 ? fmt::format("{}H", d.hours)
+                                            : fmt::format("{}H {}M", d.hours, d.minutes);
+  return d.seconds == 0 ? fmt::format("{}M", d.minutes)
+                        : fmt::format("{}M {}S", d.minutes, d.seconds);
+}
+
+std::string Utility::GetTimeStringFormattingTwoDigit(int seconds) {
+  const Duration d = Split(seconds);
+  if (d.days > 0)
+    return fmt::format("{}D {}H", d.days, d.hours);
+  if (d.hours > 0)
+    return fmt::format("{}H {}M", d.hours, d.minutes);
+  return fmt::format("{}M {}S", d.minutes, d.seconds);
+}
+
+std::string Utility::GetTimeStringFormattingLong(int seconds) {
+  const Duration d = Split(seconds);
+  if (d.days > 0)
+    return fmt::format("{}D {}H {}M {}S", d.days, d.hours, d.minutes, d.seconds);
+  if (d.hours > 0)
+    return fmt::format("{}H {}M {}S", d.hours, d.minutes, d.seconds);
+  if (d.minutes > 0)
+    return fmt::format("{}M {}S", d.minutes, d.seconds);
+  return fmt::format("{}S", d.seconds);
+}
+
+std::string Utility::GetTimeStringFormattingBoost(int seconds) {
+  return fmt::format("{}S", Split(seconds).seconds);
+}
+
+engine::DateTime Utility::ConvertFromUnixTimestamp(double t, bool local) {
+  const double ticks = t * static_cast<double>(engine::DateTime::kTicksPerSecond);
+  const engine::DateTime epoch(engine::DateTime::kUnixEpochTicks);
+  // Out-of-range or NaN input saturates at the calendar's ends instead of overflowing.
+  engine::DateTime utc = epoch;
+  if (ticks >= static_cast<double>(engine::DateTime::kMaxTicks))
+    utc = engine::DateTime::Max();
+  else if (ticks <= -static_cast<double>(engine::DateTime::kUnixEpochTicks))
+    utc = engine::DateTime::Min();
+  else if (!std::isnan(ticks))
+    utc = epoch.AddTicks(static_cast<std::int64_t>(ticks));
+  return local ? engine::ToLocalTime(utc) : utc;
+}
+
+double Utility::ConvertToUnixTimestamp(engine::DateTime date) {
+  // The offset belongs to the UTC instant, which is not known yet: settle it in two steps.
+  const std::int64_t guess = engine::LocalUtcOffsetSeconds(date);
+  const std::int64_t offset = engine::LocalUtcOffsetSeconds(date.AddSeconds(-guess));
+  return static_cast<double>(date.AddSeconds(-offset).ToUnixSeconds());
+}
+
+std::vector<int> Utility::GetRandListExceptDuplication(int min, int max, int count) {
+  std::vector<int> candidates;
+  if (max >= min) {
+    candidates.reserve(static_cast<std::size_t>(static_cast<long long>(max) - min + 1));
+    for (long long v = min; v <= max; ++v)
+      candidates.push_back(static_cast<int>(v));
+  }
+  return DrawDistinct(candidates, count);
+}
+
+std::vector<int> Utility::GetRandListExceptDuplication(std::vector<int>& list, int count) {
+  return DrawDistinct(list, count);
+}
+
+void Utility::SetActiveCheck(const engine::Handle<engine::SceneObject>& obj, bool on) {
+  engine::SceneObject* object = obj.Get();
+  if (object != nullptr && object->ActiveSelf() != on)
+    object->SetActive(on);
+}
+
+}  // namespace Varnholt

@@ -1,0 +1,202 @@
+#include "engine/assets/assets.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/component.h"
+#include "engine/core/guarded.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace detail {
+
+Assets& AssetsOfRoutine(const RoutineTask& task) {
+  return task.owner->GetRuntime().GetAssets();
+}
+
+OwnerRef OwnerOfRoutine(const RoutineTask& task) {
+  return OwnerRef(task.owner);
+}
+
+}  // namespace detail
+
+Assets::Assets(Runtime& runtime) : runtime_(runtime) {}
+
+Assets::~Assets() = default;
+
+void Assets::RegisterTemplate(std::string address, TemplateBuilder builder) {
+  templates_[std::move(address)] = std::move(builder);
+}
+
+bool Assets::HasTemplate(std::string_view address) const {
+  return templates_.find(std::string(address)) != templates_.end();
+}
+
+void Assets::Instantiate(std::string address, InstantiateCallback done, OwnerRef requester) {
+  Request request;
+  request.address = std::move(address);
+  request.instantiated = std::move(done);
+  request.requester = std::move(requester);
+  request.readyFrame = runtime_.GetTime().frameCount + 1;
+  requests_.push_back(std::move(request));
+}
+
+void Assets::Instantiate(std::string address, Handle<SceneObject> parent, InstantiateCallback done,
+                         OwnerRef requester) {
+  Request request;
+  request.address = std::move(address);
+  request.hasParent = true;
+  request.parent = std::move(parent);
+  request.instantiated = std::move(done);
+  request.requester = std::move(requester);
+  request.readyFrame = runtime_.GetTime().frameCount + 1;
+  requests_.push_back(std::move(request));
+}
+
+void Assets::RegisterDataErased(std::string address, std::type_index type,
+                                std::function<std::shared_ptr<void>()> factory) {
+  data_.insert_or_assign(std::move(address), DataEntry{type, std::move(factory), nullptr});
+}
+
+void Assets::LoadDataErased(std::string address, std::type_index type,
+                            std::function<void(std::shared_ptr<void>)> done, OwnerRef requester) {
+  Request request;
+  request.address = std::move(address);
+  request.isData = true;
+  request.type = type;
+  request.loaded = std::move(done);
+  request.requester = std::move(requester);
+  request.readyFrame = runtime_.GetTime().frameCount + 1;
+  requests_.push_back(std::move(request));
+}
+
+void Assets::Progress() {
+  // Requests made while these complete wait for the next frame, so one is never completed
+  // inside the call that made it.
+  const std::int64_t frame = runtime_.GetTime().frameCount;
+  while (!requests_.empty() && requests_.front().readyFrame <= frame) {
+    Request request = std::move(requests_.front());
+    requests_.pop_front();
+    if (request.requester.Expired()) {
+      continue;  // whoever asked is gone: nobody to build for or to call
+    }
+    if (request.isData) {
+      CompleteData(request);
+    } else {
+      CompleteInstantiate(request);
+    }
+  }
+  std::erase_if(instances_, [](const Handle<SceneObject>& instance) { return !instance; });
+}
+
+void Assets::CompleteInstantiate(Request& request) {
+  Handle<SceneObject> made;
+  const auto found = templates_.find(request.address);
+  if (found == templates_.end()) {
+    Log().error("no template at address '{}'", request.address);
+  } else if (request.hasParent && !request.parent) {
+    Log().warn("instantiating '{}' skipped: its parent is gone", request.address);
+  } else {
+    Runtime::BuildScope building(runtime_);
+    SceneObject& root = runtime_.CreateObject(request.address, request.parent.Get());
+    made = root.GetHandle();
+    try {
+      found->second(root);
+      instances_.push_back(made);
+    } catch (const std::exception& error) {
+      Log().error("template '{}' failed to build: {}", request.address, error.what());
+      // A half-built tree never comes alive: inactive, so no lifecycle call reaches it.
+      root.SetActive(false);
+      runtime_.Destroy(root);
+      made.Reset();
+    }
+  }
+  if (request.instantiated) {
+    detail::Guarded("instantiate completion", request.address, [&] { request.instantiated(made); });
+  }
+}
+
+void Assets::CompleteData(Request& request) {
+  std::shared_ptr<void> loaded = LoadData(request.address, request.type);
+  if (request.loaded) {
+    detail::Guarded("data asset completion", request.address,
+                    [&] { request.loaded(std::move(loaded)); });
+  }
+}
+
+std::shared_ptr<void> Assets::LoadData(const std::string& address, std::type_index type) {
+  const auto found = data_.find(address);
+  if (found == data_.end()) {
+    Log().error("no data asset at address '{}'", address);
+    return nullptr;
+  }
+  DataEntry& entry = found->second;
+  if (entry.type != type) {
+    Log().error("data asset '{}' was asked for as another type than it was registered with",
+                address);
+    return nullptr;
+  }
+  if (!entry.cached) {
+    try {
+      entry.cached = entry.factory();
+    } catch (const std::exception& error) {
+      Log().error("data asset '{}' failed to load: {}", address, error.what());
+    }
+    if (!entry.cached) {
+      Log().error("data asset '{}' could not be made", address);
+    }
+  }
+  return entry.cached;
+}
+
+bool Assets::Owns(const Handle<SceneObject>& instance) const {
+  if (!instance) {
+    return false;
+  }
+  return std::any_of(instances_.begin(), instances_.end(),
+                     [&](const Handle<SceneObject>& made) { return made == instance; });
+}
+
+bool Assets::Release(const Handle<SceneObject>& instance) {
+  if (!Owns(instance)) {
+    if (instance) {
+      Log().warn("'{}' was not made by the asset loader; not released", instance->Name());
+    }
+    return false;
+  }
+  std::erase_if(instances_, [&](const Handle<SceneObject>& made) { return made == instance; });
+  runtime_.Destroy(*instance);
+  return true;
+}
+
+std::optional<std::string> Assets::ReadAssetFile(std::string_view relativePath) const {
+  const std::filesystem::path relative(relativePath);
+  bool escapes = relative.empty() || relative.is_absolute() || relative.has_root_name();
+  for (const auto& part : relative) {
+    escapes = escapes || part == "..";
+  }
+  if (escapes) {
+    Log().error("asset path '{}' refused: it must stay inside the asset root", relativePath);
+    return std::nullopt;
+  }
+  const std::filesystem::path full = root_ / relative;
+  std::ifstream file(full, std::ios::binary);
+  if (!file) {
+    Log().error("asset file '{}' could not be opened", full.string());
+    return std::nullopt;
+  }
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  if (file.bad()) {
+    Log().error("asset file '{}' could not be read", full.string());
+    return std::nullopt;
+  }
+  return contents.str();
+}
+
+}  // namespace engine
