@@ -2,10 +2,10 @@
 
 #include <flatbuffers/flatbuffers.h>
 
-#include <array>
 #include <set>
 #include <utility>
 
+#include "core/config.h"
 #include "engine/time/date_time.h"
 #include "user_data_generated.h"
 
@@ -19,8 +19,6 @@ namespace {
 // verifier's own default would let a hostile file recurse far deeper.
 constexpr fb::uoffset_t kMaxVerifierDepth = 16;
 constexpr fb::uoffset_t kMaxVerifierTables = 1'000'000;
-
-constexpr std::array<std::string_view, 5> kLanguageNames = {"en", "ko", "ja", "es", "ptbr"};
 
 using SlotOffsets = fb::Offset<fb::Vector<fb::Offset<data::SlotData>>>;
 using StaffOffsets = fb::Offset<fb::Vector<fb::Offset<data::StaffData>>>;
@@ -241,12 +239,7 @@ std::vector<std::string> SplitTextList(std::string_view text) {
 }
 
 bool IsLanguageName(std::string_view name) {
-  for (const auto known : kLanguageNames) {
-    if (known == name) {
-      return true;
-    }
-  }
-  return false;
+  return Config::ParseEnum<Config::Language>(name).has_value();
 }
 
 std::vector<std::uint8_t> Encode(const SaveState& state) {

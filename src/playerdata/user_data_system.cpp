@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
+#include "core/time_system.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"
-#include "engine/time/clock.h"
 #include "masterdata/costume_tables.h"
 #include "masterdata/define.h"
 #include "masterdata/event_tables.h"
@@ -59,7 +59,7 @@ UserDataSystem::UserDataSystem()
       eventData(std::make_unique<UserDataEvent>()),
       previousActive_(g_active) {
   dataFolder_ = engine::DataFolder::Resolve().Path();
-  now_ = [] { return engine::DateTime(engine::DeviceClock().NowUtcTicks()); };
+  now_ = [] { return TimeSystem::GetCurTime(); };
   g_active = this;
 }
 
@@ -209,7 +209,13 @@ SaveState UserDataSystem::CaptureState() const {
     s.packagedatas.push_back({package->PackageIdx, package->PackagedRewardGroup,
                               package->StartTime.Ticks(), package->BuyCount});
   }
-  s.optiondata = {Config::EnumName(Language), Bgm, Effect, SlowGraphic, Vib};
+  std::string language = Config::EnumName(Language);
+  if (!save_codec::IsLanguageName(language)) {
+    // A file with it could not be loaded again: the player would lose the whole save.
+    engine::Log().error("language {} has no name; saved as ko", language);
+    language = Config::EnumName(Config::Language::ko);
+  }
+  s.optiondata = {std::move(language), Bgm, Effect, SlowGraphic, Vib};
   for (const auto& [key, count] : RecordCount) {
     s.recordcount.push_back({key, count});
   }
@@ -630,11 +636,8 @@ void UserDataSystem::RepairLastMode() {
     LastMode = GameType::Main;
     return;
   }
-  // Event dates are written month first, as US English does; an unreadable one is year 1.
-  const engine::DateTime start =
-      engine::DateTime::ParseUsDate(row->start_date()).value_or(engine::DateTime());
-  const engine::DateTime end =
-      engine::DateTime::ParseUsDate(row->end_date()).value_or(engine::DateTime());
+  const engine::DateTime start = TimeSystem::GetConvertUSTimeFromString(row->start_date());
+  const engine::DateTime end = TimeSystem::GetConvertUSTimeFromString(row->end_date());
   const engine::DateTime now = Now();
   if (!(start <= now && now < end)) {
     LastMode = GameType::Main;

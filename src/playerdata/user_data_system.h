@@ -56,8 +56,7 @@ class UserDataSystem {
   void SetTables(const Varnholt::Tables* tables) { tables_ = tables; }
   // The folder of the save file and its backup.
   void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
-  // The game clock (the root passes TimeSystem::GetCurTime; tests a fixed time). Until set it is
-  // the device clock.
+  // The game clock: TimeSystem::GetCurTime unless replaced (tests pass a fixed time).
   void SetClock(std::function<engine::DateTime()> now) { now_ = std::move(now); }
   // What a No-Ads reward does (ProjectUtility::SetNoAds).
   void SetNoAdsHandler(std::function<void()> handler) { onNoAds_ = std::move(handler); }

@@ -372,6 +372,7 @@ TEST(SaveCodecTest, RefusesFilesTheStoreCannotUse) {
       {"upper-case language", {.language = "EN"}},
       {"other spelling of a language", {.language = "pt-br"}},
       {"empty language", {.language = ""}},
+      {"language as a number", {.language = "1"}},
       {"event without money", {.eventMoney = std::nullopt}},
       {"event money not a number", {.eventMoney = "x"}},
   };
