@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/time_system.h"
+#include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"
 #include "masterdata/costume_tables.h"
@@ -98,6 +99,11 @@ void UserDataSystem::Save(bool Immediately) {
   }
   deltaTime = 0.0f;
   saving = true;
+}
+
+void UserDataSystem::Update() {
+  const engine::Runtime* runtime = engine::Runtime::Current();
+  Update(runtime != nullptr ? runtime->GetTime().unscaledDeltaTime : 0.0f);
 }
 
 void UserDataSystem::Update(float unscaledDeltaTime) {

@@ -68,8 +68,9 @@ class UserDataSystem {
   // ---- saving ----
   // true: writes the file now; false: asks for the debounced write.
   void Save(bool Immediately);
-  // Per frame, after the data load, with the frame's unscaled time: a time scale of 0 (pause
-  // screens, slow motion) must not hold a save back.
+  // Per frame, after the data load. Counts the frame's unscaled time: a time scale of 0 (pause
+  // screens, slow motion) must not hold a save back. The first form reads the running frame.
+  void Update();
   void Update(float unscaledDeltaTime);
   std::filesystem::path GetSaveFilePath() const;
   std::filesystem::path GetBackUpSaveFilePath() const;

@@ -6,6 +6,8 @@
 #include <climits>
 #include <filesystem>
 
+#include "engine/core/runtime.h"
+
 #include "player_data_fixture.h"
 
 namespace player_data_test {
