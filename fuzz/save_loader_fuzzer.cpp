@@ -44,7 +44,7 @@ std::unique_ptr<Varnholt::Tables> MakeTables() {
   stages->DataList(std::move(stageRows));
   stages->FirstKey({"1"});
   tables->AddTable(typeid(Varnholt::StageSet), std::move(stages));
-  tables->Load();
+  tables->BuildLookups();
   return tables;
 }
 

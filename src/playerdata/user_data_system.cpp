@@ -80,6 +80,10 @@ void UserDataSystem::RequestSave() {
   }
 }
 
+const Varnholt::Tables* UserDataSystem::MasterData() const {
+  return tables_ != nullptr ? tables_ : Varnholt::Tables::Instance();
+}
+
 engine::DateTime UserDataSystem::Now() const {
   return now_ ? now_() : engine::DateTime();
 }
@@ -421,7 +425,8 @@ void UserDataSystem::ResetToFreshState() {
 void UserDataSystem::RebuildSlots(StageData& stage, int stageIdx,
                                   const std::vector<SaveState::Slot>& saved) {
   stage.SlotState.Clear();
-  const auto* machines = tables_ != nullptr ? tables_->GetTable<Varnholt::StageMachine>() : nullptr;
+  const auto* machines =
+      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::StageMachine>() : nullptr;
   if (machines == nullptr) {
     // Without the master data the saved slots are all there is; keep them, first of each number.
     engine::Log().warn("no machine table: slots of stage {} are not checked", stageIdx);
@@ -605,7 +610,8 @@ void UserDataSystem::BackFillStageClearKeys() {
       std::find(Tutorial.begin(), Tutorial.end(), kKeysGrantedTutorial) != Tutorial.end()) {
     return;
   }
-  const auto* stages = tables_ != nullptr ? tables_->GetTable<Varnholt::StageSet>() : nullptr;
+  const auto* stages =
+      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::StageSet>() : nullptr;
   if (stages == nullptr) {
     engine::Log().warn("no stage table: the stage-clear keys of earlier stages are not granted");
     return;
@@ -635,7 +641,8 @@ void UserDataSystem::RepairLastMode() {
     return;
   }
   const int idx = userEventData.EventIdx;
-  const auto* events = tables_ != nullptr ? tables_->GetTable<Varnholt::EventInfo>() : nullptr;
+  const auto* events =
+      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::EventInfo>() : nullptr;
   const Varnholt::EventInfoData* row =
       (idx >= 0 && events != nullptr) ? events->GetData(idx) : nullptr;
   if (row == nullptr) {
@@ -768,7 +775,8 @@ void UserDataSystem::EquipCostume(int idx) {
     }
     return nullptr;
   };
-  const auto* infos = tables_ != nullptr ? tables_->GetTable<Varnholt::CostumeInfo>() : nullptr;
+  const auto* infos =
+      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::CostumeInfo>() : nullptr;
   const auto partsOf = [infos](const ::CostumeData& c) -> std::optional<int> {
     const Varnholt::CostumeInfoData* row =
         infos != nullptr ? infos->GetData(c.CostumeIdx) : nullptr;
@@ -804,7 +812,8 @@ void UserDataSystem::UnEquipCostume(int idx) {
 }
 
 void UserDataSystem::AddPiggyCash() {
-  const auto* define = tables_ != nullptr ? tables_->GetTable<Varnholt::Define>() : nullptr;
+  const auto* define =
+      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::Define>() : nullptr;
   const auto* stepRow = define != nullptr ? define->GetData("piggybank_get_count") : nullptr;
   const auto* fullRow = define != nullptr ? define->GetData("piggybank_full_count") : nullptr;
   if (stepRow == nullptr || fullRow == nullptr) {

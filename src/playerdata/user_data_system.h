@@ -53,6 +53,7 @@ class UserDataSystem {
 
   // ---- wiring, done once by the game root ----
   // The master data: slots are repaired against it, costume parts and piggy-bank steps read.
+  // Varnholt::Tables::Instance() unless replaced (tests pass their own).
   void SetTables(const Varnholt::Tables* tables) { tables_ = tables; }
   // The folder of the save file and its backup.
   void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
@@ -170,6 +171,7 @@ class UserDataSystem {
 
  private:
   engine::DateTime Now() const;
+  const Varnholt::Tables* MasterData() const;
   bool ReadyToSave();
   // Fills the store from a checked state (the repairs against the master data and the clock
   // included); cannot fail.

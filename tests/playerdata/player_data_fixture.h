@@ -117,8 +117,7 @@ inline std::unique_ptr<Varnholt::Tables> MakeTables() {
   define->FirstKey({"piggybank_get_count", "piggybank_full_count"});
   tables->AddTable(typeid(Varnholt::Define), std::move(define));
 
-  const auto errors = tables->Load();
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(tables->BuildLookups().empty());
   return tables;
 }
 
