@@ -2,6 +2,12 @@
 add_library(whisker_options INTERFACE)
 target_compile_options(whisker_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
                                                  -Wnon-virtual-dtor -Wold-style-cast)
+# g++ 12 reports -Wrestrict and -Wmaybe-uninitialized inside libstdc++'s own string and optional
+# code once the optimiser inlines it; both are known false positives of that compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(whisker_options INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized>)
+endif()
 if(WHISKER_SANITIZE)
   target_compile_options(whisker_options INTERFACE -fsanitize=address,undefined
                                                    -fno-omit-frame-pointer -fno-sanitize-recover=all)

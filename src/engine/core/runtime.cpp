@@ -54,7 +54,8 @@ Runtime::Runtime()
     : scenes_(std::make_unique<SceneManager>(*this)),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       timers_(std::make_unique<TimerService>(time_)),
-      assets_(std::make_unique<Assets>(*this)) {
+      assets_(std::make_unique<Assets>(*this)),
+      tweens_(std::make_unique<TweenManager>()) {
   PushCurrent(this);
 }
 
@@ -63,6 +64,7 @@ Runtime::~Runtime() {
     Scope scope(*this);
     // Objects go first, while the services their OnDisable/OnDestroy may use still exist.
     scenes_->ReleaseAll();
+    tweens_.reset();
     assets_.reset();
     timers_.reset();
     routines_.reset();
@@ -106,6 +108,7 @@ void Runtime::Tick(float realDeltaSeconds) {
   registry_.RunUpdates(time_.deltaTime);
   routines_->RunFrame();
   timers_->RunFrame();
+  tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
   registry_.RunLateUpdates(time_.deltaTime);
   routines_->RunEndOfFrame();
   timers_->RunEndOfFrame();

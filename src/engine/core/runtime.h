@@ -14,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/routine/timer_service.h"
+#include "engine/tween/tween_manager.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ class SceneObject;
 //   2. scene load progress, then asset load completions
 //   3. OnStart of components enabled since the last frame
 //   4. Update
-//   5. routines and timers
+//   5. routines, timers and tweens
 //   6. LateUpdate
 //   7. end-of-frame waits and calls
 //   8. deferred destroys (and delayed ones that came due)
@@ -77,6 +78,7 @@ class Runtime {
   RoutineScheduler& GetRoutines() const { return *routines_; }
   TimerService& GetTimers() const { return *timers_; }
   Assets& GetAssets() const { return *assets_; }
+  TweenManager& GetTweens() const { return *tweens_; }
   detail::ComponentRegistry& Registry() { return registry_; }
 
   // Holds back OnCreate/OnEnable while a tree is built, then runs them in order. The scene
@@ -114,6 +116,7 @@ class Runtime {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TimerService> timers_;
   std::unique_ptr<Assets> assets_;
+  std::unique_ptr<TweenManager> tweens_;
   std::vector<DestroyRequest> pendingDestroys_;
   std::vector<DestroyRequest> delayedDestroys_;
 

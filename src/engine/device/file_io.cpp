@@ -64,7 +64,11 @@ IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::s
   if (!path.has_filename())
     return IoResult::Failure(fmt::format("cannot write \"{}\": no file name", path.string()));
 
-  std::string tempName = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  // Built by appending: g++ 12 reports a false -Wrestrict on the chained operator+ form.
+  std::string tempFile = ".";
+  tempFile += path.filename().string();
+  tempFile += ".tmp-XXXXXX";
+  std::string tempName = (folder / tempFile).string();
   FileDescriptor temp(::mkstemp(tempName.data()));
   if (!temp.Valid()) {
     const int createError = errno;

@@ -57,6 +57,21 @@ TEST(RuntimeTime, BadDeltasAndScalesAreRefused) {
   EXPECT_TRUE(log.Contains("time scale"));
 }
 
+TEST(RuntimeFrame, TweensFollowScaledTimeUnlessAskedForRealTime) {
+  Runtime runtime;
+  runtime.SetTimeScale(0.0f);
+  float scaled = 0.0f;
+  float unscaled = 0.0f;
+  runtime.GetTweens().To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f);
+  runtime.GetTweens()
+      .To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+      .SetEase(Ease::Linear)
+      .SetTimeMode(TimeMode::Unscaled);
+  runtime.RunFixed(90, 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(scaled, 0.0f);  // the game is paused
+  EXPECT_FLOAT_EQ(unscaled, 1.0f);
+}
+
 TEST(RuntimeFrame, StepsRunInTheirFixedOrder) {
   struct Probe : Component {
     std::vector<std::string>* journal = nullptr;

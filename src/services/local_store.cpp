@@ -1,0 +1,445 @@
+#include "services/local_store.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/device/file_io.h"
+#include "engine/log/log.h"
+#include "services/secure_random.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+constexpr int kLedgerVersion = 1;
+
+struct CurrencyFormat {
+  std::string_view code;
+  std::string_view sign;
+  int decimals;
+};
+
+// Currencies the game is likely to meet, with the sign a store shows. Others print their code.
+constexpr CurrencyFormat kCurrencies[] = {
+    {"USD", "$", 2}, {"EUR", "€", 2},   {"GBP", "£", 2},   {"JPY", "¥", 0},
+    {"KRW", "₩", 0}, {"TWD", "NT$", 0}, {"CAD", "CA$", 2}, {"AUD", "A$", 2},
+};
+
+const CurrencyFormat* FindCurrency(std::string_view code) {
+  const auto it = std::find_if(std::begin(kCurrencies), std::end(kCurrencies),
+                               [code](const CurrencyFormat& c) { return c.code == code; });
+  return it == std::end(kCurrencies) ? nullptr : it;
+}
+
+int Decimals(std::string_view currency) {
+  const CurrencyFormat* format = FindCurrency(currency);
+  return format == nullptr ? 2 : format->decimals;
+}
+
+std::string Grouped(std::int64_t whole) {
+  std::string digits = std::to_string(whole);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+    digits.insert(static_cast<std::size_t>(i), ",");
+  return digits;
+}
+
+std::string TypeName(ProductType type) {
+  return type == ProductType::NonConsumable ? "non_consumable" : "consumable";
+}
+
+std::optional<ProductType> ParseType(const std::string& text) {
+  if (text == "consumable")
+    return ProductType::Consumable;
+  if (text == "non_consumable")
+    return ProductType::NonConsumable;
+  return std::nullopt;
+}
+
+std::optional<Json> ReadJsonObject(const std::filesystem::path& file, std::string_view what,
+                                   bool& damaged) {
+  damaged = false;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error))
+    return std::nullopt;
+  const auto bytes = engine::ReadFile(file, kMaxFileBytes);
+  auto parsed = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false)
+                      : Json(Json::value_t::discarded);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    engine::Log().error("store: the {} \"{}\" is damaged", what, file.string());
+    damaged = true;
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+}  // namespace
+
+std::string_view ReasonName(InitializationFailureReason reason) {
+  switch (reason) {
+    case InitializationFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+      return "NoProductsAvailable";
+  }
+  return "Unknown";
+}
+
+std::string_view ReasonName(PurchaseFailureReason reason) {
+  switch (reason) {
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      return "Unknown";
+  }
+  return "Unknown";
+}
+
+std::optional<StoreOutcome> ParseStoreOutcome(std::string_view text) {
+  if (text == "success")
+    return StoreOutcome::Success;
+  if (text == "fail")
+    return StoreOutcome::Fail;
+  if (text == "cancel")
+    return StoreOutcome::Cancel;
+  return std::nullopt;
+}
+
+std::string FormatDecimalPrice(std::int64_t minorUnits, std::string_view currency) {
+  const int decimals = Decimals(currency);
+  if (decimals == 0)
+    return std::to_string(minorUnits);
+  return fmt::format("{}.{:02}", minorUnits / 100, minorUnits % 100);
+}
+
+std::string FormatPrice(std::int64_t minorUnits, std::string_view currency) {
+  const CurrencyFormat* format = FindCurrency(currency);
+  const int decimals = format == nullptr ? 2 : format->decimals;
+  const std::string amount =
+      decimals == 0 ? Grouped(minorUnits)
+                    : fmt::format("{}.{:02}", Grouped(minorUnits / 100), minorUnits % 100);
+  if (format == nullptr)
+    return fmt::format("{} {}", amount, currency);
+  return fmt::format("{}{}", format->sign, amount);
+}
+
+LocalStore::LocalStore(LocalStoreConfig config, PostTask post)
+    : config_(std::move(config)), post_(std::move(post)) {
+  LoadPrices();
+  LoadLedger();
+}
+
+void LocalStore::LoadPrices() {
+  bool damaged = false;
+  const auto root = ReadJsonObject(config_.priceListFile, "price list", damaged);
+  if (!root)
+    return;
+  for (const auto& [id, entry] : root->items()) {
+    Price price{config_.defaultPriceMinorUnits, config_.defaultCurrency, {}, true};
+    if (!entry.is_object()) {
+      engine::Log().warn("store: price of \"{}\" is not an object; the default applies", id);
+      prices_[id] = price;
+      continue;
+    }
+    if (const auto it = entry.find("cents"); it != entry.end()) {
+      if (it->is_number_integer() && it->get<std::int64_t>() >= 0) {
+        price.minorUnits = it->get<std::int64_t>();
+      } else {
+        // A price that does not read must not turn into a free product.
+        engine::Log().warn("store: \"{}\" has no valid price; it cannot be bought", id);
+        price.available = false;
+      }
+    }
+    if (const auto it = entry.find("currency"); it != entry.end() && it->is_string())
+      price.currency = it->get<std::string>();
+    if (const auto it = entry.find("text"); it != entry.end() && it->is_string())
+      price.text = it->get<std::string>();
+    if (const auto it = entry.find("available"); it != entry.end() && it->is_boolean())
+      price.available = price.available && it->get<bool>();
+    prices_[id] = std::move(price);
+  }
+}
+
+void LocalStore::LoadLedger() {
+  bool damaged = false;
+  const auto root = ReadJsonObject(config_.ledgerFile, "ledger", damaged);
+  if (damaged) {
+    // Keep the damaged file for a person to recover owned products from; never overwrite it.
+    std::filesystem::path aside = config_.ledgerFile;
+    aside += ".corrupt";
+    std::error_code error;
+    std::filesystem::rename(config_.ledgerFile, aside, error);
+    if (error)
+      engine::Log().error("store: cannot move the damaged ledger aside: {}", error.message());
+    return;
+  }
+  if (!root)
+    return;
+  const auto list = root->find("transactions");
+  if (list == root->end() || !list->is_array())
+    return;
+  for (const auto& item : *list) {
+    if (!item.is_object())
+      continue;
+    LedgerEntry entry;
+    entry.transactionId = item.value("transaction_id", "");
+    entry.orderId = item.value("order_id", "");
+    entry.productId = item.value("product_id", "");
+    const auto type = ParseType(item.value("type", ""));
+    const std::string state = item.value("state", "");
+    if (entry.transactionId.empty() || entry.productId.empty() || !type ||
+        (state != "pending" && state != "confirmed")) {
+      engine::Log().warn("store: skipped an unreadable ledger entry");
+      continue;
+    }
+    entry.type = *type;
+    entry.confirmed = state == "confirmed";
+    ledger_.push_back(std::move(entry));
+  }
+}
+
+bool LocalStore::SaveLedger() const {
+  Json list = Json::array();
+  for (const auto& entry : ledger_) {
+    list.push_back({{"transaction_id", entry.transactionId},
+                    {"order_id", entry.orderId},
+                    {"product_id", entry.productId},
+                    {"type", TypeName(entry.type)},
+                    {"state", entry.confirmed ? "confirmed" : "pending"}});
+  }
+  Json root = {{"version", kLedgerVersion}, {"transactions", std::move(list)}};
+  const auto result = engine::WriteFileAtomic(
+      config_.ledgerFile, root.dump(2, ' ', false, Json::error_handler_t::replace));
+  if (!result)
+    engine::Log().error("store: cannot write the ledger: {}", result.error);
+  return result.ok;
+}
+
+const ProductDefinition* LocalStore::FindDefinition(const std::string& id) const {
+  const auto it = std::find_if(catalogue_.begin(), catalogue_.end(),
+                               [&id](const ProductDefinition& d) { return d.id == id; });
+  return it == catalogue_.end() ? nullptr : &*it;
+}
+
+LocalStore::LedgerEntry* LocalStore::FindEntry(const std::string& transactionId) {
+  const auto it = std::find_if(ledger_.begin(), ledger_.end(), [&transactionId](const auto& e) {
+    return e.transactionId == transactionId;
+  });
+  return it == ledger_.end() ? nullptr : &*it;
+}
+
+StoreProduct LocalStore::MakeProduct(const ProductDefinition& definition) const {
+  StoreProduct product;
+  product.id = definition.id;
+  product.type = definition.type;
+  Price price{config_.defaultPriceMinorUnits, config_.defaultCurrency, {}, true};
+  if (const auto it = prices_.find(definition.id); it != prices_.end())
+    price = it->second;
+  product.priceMinorUnits = price.minorUnits;
+  product.isoCurrencyCode = price.currency;
+  product.localizedPrice = FormatDecimalPrice(price.minorUnits, price.currency);
+  product.localizedPriceString =
+      price.text.empty() ? FormatPrice(price.minorUnits, price.currency) : price.text;
+  product.availableToPurchase = price.available;
+  for (const auto& entry : ledger_) {
+    if (entry.productId != definition.id)
+      continue;
+    if (!entry.confirmed || entry.type == ProductType::NonConsumable) {
+      product.hasReceipt = true;
+      product.transactionId = entry.transactionId;
+      product.receipt = Json({{"Store", "LocalStore"},
+                              {"TransactionID", entry.transactionId},
+                              {"Payload", entry.productId}})
+                            .dump();
+    }
+  }
+  return product;
+}
+
+StoreTransaction LocalStore::MakeTransaction(const LedgerEntry& entry) const {
+  StoreTransaction transaction;
+  transaction.transactionId = entry.transactionId;
+  transaction.orderId = entry.orderId;
+  const ProductDefinition* definition = FindDefinition(entry.productId);
+  transaction.product =
+      MakeProduct(definition ? *definition : ProductDefinition{entry.productId, entry.type});
+  transaction.receipt = Json({{"Store", "LocalStore"},
+                              {"TransactionID", entry.transactionId},
+                              {"Payload", entry.productId}})
+                            .dump();
+  transaction.product.receipt = transaction.receipt;
+  transaction.product.transactionId = entry.transactionId;
+  transaction.product.hasReceipt = true;
+  return transaction;
+}
+
+void LocalStore::Initialize(std::vector<ProductDefinition> catalogue, StoreListener listener) {
+  catalogue_ = std::move(catalogue);
+  listener_ = std::move(listener);
+  post_([this] {
+    if (catalogue_.empty()) {
+      initialized_ = false;
+      engine::Log().warn("store: initialised with no products");
+      if (listener_.onInitializeFailed)
+        listener_.onInitializeFailed(InitializationFailureReason::NoProductsAvailable);
+      return;
+    }
+    initialized_ = true;
+    if (listener_.onInitialized)
+      listener_.onInitialized();
+    std::vector<std::string> redeliver;
+    for (const auto& entry : ledger_) {
+      if (!entry.confirmed)
+        redeliver.push_back(entry.transactionId);
+    }
+    if (!ownedReplayed_) {
+      ownedReplayed_ = true;
+      for (const auto& entry : ledger_) {
+        if (entry.confirmed && entry.type == ProductType::NonConsumable)
+          redeliver.push_back(entry.transactionId);
+      }
+    }
+    for (const auto& id : redeliver)
+      Deliver(id);
+  });
+}
+
+std::optional<StoreProduct> LocalStore::GetProduct(const std::string& id) const {
+  const ProductDefinition* definition = FindDefinition(id);
+  if (definition == nullptr)
+    return std::nullopt;
+  return MakeProduct(*definition);
+}
+
+std::vector<StoreProduct> LocalStore::Products() const {
+  std::vector<StoreProduct> products;
+  for (const auto& definition : catalogue_)
+    products.push_back(MakeProduct(definition));
+  return products;
+}
+
+void LocalStore::Fail(const std::string& productId, PurchaseFailureReason reason) {
+  engine::Log().info("store: purchase of \"{}\" failed: {}", productId, ReasonName(reason));
+  const ProductDefinition* definition = FindDefinition(productId);
+  StoreProduct product;
+  if (definition != nullptr)
+    product = MakeProduct(*definition);
+  else
+    product.id = productId;
+  post_([this, product = std::move(product), reason] {
+    inFlight_.erase(product.id);
+    if (listener_.onPurchaseFailed)
+      listener_.onPurchaseFailed(product, reason);
+  });
+}
+
+void LocalStore::Purchase(const std::string& productId) {
+  if (!initialized_)
+    return Fail(productId, PurchaseFailureReason::PurchasingUnavailable);
+  const ProductDefinition* definition = FindDefinition(productId);
+  if (definition == nullptr)
+    return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+  const StoreProduct product = MakeProduct(*definition);
+  if (!product.availableToPurchase)
+    return Fail(productId, PurchaseFailureReason::ProductUnavailable);
+  if (inFlight_.count(productId) != 0)
+    return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
+  for (const auto& entry : ledger_) {
+    if (entry.productId != productId)
+      continue;
+    if (!entry.confirmed)
+      return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
+    if (entry.type == ProductType::NonConsumable)
+      return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
+  }
+
+  StoreOutcome outcome = config_.outcome;
+  if (!scripted_.empty()) {
+    outcome = scripted_.front();
+    scripted_.pop_front();
+  }
+  if (outcome == StoreOutcome::Cancel)
+    return Fail(productId, PurchaseFailureReason::UserCancelled);
+  if (outcome == StoreOutcome::Fail)
+    return Fail(productId, PurchaseFailureReason::PaymentDeclined);
+
+  const auto transactionId = SecureRandomHex(12);
+  const auto orderId = SecureRandomHex(8);
+  if (!transactionId || !orderId)
+    return Fail(productId, PurchaseFailureReason::Unknown);
+  LedgerEntry entry{"local-" + *transactionId, "LOCAL." + *orderId, productId, definition->type,
+                    false};
+  ledger_.push_back(entry);
+  // The pending record must be on disk before the game can grant anything; otherwise the
+  // purchase is not made at all.
+  if (!SaveLedger()) {
+    ledger_.pop_back();
+    return Fail(productId, PurchaseFailureReason::Unknown);
+  }
+  engine::Log().info("store: purchase of \"{}\" recorded as {}", productId, entry.transactionId);
+  inFlight_.insert(productId);
+  post_([this, id = entry.transactionId, productId] {
+    inFlight_.erase(productId);
+    Deliver(id);
+  });
+}
+
+void LocalStore::Deliver(const std::string& transactionId) {
+  const LedgerEntry* entry = FindEntry(transactionId);
+  if (entry == nullptr)
+    return;
+  const StoreTransaction transaction = MakeTransaction(*entry);
+  const ProcessingResult result = listener_.processPurchase ? listener_.processPurchase(transaction)
+                                                            : ProcessingResult::Pending;
+  if (result == ProcessingResult::Complete)
+    ConfirmPendingPurchase(transactionId);
+}
+
+void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {
+  const auto it = std::find_if(ledger_.begin(), ledger_.end(), [&transactionId](const auto& e) {
+    return e.transactionId == transactionId;
+  });
+  if (it == ledger_.end() || it->confirmed)
+    return;
+  // A granted consumable needs no record; an owned non-consumable keeps one for restores.
+  if (it->type == ProductType::Consumable)
+    ledger_.erase(it);
+  else
+    it->confirmed = true;
+  SaveLedger();
+}
+
+void LocalStore::RestoreTransactions(std::function<void(bool)> done) {
+  post_([this, done = std::move(done)] {
+    if (!initialized_) {
+      if (done)
+        done(false);
+      return;
+    }
+    std::vector<std::string> owned;
+    for (const auto& entry : ledger_) {
+      if (entry.confirmed && entry.type == ProductType::NonConsumable)
+        owned.push_back(entry.transactionId);
+    }
+    for (const auto& id : owned)
+      Deliver(id);
+    if (done)
+      done(true);
+  });
+}
+
+}  // namespace services

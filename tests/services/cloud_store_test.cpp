@@ -1,0 +1,133 @@
+#include "services/cloud_store.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "test_support.h"
+
+namespace services {
+namespace {
+
+using testing::TempFolder;
+
+class CloudStoreTest : public ::testing::Test {
+ protected:
+  CloudSetResult Set(SqliteCloudStore& store, const std::string& path, const CloudDocument& doc) {
+    std::optional<CloudSetResult> result;
+    int calls = 0;
+    store.SetDocument(path, doc, [&](CloudSetResult r) {
+      result = std::move(r);
+      ++calls;
+    });
+    EXPECT_FALSE(result) << "the result must come through the queue";
+    queue.RunPending();
+    queue.RunPending();
+    EXPECT_EQ(calls, 1);
+    return result.value_or(CloudSetResult{});
+  }
+
+  CloudGetResult Get(SqliteCloudStore& store, const std::string& path) {
+    std::optional<CloudGetResult> result;
+    int calls = 0;
+    store.GetDocument(path, [&](CloudGetResult r) {
+      result = std::move(r);
+      ++calls;
+    });
+    EXPECT_FALSE(result) << "the result must come through the queue";
+    queue.RunPending();
+    queue.RunPending();
+    EXPECT_EQ(calls, 1);
+    return result.value_or(CloudGetResult{});
+  }
+
+  TempFolder folder;
+  std::filesystem::path file = folder.Path() / "cloud.sqlite";
+  TaskQueue queue;
+};
+
+CloudDocument SaveDocument(CloudBytes bytes, std::int64_t date) {
+  return {{"binary", std::move(bytes)},
+          {"binary_str", std::string("AAEC")},
+          {"saveDate", date},
+          {"userid", std::string("uid-1")}};
+}
+
+TEST_F(CloudStoreTest, RoundTripKeepsEveryByteAndType) {
+  SqliteCloudStore store(file, queue.Poster());
+  ASSERT_TRUE(store.IsOpen());
+  CloudBytes bytes;
+  for (int i = 0; i < 256; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(255 - i));  // zeros and high bytes included
+  const CloudDocument doc = {{"binary", bytes},
+                             {"binary_str", std::string("te\0xt", 5)},
+                             {"saveDate", std::int64_t{639'000'000'000'000'000}},
+                             {"negative", std::int64_t{-1}},
+                             {"empty", CloudBytes{}}};
+  ASSERT_EQ(Set(store, "USERDATA/uid-1", doc).status, CloudStatus::Ok);
+
+  const auto read = Get(store, "USERDATA/uid-1");
+  ASSERT_EQ(read.status, CloudStatus::Ok);
+  EXPECT_EQ(read.document, doc);
+}
+
+TEST_F(CloudStoreTest, MissingDocumentIsNotFound) {
+  SqliteCloudStore store(file, queue.Poster());
+  EXPECT_EQ(Get(store, "USERDATA/nobody").status, CloudStatus::NotFound);
+}
+
+TEST_F(CloudStoreTest, PathsWithQuotesAndSqlAreJustNames) {
+  SqliteCloudStore store(file, queue.Poster());
+  const std::string paths[] = {
+      "USERDATA/o'brien",
+      "USERDATA/\"quoted\"",
+      "USERDATA/x'); DROP TABLE documents; --",
+      "USERDATA/%' OR '1'='1",
+  };
+  for (std::size_t i = 0; i < std::size(paths); ++i)
+    ASSERT_EQ(Set(store, paths[i], SaveDocument({std::uint8_t(i)}, std::int64_t(i))).status,
+              CloudStatus::Ok);
+  for (std::size_t i = 0; i < std::size(paths); ++i) {
+    const auto read = Get(store, paths[i]);
+    ASSERT_EQ(read.status, CloudStatus::Ok) << paths[i];
+    EXPECT_EQ(std::get<std::int64_t>(read.document.at("saveDate")), std::int64_t(i)) << paths[i];
+  }
+  EXPECT_EQ(Get(store, "USERDATA/o").status, CloudStatus::NotFound);
+  EXPECT_EQ(Get(store, "USERDATA/%").status, CloudStatus::NotFound);
+}
+
+TEST_F(CloudStoreTest, SetReplacesTheWholeDocument) {
+  SqliteCloudStore store(file, queue.Poster());
+  Set(store, "USERDATA/uid-1", SaveDocument({1, 2, 3}, 100));
+  const CloudDocument second = {{"saveDate", std::int64_t{200}}, {"userid", std::string("uid-1")}};
+  Set(store, "USERDATA/uid-1", second);
+  EXPECT_EQ(Get(store, "USERDATA/uid-1").document, second);
+}
+
+TEST_F(CloudStoreTest, EmptyDocumentExists) {
+  SqliteCloudStore store(file, queue.Poster());
+  Set(store, "USERDATA/uid-1", {});
+  const auto read = Get(store, "USERDATA/uid-1");
+  EXPECT_EQ(read.status, CloudStatus::Ok);
+  EXPECT_TRUE(read.document.empty());
+}
+
+TEST_F(CloudStoreTest, DocumentsOutliveTheStoreObject) {
+  {
+    SqliteCloudStore store(file, queue.Poster());
+    Set(store, "USERDATA/uid-1", SaveDocument({9}, 7));
+  }
+  SqliteCloudStore reopened(file, queue.Poster());
+  EXPECT_EQ(Get(reopened, "USERDATA/uid-1").document, SaveDocument({9}, 7));
+}
+
+TEST_F(CloudStoreTest, UnopenableStoreAnswersFailedOnce) {
+  SqliteCloudStore store(folder.Path() / "no-such-folder" / "cloud.sqlite", queue.Poster());
+  EXPECT_FALSE(store.IsOpen());
+  EXPECT_EQ(Set(store, "USERDATA/uid-1", {}).status, CloudStatus::Failed);
+  EXPECT_EQ(Get(store, "USERDATA/uid-1").status, CloudStatus::Failed);
+}
+
+}  // namespace
+}  // namespace services

@@ -1,0 +1,307 @@
+#include "services/local_store.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace services {
+namespace {
+
+using testing::ReadText;
+using testing::TempFolder;
+using testing::WriteText;
+
+const std::vector<ProductDefinition> kCatalogue = {
+    {"gem_pack_1", ProductType::Consumable},
+    {"plumet_package_12_noads", ProductType::NonConsumable},
+    {"plumet_permanent_revenuex2", ProductType::NonConsumable},
+};
+
+// What the game would see of the store, one entry per callback.
+struct StoreRecorder {
+  std::vector<std::string> initialized;
+  std::vector<std::string> processed;
+  std::vector<StoreTransaction> transactions;
+  std::vector<std::pair<std::string, PurchaseFailureReason>> failed;
+  ProcessingResult answer = ProcessingResult::Complete;
+
+  StoreListener Listener() {
+    return {
+        [this] { initialized.push_back("ok"); },
+        [this](InitializationFailureReason reason) {
+          initialized.push_back(std::string(ReasonName(reason)));
+        },
+        [this](const StoreTransaction& t) {
+          processed.push_back(t.product.id);
+          transactions.push_back(t);
+          return answer;
+        },
+        [this](const StoreProduct& p, PurchaseFailureReason r) { failed.emplace_back(p.id, r); }};
+  }
+};
+
+class LocalStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<LocalStore> Open(StoreRecorder& recorder,
+                                   StoreOutcome outcome = StoreOutcome::Success) {
+    LocalStoreConfig config;
+    config.priceListFile = folder.Path() / "store_prices.json";
+    config.ledgerFile = ledger;
+    config.outcome = outcome;
+    auto store = std::make_unique<LocalStore>(config, queue.Poster());
+    store->Initialize(kCatalogue, recorder.Listener());
+    queue.RunPending();
+    return store;
+  }
+
+  void Buy(LocalStore& store, const std::string& id) {
+    store.Purchase(id);
+    queue.RunPending();
+  }
+
+  TempFolder folder;
+  std::filesystem::path ledger = folder.Path() / "store_ledger.json";
+  TaskQueue queue;
+};
+
+struct OutcomeCase {
+  StoreOutcome outcome;
+  bool granted;
+  PurchaseFailureReason reason;
+};
+
+TEST_F(LocalStoreTest, EachPurchaseGetsExactlyOneResult) {
+  const OutcomeCase cases[] = {
+      {StoreOutcome::Success, true, PurchaseFailureReason::Unknown},
+      {StoreOutcome::Fail, false, PurchaseFailureReason::PaymentDeclined},
+      {StoreOutcome::Cancel, false, PurchaseFailureReason::UserCancelled},
+  };
+  for (const auto& c : cases) {
+    StoreRecorder recorder;
+    auto store = Open(recorder);
+    store->PushOutcome(c.outcome);
+    store->Purchase("gem_pack_1");
+    EXPECT_TRUE(recorder.processed.empty() && recorder.failed.empty())
+        << "results arrive through the queue only";
+    queue.RunPending();
+    queue.RunPending();
+    EXPECT_EQ(recorder.processed.size() + recorder.failed.size(), 1u);
+    if (c.granted) {
+      EXPECT_EQ(recorder.processed, std::vector<std::string>{"gem_pack_1"});
+      EXPECT_FALSE(recorder.transactions[0].receipt.empty());
+      EXPECT_FALSE(recorder.transactions[0].orderId.empty());
+    } else {
+      ASSERT_EQ(recorder.failed.size(), 1u);
+      EXPECT_EQ(recorder.failed[0].second, c.reason);
+    }
+  }
+}
+
+TEST_F(LocalStoreTest, RefusalsAreAnsweredOnceWithTheirReason) {
+  StoreRecorder recorder;
+  auto store = Open(recorder);
+  Buy(*store, "plumet_package_12_noads");
+  recorder.failed.clear();
+
+  Buy(*store, "no_such_product");
+  Buy(*store, "plumet_package_12_noads");  // owned already
+  store->Purchase("gem_pack_1");
+  store->Purchase("gem_pack_1");  // the first is still on its way
+  queue.RunPending();
+
+  const std::vector<std::pair<std::string, PurchaseFailureReason>> expected = {
+      {"no_such_product", PurchaseFailureReason::ProductUnavailable},
+      {"plumet_package_12_noads", PurchaseFailureReason::DuplicateTransaction},
+      {"gem_pack_1", PurchaseFailureReason::ExistingPurchasePending},
+  };
+  EXPECT_EQ(recorder.failed, expected);
+}
+
+TEST_F(LocalStoreTest, PurchaseBeforeInitialisationFails) {
+  StoreRecorder recorder;
+  LocalStoreConfig config;
+  config.ledgerFile = ledger;
+  LocalStore store(config, queue.Poster());
+  store.Initialize(kCatalogue, recorder.Listener());
+  store.Purchase("gem_pack_1");  // the initialisation has not been reported yet
+  queue.RunPending();
+  ASSERT_EQ(recorder.failed.size(), 1u);
+  EXPECT_EQ(recorder.failed[0].second, PurchaseFailureReason::PurchasingUnavailable);
+}
+
+TEST_F(LocalStoreTest, EmptyCatalogueFailsTheInitialisation) {
+  StoreRecorder recorder;
+  LocalStoreConfig config;
+  config.ledgerFile = ledger;
+  LocalStore store(config, queue.Poster());
+  store.Initialize({}, recorder.Listener());
+  queue.RunPending();
+  EXPECT_EQ(recorder.initialized, std::vector<std::string>{"NoProductsAvailable"});
+  EXPECT_FALSE(store.IsInitialized());
+}
+
+TEST_F(LocalStoreTest, PurchasePendingAtACrashIsOfferedAgainAndGrantedOnce) {
+  {
+    StoreRecorder recorder;
+    recorder.answer = ProcessingResult::Pending;  // the game dies before it grants
+    auto store = Open(recorder);
+    Buy(*store, "gem_pack_1");
+    ASSERT_EQ(recorder.processed.size(), 1u);
+  }
+  std::string transactionId;
+  {
+    StoreRecorder recorder;
+    auto store = Open(recorder);
+    ASSERT_EQ(recorder.processed, std::vector<std::string>{"gem_pack_1"});
+    transactionId = recorder.transactions[0].transactionId;
+  }
+  {
+    StoreRecorder recorder;
+    auto store = Open(recorder);
+    EXPECT_TRUE(recorder.processed.empty()) << "a confirmed consumable is never offered again";
+    Buy(*store, "gem_pack_1");
+    ASSERT_EQ(recorder.transactions.size(), 1u);
+    EXPECT_NE(recorder.transactions[0].transactionId, transactionId);
+  }
+}
+
+TEST_F(LocalStoreTest, PendingPurchaseBlocksABuyUntilConfirmed) {
+  StoreRecorder recorder;
+  recorder.answer = ProcessingResult::Pending;
+  auto store = Open(recorder);
+  Buy(*store, "gem_pack_1");
+  Buy(*store, "gem_pack_1");
+  ASSERT_EQ(recorder.failed.size(), 1u);
+  EXPECT_EQ(recorder.failed[0].second, PurchaseFailureReason::ExistingPurchasePending);
+  EXPECT_TRUE(store->GetProduct("gem_pack_1")->hasReceipt);
+
+  store->ConfirmPendingPurchase(recorder.transactions[0].transactionId);
+  EXPECT_FALSE(store->GetProduct("gem_pack_1")->hasReceipt);
+  Buy(*store, "gem_pack_1");
+  EXPECT_EQ(recorder.processed.size(), 2u);
+}
+
+TEST_F(LocalStoreTest, OwnedNonConsumablesComeBackAtStartAndOnRestore) {
+  {
+    StoreRecorder recorder;
+    auto store = Open(recorder);
+    Buy(*store, "plumet_permanent_revenuex2");
+    Buy(*store, "gem_pack_1");
+  }
+  StoreRecorder recorder;
+  auto store = Open(recorder);
+  EXPECT_EQ(recorder.processed, std::vector<std::string>{"plumet_permanent_revenuex2"});
+  EXPECT_TRUE(store->GetProduct("plumet_permanent_revenuex2")->hasReceipt);
+  EXPECT_FALSE(store->GetProduct("plumet_package_12_noads")->hasReceipt);
+
+  // A second initialisation in the same run does not hand them over again.
+  store->Initialize(kCatalogue, recorder.Listener());
+  queue.RunPending();
+  EXPECT_EQ(recorder.processed.size(), 1u);
+
+  std::optional<bool> restored;
+  store->RestoreTransactions([&](bool ok) { restored = ok; });
+  queue.RunPending();
+  EXPECT_EQ(restored, true);
+  EXPECT_EQ(recorder.processed,
+            (std::vector<std::string>{"plumet_permanent_revenuex2", "plumet_permanent_revenuex2"}));
+}
+
+TEST_F(LocalStoreTest, RestoreBeforeInitialisationAnswersFalse) {
+  LocalStoreConfig config;
+  config.ledgerFile = ledger;
+  LocalStore store(config, queue.Poster());
+  std::optional<bool> restored;
+  store.RestoreTransactions([&](bool ok) { restored = ok; });
+  queue.RunPending();
+  EXPECT_EQ(restored, false);
+}
+
+TEST_F(LocalStoreTest, LedgerHoldsNoGrantedConsumables) {
+  StoreRecorder recorder;
+  auto store = Open(recorder);
+  Buy(*store, "gem_pack_1");
+  Buy(*store, "plumet_package_12_noads");
+  const auto root = nlohmann::json::parse(ReadText(ledger));
+  ASSERT_EQ(root["transactions"].size(), 1u);
+  EXPECT_EQ(root["transactions"][0]["product_id"], "plumet_package_12_noads");
+  EXPECT_EQ(root["transactions"][0]["state"], "confirmed");
+}
+
+TEST_F(LocalStoreTest, UnwritableLedgerMeansNoPurchase) {
+  StoreRecorder recorder;
+  LocalStoreConfig config;
+  config.ledgerFile = folder.Path() / "missing" / "store_ledger.json";
+  LocalStore store(config, queue.Poster());
+  store.Initialize(kCatalogue, recorder.Listener());
+  queue.RunPending();
+  store.Purchase("gem_pack_1");
+  queue.RunPending();
+  EXPECT_TRUE(recorder.processed.empty());
+  ASSERT_EQ(recorder.failed.size(), 1u);
+  EXPECT_EQ(recorder.failed[0].second, PurchaseFailureReason::Unknown);
+}
+
+TEST_F(LocalStoreTest, DamagedLedgerIsKeptAsideNotOverwritten) {
+  WriteText(ledger, "{\"transactions\": [");
+  StoreRecorder recorder;
+  auto store = Open(recorder);
+  Buy(*store, "plumet_package_12_noads");
+  auto aside = ledger;
+  aside += ".corrupt";
+  EXPECT_EQ(ReadText(aside), "{\"transactions\": [");
+  EXPECT_EQ(recorder.processed.size(), 1u);
+}
+
+TEST_F(LocalStoreTest, PricesComeFromTheListOrTheDefault) {
+  WriteText(folder.Path() / "store_prices.json", R"({
+    "gem_pack_1": {"cents": 1200, "currency": "KRW"},
+    "plumet_package_12_noads": {"cents": 199, "currency": "EUR", "text": "1,99 €"},
+    "plumet_permanent_revenuex2": {"cents": "free"}
+  })");
+  StoreRecorder recorder;
+  auto store = Open(recorder);
+
+  const auto gems = store->GetProduct("gem_pack_1");
+  EXPECT_EQ(gems->localizedPriceString, "₩1,200");
+  EXPECT_EQ(gems->localizedPrice, "1200");
+  EXPECT_EQ(gems->isoCurrencyCode, "KRW");
+  const auto noAds = store->GetProduct("plumet_package_12_noads");
+  EXPECT_EQ(noAds->localizedPriceString, "1,99 €");
+  EXPECT_EQ(noAds->localizedPrice, "1.99");
+  // A price that does not read must not make the product free.
+  EXPECT_FALSE(store->GetProduct("plumet_permanent_revenuex2")->availableToPurchase);
+  Buy(*store, "plumet_permanent_revenuex2");
+  EXPECT_EQ(recorder.failed.at(0).second, PurchaseFailureReason::ProductUnavailable);
+  EXPECT_FALSE(store->GetProduct("unknown"));
+}
+
+TEST(StorePrice, FormatsInTheCurrencysUsualForm) {
+  struct Case {
+    std::int64_t minor;
+    const char* currency;
+    const char* text;
+    const char* decimal;
+  };
+  const Case cases[] = {
+      {99, "USD", "$0.99", "0.99"},
+      {5, "USD", "$0.05", "0.05"},
+      {123456, "USD", "$1,234.56", "1234.56"},
+      {0, "USD", "$0.00", "0.00"},
+      {1200, "JPY", "¥1,200", "1200"},
+      {150, "CHF", "1.50 CHF", "1.50"},
+      {1099, "EUR", "€10.99", "10.99"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPrice(c.minor, c.currency), c.text);
+    EXPECT_EQ(FormatDecimalPrice(c.minor, c.currency), c.decimal);
+  }
+}
+
+}  // namespace
+}  // namespace services
