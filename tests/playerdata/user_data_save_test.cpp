@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 
@@ -487,6 +488,39 @@ TEST_F(UserDataSaveTest, BadSaveIsMovedAsideAndNeverOverwritten) {
     }
     EXPECT_TRUE(save_codec::Decode(ReadBytes(SavePath())));
     EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
+  }
+}
+
+TEST_F(UserDataSaveTest, DamagedSavesNeverCrashTheLoadAndAreNeverLost) {
+  const Bytes golden = GoldenBytes();
+  std::mt19937 random(7);
+  std::vector<Bytes> damaged;
+  for (std::size_t length = 0; length < golden.size(); ++length) {
+    damaged.emplace_back(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  for (int round = 0; round < 300; ++round) {
+    Bytes flipped = golden;
+    for (int i = 0; i < 3; ++i) {
+      flipped[random() % flipped.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+    }
+    damaged.push_back(std::move(flipped));
+  }
+  for (std::size_t n = 0; n < damaged.size(); ++n) {
+    SCOPED_TRACE(n);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    WriteBytes(SavePath(), damaged[n]);
+    auto store = LoadedStore();
+    ASSERT_NE(store->CurMode, nullptr);
+    if (std::filesystem::exists(SavePath())) {
+      // Accepted: the file is untouched until the game saves.
+      EXPECT_EQ(ReadBytes(SavePath()), damaged[n]);
+    } else {
+      const auto aside = FilesStartingWith(folder_.Path(), "Master.dat.bad-");
+      ASSERT_THAT(aside, SizeIs(1));
+      EXPECT_EQ(ReadBytes(aside[0]), damaged[n]);
+    }
+    EXPECT_TRUE(store->SaveFile());
   }
 }
 
