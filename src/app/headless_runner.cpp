@@ -10,7 +10,7 @@
 
 namespace app {
 
-int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const HeadlessHooks& hooks,
+int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHooks& hooks,
                 const std::atomic<bool>& quitRequested) {
   using Clock = std::chrono::steady_clock;
   const double limitSeconds = options.minutes * 60.0;
@@ -21,6 +21,9 @@ int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const Headl
   while (limitSeconds <= 0.0 || gameSeconds < limitSeconds) {
     if (quitRequested.load() || (hooks.shouldStop && hooks.shouldStop())) {
       break;
+    }
+    if (hooks.frameStart) {
+      hooks.frameStart();
     }
     runtime.Tick(kHeadlessFrameStep);
     gameSeconds += kHeadlessFrameStep;

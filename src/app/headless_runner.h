@@ -6,25 +6,35 @@
 
 #include "app/app_options.h"
 
+#include "engine/window/platform_event.h"
+
 namespace engine {
+class DrawList;
 class Runtime;
-}
+}  // namespace engine
 
 namespace app {
 
 // Fixed frame step of every run without a window, so a run with the same seed repeats.
 inline constexpr float kHeadlessFrameStep = 1.0f / 60.0f;
 
-struct HeadlessHooks {
-  // Text of the progress line printed once per game minute.
+// What the game plugs into a run, with or without a window.
+struct RunHooks {
+  // Text of the progress line printed once per game minute (headless runs).
   std::function<std::string()> progress;
   // Asked once per frame; true ends the run early (a quit request, a failed start).
   std::function<bool()> shouldStop;
+  // First thing in every frame, before that frame's events.
+  std::function<void()> frameStart;
+  // Fills the frame's draw list (window runs).
+  std::function<void(engine::DrawList&)> draw;
+  // Every window event except quit, which ends the run (window runs).
+  std::function<void(const engine::PlatformEvent&)> onEvent;
 };
 
 // Runs the runtime in fixed frames until options.minutes of game time have passed (or for
 // ever when it is 0), pacing real time by options.speed. Returns the process exit code.
-int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const HeadlessHooks& hooks,
+int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHooks& hooks,
                 const std::atomic<bool>& quitRequested);
 
 }  // namespace app

@@ -7,10 +7,18 @@
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
+#include "app/input_bridge.h"
+#include "app/window_runner.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
+#include "engine/input/input_router.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+#include "platform/varnholt_native.h"
 
 namespace {
 
@@ -51,13 +59,27 @@ int main(int argc, char** argv) {
     engine::Log().info("No display found; running headless");
     options.headless = true;
   }
-  if (!options.headless) {
-    engine::Log().warn("The window is not available in this build yet; running headless");
-    options.headless = true;
-  }
-
   engine::Runtime runtime;
-  app::HeadlessHooks hooks;
+  engine::UiSystem ui(runtime, {static_cast<float>(engine::kDefaultScreenSize.width),
+                                static_cast<float>(engine::kDefaultScreenSize.height)});
+  engine::InputRouter input(ui);
+  app::RunHooks hooks;
   hooks.progress = [&runtime] { return fmt::format("frame {}", runtime.GetTime().frameCount); };
+  hooks.frameStart = [&input] { input.BeginFrame(); };
+  hooks.shouldStop = [] { return VarnholtNative::IsExitRequested(); };
+  hooks.onEvent = [&input, &ui](const engine::PlatformEvent& event) {
+    if (const auto* resized = std::get_if<engine::WindowResizedEvent>(&event)) {
+      ui.SetScreenSize({static_cast<float>(resized->width), static_cast<float>(resized->height)});
+    }
+    app::ForwardToInput(input, event);
+  };
+  hooks.draw = [&ui](engine::DrawList& list) { engine::EmitDrawList(ui, list); };
+  if (!options.headless) {
+    return app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/false);
+  }
+  // A screenshot needs pixels even without a display: draw offscreen.
+  if (!options.screenshot.empty()) {
+    return app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/true);
+  }
   return app::RunHeadless(runtime, options, hooks, gQuitRequested);
 }

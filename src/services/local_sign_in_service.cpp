@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/device/file_io.h"
+#include "engine/device/json_file.h"
 #include "engine/log/log.h"
 #include "services/secure_random.h"
 #include "services/sha256.h"
@@ -33,6 +33,15 @@ ProviderSignInResult Failure(SignInStatus status, std::string why) {
   result.status = status;
   result.error = std::move(why);
   return result;
+}
+
+// The call that hands `result` to `done` later, from the queue it is put on.
+template <typename Result>
+std::function<void()> Delivery(std::function<void(Result)> done, Result result) {
+  return [done = std::move(done), result = std::move(result)]() mutable {
+    if (done)
+      done(std::move(result));
+  };
 }
 
 }  // namespace
@@ -65,21 +74,18 @@ LocalSignInService::LocalSignInService(LocalSignInConfig config, PostTask post)
 }
 
 void LocalSignInService::Load() {
-  std::error_code error;
-  if (!std::filesystem::exists(config_.accountsFile, error))
+  const auto read = engine::ReadJsonObjectFile<Json>(config_.accountsFile, kMaxFileBytes);
+  if (read.status == engine::JsonFileStatus::Missing)
     return;
-  const auto bytes = engine::ReadFile(config_.accountsFile, kMaxFileBytes);
-  const auto root = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false)
-                          : Json(Json::value_t::discarded);
-  if (root.is_discarded() || !root.is_object()) {
+  if (read.Damaged()) {
     // The ids in it name cloud documents; keep the file for a person rather than replace it.
-    std::filesystem::path aside = config_.accountsFile;
-    aside += ".corrupt";
-    std::filesystem::rename(config_.accountsFile, aside, error);
+    std::error_code error;
+    const auto aside = engine::MoveAside(config_.accountsFile, error);
     engine::Log().error("sign-in: \"{}\" is damaged; kept as \"{}\"", config_.accountsFile.string(),
                         aside.string());
     return;
   }
+  const Json& root = read.value;
   if (const auto list = root.find("accounts"); list != root.end() && list->is_array()) {
     for (const auto& item : *list) {
       if (!item.is_object())
@@ -113,8 +119,7 @@ bool LocalSignInService::Save() const {
   root["current_user"] =
       current_ ? Json{{"provider", ProviderName(current_->provider)}, {"user_id", current_->userId}}
                : Json(nullptr);
-  const auto result = engine::WriteFileAtomic(
-      config_.accountsFile, root.dump(2, ' ', false, Json::error_handler_t::replace));
+  const auto result = engine::WriteJsonFile(config_.accountsFile, root);
   if (!result)
     engine::Log().error("sign-in: cannot write the accounts: {}", result.error);
   return result.ok;
@@ -151,6 +156,20 @@ SignInOutcome LocalSignInService::NextOutcome() {
   return outcome;
 }
 
+ProviderSignInResult LocalSignInService::Interactive(Provider provider,
+                                                     const std::string& hashedNonce,
+                                                     std::string failure) {
+  switch (NextOutcome()) {
+    case SignInOutcome::Success:
+      return Issue(provider, hashedNonce);
+    case SignInOutcome::Cancel:
+      return Failure(SignInStatus::Cancelled, "the player cancelled");
+    case SignInOutcome::Fail:
+      return Failure(SignInStatus::Failed, std::move(failure));
+  }
+  return {};
+}
+
 ProviderSignInResult LocalSignInService::Issue(Provider provider, const std::string& hashedNonce) {
   Account* account = EnsureAccount(provider);
   const auto token = SecureRandomHex(kTokenBytes);
@@ -174,24 +193,11 @@ void LocalSignInService::GoogleSignIn(bool silent, std::function<void(ProviderSi
                  ? Issue(Provider::Google, {})
                  : Failure(SignInStatus::Failed, "no account has signed in on this device");
   } else {
-    switch (NextOutcome()) {
-      case SignInOutcome::Success:
-        result = Issue(Provider::Google, {});
-        break;
-      case SignInOutcome::Cancel:
-        result = Failure(SignInStatus::Cancelled, "the player cancelled");
-        break;
-      case SignInOutcome::Fail:
-        result = Failure(SignInStatus::Failed, "the sign-in failed");
-        break;
-    }
+    result = Interactive(Provider::Google, {}, "the sign-in failed");
   }
   engine::Log().info("sign-in: Google {} sign-in {}", silent ? "silent" : "interactive",
                      result.status == SignInStatus::Success ? "succeeded" : "did not succeed");
-  post_([done = std::move(done), result = std::move(result)]() mutable {
-    if (done)
-      done(std::move(result));
-  });
+  post_(Delivery(std::move(done), std::move(result)));
 }
 
 void LocalSignInService::InitSocial(std::function<void()> onInitialized,
@@ -216,22 +222,9 @@ void LocalSignInService::SocialLogIn(const std::vector<std::string>& readPermiss
   if (!socialInitialized_) {
     result = Failure(SignInStatus::Failed, "the social login is not initialised");
   } else {
-    switch (NextOutcome()) {
-      case SignInOutcome::Success:
-        result = Issue(Provider::Social, {});
-        break;
-      case SignInOutcome::Cancel:
-        result = Failure(SignInStatus::Cancelled, "the player cancelled");
-        break;
-      case SignInOutcome::Fail:
-        result = Failure(SignInStatus::Failed, "the login failed");
-        break;
-    }
+    result = Interactive(Provider::Social, {}, "the login failed");
   }
-  post_([done = std::move(done), result = std::move(result)]() mutable {
-    if (done)
-      done(std::move(result));
-  });
+  post_(Delivery(std::move(done), std::move(result)));
 }
 
 void LocalSignInService::AppleCredentialStateFor(const std::string& userIdentifier,
@@ -240,10 +233,7 @@ void LocalSignInService::AppleCredentialStateFor(const std::string& userIdentifi
   const AppleCredentialState state = account != nullptr && account->providerUserId == userIdentifier
                                          ? AppleCredentialState::Authorized
                                          : AppleCredentialState::NotFound;
-  applePending_.push_back([done = std::move(done), state] {
-    if (done)
-      done(state);
-  });
+  applePending_.push_back(Delivery(std::move(done), state));
 }
 
 void LocalSignInService::AppleQuickLogin(const std::string& hashedNonce,
@@ -252,32 +242,15 @@ void LocalSignInService::AppleQuickLogin(const std::string& hashedNonce,
       FindAccount(Provider::Apple) != nullptr
           ? Issue(Provider::Apple, hashedNonce)
           : Failure(SignInStatus::Failed, "no Apple account has signed in on this device");
-  applePending_.push_back([done = std::move(done), result = std::move(result)]() mutable {
-    if (done)
-      done(std::move(result));
-  });
+  applePending_.push_back(Delivery(std::move(done), std::move(result)));
 }
 
 void LocalSignInService::AppleLogin(int options, const std::string& hashedNonce,
                                     std::function<void(ProviderSignInResult)> done) {
   // Name and mail are never shared by the local account, whatever the options ask.
   (void)options;
-  ProviderSignInResult result;
-  switch (NextOutcome()) {
-    case SignInOutcome::Success:
-      result = Issue(Provider::Apple, hashedNonce);
-      break;
-    case SignInOutcome::Cancel:
-      result = Failure(SignInStatus::Cancelled, "the player cancelled");
-      break;
-    case SignInOutcome::Fail:
-      result = Failure(SignInStatus::Failed, "the login failed");
-      break;
-  }
-  applePending_.push_back([done = std::move(done), result = std::move(result)]() mutable {
-    if (done)
-      done(std::move(result));
-  });
+  ProviderSignInResult result = Interactive(Provider::Apple, hashedNonce, "the login failed");
+  applePending_.push_back(Delivery(std::move(done), std::move(result)));
 }
 
 void LocalSignInService::SetAppleRevokedHandler(std::function<void()> onRevoked) {
@@ -317,10 +290,7 @@ void LocalSignInService::SignInWithCredential(const AuthCredential& credential,
   }
   engine::Log().info("sign-in: cloud sign-in with {} {}", ProviderName(credential.provider),
                      result.status == SignInStatus::Success ? "succeeded" : "failed");
-  post_([done = std::move(done), result = std::move(result)]() mutable {
-    if (done)
-      done(std::move(result));
-  });
+  post_(Delivery(std::move(done), std::move(result)));
 }
 
 void LocalSignInService::SignOut() {

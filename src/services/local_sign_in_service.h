@@ -83,6 +83,9 @@ class LocalSignInService final : public SignInService {
   // Creates the account on first use; empty when its ids cannot be made or kept.
   Account* EnsureAccount(Provider provider);
   SignInOutcome NextOutcome();
+  // Plays out an interactive sign-in with the next outcome; `failure` says why one failed.
+  ProviderSignInResult Interactive(Provider provider, const std::string& hashedNonce,
+                                   std::string failure);
   ProviderSignInResult Issue(Provider provider, const std::string& hashedNonce);
 
   LocalSignInConfig config_;

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/device/file_io.h"
+#include "engine/device/json_file.h"
 #include "engine/log/log.h"
 #include "services/secure_random.h"
 
@@ -62,19 +62,13 @@ std::optional<ProductType> ParseType(const std::string& text) {
 
 std::optional<Json> ReadJsonObject(const std::filesystem::path& file, std::string_view what,
                                    bool& damaged) {
-  damaged = false;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error))
-    return std::nullopt;
-  const auto bytes = engine::ReadFile(file, kMaxFileBytes);
-  auto parsed = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false)
-                      : Json(Json::value_t::discarded);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  auto read = engine::ReadJsonObjectFile<Json>(file, kMaxFileBytes);
+  damaged = read.Damaged();
+  if (damaged)
     engine::Log().error("store: the {} \"{}\" is damaged", what, file.string());
-    damaged = true;
+  if (read.status != engine::JsonFileStatus::Read)
     return std::nullopt;
-  }
-  return parsed;
+  return std::move(read.value);
 }
 
 }  // namespace
@@ -179,10 +173,8 @@ void LocalStore::LoadLedger() {
   const auto root = ReadJsonObject(config_.ledgerFile, "ledger", damaged);
   if (damaged) {
     // Keep the damaged file for a person to recover owned products from; never overwrite it.
-    std::filesystem::path aside = config_.ledgerFile;
-    aside += ".corrupt";
     std::error_code error;
-    std::filesystem::rename(config_.ledgerFile, aside, error);
+    engine::MoveAside(config_.ledgerFile, error);
     if (error)
       engine::Log().error("store: cannot move the damaged ledger aside: {}", error.message());
     return;
@@ -222,8 +214,7 @@ bool LocalStore::SaveLedger() const {
                     {"state", entry.confirmed ? "confirmed" : "pending"}});
   }
   Json root = {{"version", kLedgerVersion}, {"transactions", std::move(list)}};
-  const auto result = engine::WriteFileAtomic(
-      config_.ledgerFile, root.dump(2, ' ', false, Json::error_handler_t::replace));
+  const auto result = engine::WriteJsonFile(config_.ledgerFile, root);
   if (!result)
     engine::Log().error("store: cannot write the ledger: {}", result.error);
   return result.ok;

@@ -34,6 +34,8 @@ inline constexpr std::string_view kStoreDefaultPriceCents = "store_default_price
 inline constexpr std::string_view kSignInOutcome = "signin_outcome";
 inline constexpr std::string_view kSignInAccount = "signin_account";
 inline constexpr std::string_view kOpenUrls = "open_urls";
+inline constexpr std::string_view kDeviceLanguage = "device_language";
+inline constexpr std::string_view kDeviceCountry = "device_country";
 }  // namespace setting
 
 struct SettingInfo {

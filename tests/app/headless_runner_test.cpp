@@ -13,7 +13,7 @@ TEST(HeadlessRunner, RunsTheAskedGameTimeInFixedFramesAndReportsEachMinute) {
   options.minutes = 2.0;
   options.speed = 1e6;  // as fast as the machine goes
   int progressLines = 0;
-  HeadlessHooks hooks;
+  RunHooks hooks;
   hooks.progress = [&] {
     ++progressLines;
     return std::string("ok");
@@ -31,14 +31,14 @@ TEST(HeadlessRunner, StopsAtOnceWhenAskedToQuit) {
   engine::Runtime runtime;
   AppOptions options;  // no time limit
   std::atomic<bool> quit{false};
-  HeadlessHooks hooks;
+  RunHooks hooks;
   hooks.shouldStop = [&] { return runtime.GetTime().frameCount >= 10; };
 
   EXPECT_EQ(RunHeadless(runtime, options, hooks, quit), 0);
   EXPECT_EQ(runtime.GetTime().frameCount, 10);
 
   quit.store(true);
-  EXPECT_EQ(RunHeadless(runtime, options, HeadlessHooks{}, quit), 0);
+  EXPECT_EQ(RunHeadless(runtime, options, RunHooks{}, quit), 0);
   EXPECT_EQ(runtime.GetTime().frameCount, 10);
 }
 

@@ -1,14 +1,10 @@
 #include "core/time_system.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,35 +15,24 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/net/local_http_server.h"
+#include "engine/net/main_queue.h"
+#include "engine/time/test_time.h"
 
 namespace {
 
-using engine::CivilDateTime;
 using engine::DateTime;
-
-DateTime Civil(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return *DateTime::FromCivil(CivilDateTime{y, mo, d, h, mi, s});
-}
+using engine::testing::Civil;
 
 // Runs each test on a device at UTC+9 with a fake clock, and puts everything back after.
 class TimeSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ"))
-      savedTz_ = tz;
-    setenv("TZ", "JST-9", 1);
-    tzset();
     engine::SetLogLevel(spdlog::level::warn);
     TimeSystem::SetClock(&clock);
   }
   void TearDown() override {
     TimeSystem::SetClock(nullptr);
     TimeSystem::SetStandardTimeFromHeader(std::nullopt);
-    if (savedTz_)
-      setenv("TZ", savedTz_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
     engine::SetLogLevel(spdlog::level::info);
   }
 
@@ -55,7 +40,7 @@ class TimeSystemTest : public ::testing::Test {
   engine::FakeClock clock{Civil(2027, 1, 1, 12).Ticks()};
 
  private:
-  std::optional<std::string> savedTz_;
+  engine::testing::ScopedTimeZone zone_{"JST-9"};
 };
 
 TEST_F(TimeSystemTest, NetworkDateHeaderBecomesLocalGameTime) {
@@ -96,34 +81,7 @@ TEST_F(TimeSystemTest, UnusableHeaderFallsBackToTheDeviceClock) {
 
 using engine::testing::LocalHttpServer;
 using engine::testing::LocalSocket;
-
-// Stands in for the main-thread queue: the request's worker posts, the test thread runs.
-class MainQueue {
- public:
-  engine::PostTask Poster() {
-    return [this](std::function<void()> task) {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-      ready_.notify_all();
-    };
-  }
-  // Runs the next posted task here; false when none came (a safety stop, not a time check).
-  bool RunNext() {
-    std::unique_lock lock(mutex_);
-    if (!ready_.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks_.empty(); }))
-      return false;
-    auto task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    return true;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> tasks_;
-};
+using engine::testing::MainQueue;
 
 class NetworkTimeTest : public TimeSystemTest {
  protected:

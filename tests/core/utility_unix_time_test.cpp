@@ -1,44 +1,22 @@
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <optional>
-#include <string>
 
 #include "core/utility.h"
 #include "engine/time/date_time.h"
+#include "engine/time/test_time.h"
 
 namespace {
 
-using engine::CivilDateTime;
 using engine::DateTime;
+using engine::testing::Civil;
 using Varnholt::Utility;
-
-DateTime Civil(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return *DateTime::FromCivil(CivilDateTime{y, mo, d, h, mi, s});
-}
 
 // A device at UTC+9.
 class UtilityUnixTime : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ"))
-      savedTz_ = tz;
-    setenv("TZ", "JST-9", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (savedTz_)
-      setenv("TZ", savedTz_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
  private:
-  std::optional<std::string> savedTz_;
+  engine::testing::ScopedTimeZone zone_{"JST-9"};
 };
 
 TEST_F(UtilityUnixTime, FromTimestampInUtcOrLocalTime) {

@@ -15,23 +15,19 @@ using testing::TempFolder;
 class CloudStoreTest : public ::testing::Test {
  protected:
   CloudSetResult Set(SqliteCloudStore& store, const std::string& path, const CloudDocument& doc) {
-    std::optional<CloudSetResult> result;
-    int calls = 0;
-    store.SetDocument(path, doc, [&](CloudSetResult r) {
-      result = std::move(r);
-      ++calls;
-    });
-    EXPECT_FALSE(result) << "the result must come through the queue";
-    queue.RunPending();
-    queue.RunPending();
-    EXPECT_EQ(calls, 1);
-    return result.value_or(CloudSetResult{});
+    return Await<CloudSetResult>([&](auto done) { store.SetDocument(path, doc, std::move(done)); });
   }
 
   CloudGetResult Get(SqliteCloudStore& store, const std::string& path) {
-    std::optional<CloudGetResult> result;
+    return Await<CloudGetResult>([&](auto done) { store.GetDocument(path, std::move(done)); });
+  }
+
+  // Starts a call with a callback and checks that its result comes once, through the queue.
+  template <typename Result, typename Start>
+  Result Await(Start start) {
+    std::optional<Result> result;
     int calls = 0;
-    store.GetDocument(path, [&](CloudGetResult r) {
+    start([&](Result r) {
       result = std::move(r);
       ++calls;
     });
@@ -39,7 +35,7 @@ class CloudStoreTest : public ::testing::Test {
     queue.RunPending();
     queue.RunPending();
     EXPECT_EQ(calls, 1);
-    return result.value_or(CloudGetResult{});
+    return result.value_or(Result{});
   }
 
   TempFolder folder;

@@ -16,7 +16,6 @@ namespace economy {
 namespace {
 
 constexpr int kDiner = 1;
-constexpr int kDriveThru = 3;
 constexpr int kWorkWithCooldown = 2;
 // The machine upgrade widget pays this many gems at each step level when the stage's bonus_gem
 // is above 0.

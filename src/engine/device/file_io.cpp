@@ -150,4 +150,17 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& p
   return bytes;
 }
 
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error,
+                                int copies) {
+  std::filesystem::path target;
+  for (int i = 0; i < copies; ++i) {
+    target = file;
+    target += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
+    if (!std::filesystem::exists(target, error))
+      break;
+  }
+  std::filesystem::rename(file, target, error);
+  return target;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/device/io_result.h"
@@ -23,5 +24,11 @@ IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view byt
 // maxBytes (a cut-off read would look like a damaged file).
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
                                                   std::size_t maxBytes);
+
+// Renames a damaged file so nothing in it is lost by a later write: to "<file>.corrupt", or,
+// when `copies` may pile up, to the first free name of ".corrupt", ".corrupt.1" ... (past that
+// the last name is reused). Gives the new name; `error` is set when the rename failed.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error,
+                                int copies = 1);
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/device/file_io.h"
+#include "engine/device/json_file.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -23,37 +23,28 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 
 void Prefs::Load() {
   values_ = nlohmann::json::object();
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) {
-    Log().warn("prefs: no file at \"{}\", starting empty", file_.string());
-    return;
+  auto read = ReadJsonObjectFile(file_, kMaxPrefsBytes);
+  switch (read.status) {
+    case JsonFileStatus::Missing:
+      Log().warn("prefs: no file at \"{}\", starting empty", file_.string());
+      return;
+    case JsonFileStatus::Unreadable:
+      Log().warn("prefs: cannot read \"{}\" (or it is too large), starting empty", file_.string());
+      MoveAside();
+      return;
+    case JsonFileStatus::NotAnObject:
+      Log().warn("prefs: \"{}\" is not a JSON object, starting empty", file_.string());
+      MoveAside();
+      return;
+    case JsonFileStatus::Read:
+      values_ = std::move(read.value);
+      return;
   }
-  const auto bytes = ReadFile(file_, kMaxPrefsBytes);
-  if (!bytes) {
-    Log().warn("prefs: cannot read \"{}\" (or it is too large), starting empty", file_.string());
-    MoveAside();
-    return;
-  }
-  // No exceptions: a parse error gives a discarded value.
-  auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Log().warn("prefs: \"{}\" is not a JSON object, starting empty", file_.string());
-    MoveAside();
-    return;
-  }
-  values_ = std::move(parsed);
 }
 
 void Prefs::MoveAside() const {
-  std::filesystem::path target;
   std::error_code error;
-  for (int i = 0; i < kMaxCorruptCopies; ++i) {
-    target = file_;
-    target += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
-    if (!std::filesystem::exists(target, error))
-      break;
-  }
-  std::filesystem::rename(file_, target, error);
+  const auto target = engine::MoveAside(file_, error, kMaxCorruptCopies);
   if (error) {
     Log().error("prefs: cannot move \"{}\" aside to \"{}\": {}; the next save replaces it",
                 file_.string(), target.string(), error.message());
@@ -126,9 +117,7 @@ void Prefs::DeleteKey(std::string_view key) {
 IoResult Prefs::Save() const {
   // Strings are stored as given; bytes that are not UTF-8 are replaced rather than letting the
   // serializer throw and lose every other key.
-  const std::string text =
-      values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  auto result = WriteFileAtomic(file_, text);
+  auto result = WriteJsonFile(file_, values_, "\n");
   if (!result)
     Log().error("prefs: save failed: {}", result.error);
   return result;

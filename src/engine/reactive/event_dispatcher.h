@@ -198,4 +198,65 @@ class EventDispatcher final : public SubscriptionTarget,
   bool closed_ = false;
 };
 
+// The owner's end of an EventDispatcher, shared by the observables: the block is made on first
+// use, so an observable nobody watches costs no allocation, and it is closed when the owner is
+// destroyed or moved onto. Moving carries the subscribers along. When Event is a std::variant,
+// Watch and Post pick the kind from the alternative. Main thread only.
+template <typename Event>
+class DispatcherHandle {
+ public:
+  template <typename E>
+  static constexpr int kKind = kVariantIndex<E, Event>;
+
+  DispatcherHandle() = default;
+  ~DispatcherHandle() { Close(); }
+
+  DispatcherHandle(const DispatcherHandle&) = delete;
+  DispatcherHandle& operator=(const DispatcherHandle&) = delete;
+  DispatcherHandle(DispatcherHandle&& other) noexcept : dispatcher_(std::move(other.dispatcher_)) {}
+  DispatcherHandle& operator=(DispatcherHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      dispatcher_ = std::move(other.dispatcher_);
+    }
+    return *this;
+  }
+
+  // Whether anyone is subscribed; an event is worth making only then.
+  bool Observed() const { return dispatcher_ && dispatcher_->HasSubscribers(); }
+
+  EventDispatcher<Event>& Get() {
+    if (!dispatcher_) {
+      dispatcher_ = std::make_shared<EventDispatcher<Event>>();
+    }
+    return *dispatcher_;
+  }
+
+  // Calls `callback` with every later event of alternative E.
+  template <typename E, typename F>
+  Subscription Watch(F callback) {
+    return Get().Subscribe(kKind<E>, [callback = std::move(callback)](const Event& event) {
+      callback(std::get<E>(event));
+    });
+  }
+
+  // Post and Flush only once Observed().
+  template <typename E>
+  void Post(E event) {
+    dispatcher_->Post(kKind<E>, Event(std::in_place_type<E>, std::move(event)));
+  }
+  void Post(int kind, Event event) { dispatcher_->Post(kind, std::move(event)); }
+  void Flush() { dispatcher_->Flush(); }
+
+  void Close() {
+    if (dispatcher_) {
+      dispatcher_->Close();
+      dispatcher_.reset();
+    }
+  }
+
+ private:
+  std::shared_ptr<EventDispatcher<Event>> dispatcher_;
+};
+
 }  // namespace engine::detail

@@ -46,27 +46,24 @@ class ReactiveList {
   struct ResetEvent {};
   using Event = std::variant<ListAddEvent<T>, ListRemoveEvent<T>, ListReplaceEvent<T>, ResetEvent,
                              CountEvent>;
-  template <typename E>
-  static constexpr int kKind = detail::kVariantIndex<E, Event>;
 
  public:
   using const_iterator = typename std::vector<T>::const_iterator;
 
   ReactiveList() = default;
-  ~ReactiveList() { Close(); }
 
   ReactiveList(const ReactiveList&) = delete;
   ReactiveList& operator=(const ReactiveList&) = delete;
   ReactiveList(ReactiveList&& other) noexcept
-      : items_(std::move(other.items_)), dispatcher_(std::move(other.dispatcher_)) {
+      : items_(std::move(other.items_)), events_(std::move(other.events_)) {
     other.items_.clear();
   }
   ReactiveList& operator=(ReactiveList&& other) noexcept {
     if (this != &other) {
-      Close();
+      events_.Close();
       items_ = std::move(other.items_);
       other.items_.clear();
-      dispatcher_ = std::move(other.dispatcher_);
+      events_ = std::move(other.events_);
     }
     return *this;
   }
@@ -85,14 +82,14 @@ class ReactiveList {
       return false;
     }
     const auto at = items_.begin() + static_cast<std::ptrdiff_t>(index);
-    if (!Observed()) {
+    if (!events_.Observed()) {
       items_.insert(at, std::move(value));
       return true;
     }
     items_.insert(at, value);
-    Post(ListAddEvent<T>{index, std::move(value)});
-    Post(CountEvent{items_.size()});
-    dispatcher_->Flush();
+    events_.Post(ListAddEvent<T>{index, std::move(value)});
+    events_.Post(CountEvent{items_.size()});
+    events_.Flush();
     return true;
   }
 
@@ -104,10 +101,10 @@ class ReactiveList {
     const auto at = items_.begin() + static_cast<std::ptrdiff_t>(index);
     T removed = std::move(*at);
     items_.erase(at);
-    if (Observed()) {
-      Post(ListRemoveEvent<T>{index, std::move(removed)});
-      Post(CountEvent{items_.size()});
-      dispatcher_->Flush();
+    if (events_.Observed()) {
+      events_.Post(ListRemoveEvent<T>{index, std::move(removed)});
+      events_.Post(CountEvent{items_.size()});
+      events_.Flush();
     }
     return true;
   }
@@ -127,13 +124,13 @@ class ReactiveList {
     if (index >= items_.size()) {
       return false;
     }
-    if (!Observed()) {
+    if (!events_.Observed()) {
       items_[index] = std::move(value);
       return true;
     }
     T old = std::exchange(items_[index], value);
-    Post(ListReplaceEvent<T>{index, std::move(old), std::move(value)});
-    dispatcher_->Flush();
+    events_.Post(ListReplaceEvent<T>{index, std::move(old), std::move(value)});
+    events_.Flush();
     return true;
   }
 
@@ -142,69 +139,40 @@ class ReactiveList {
   void Clear() {
     const bool had_items = !items_.empty();
     items_.clear();
-    if (Observed()) {
-      Post(ResetEvent{});
+    if (events_.Observed()) {
+      events_.Post(ResetEvent{});
       if (had_items) {
-        Post(CountEvent{0});
+        events_.Post(CountEvent{0});
       }
-      dispatcher_->Flush();
+      events_.Flush();
     }
   }
 
   // None of these delivers anything at subscription; they report later changes only.
   [[nodiscard]] Subscription ObserveAdd(std::function<void(const ListAddEvent<T>&)> onAdd) {
-    return Watch<ListAddEvent<T>>(std::move(onAdd));
+    return events_.template Watch<ListAddEvent<T>>(std::move(onAdd));
   }
   [[nodiscard]] Subscription ObserveRemove(
       std::function<void(const ListRemoveEvent<T>&)> onRemove) {
-    return Watch<ListRemoveEvent<T>>(std::move(onRemove));
+    return events_.template Watch<ListRemoveEvent<T>>(std::move(onRemove));
   }
   [[nodiscard]] Subscription ObserveReplace(
       std::function<void(const ListReplaceEvent<T>&)> onReplace) {
-    return Watch<ListReplaceEvent<T>>(std::move(onReplace));
+    return events_.template Watch<ListReplaceEvent<T>>(std::move(onReplace));
   }
   [[nodiscard]] Subscription ObserveReset(std::function<void()> onReset) {
-    return Dispatcher().Subscribe(kKind<ResetEvent>,
-                                  [onReset = std::move(onReset)](const Event&) { onReset(); });
+    return events_.template Watch<ResetEvent>(
+        [onReset = std::move(onReset)](const ResetEvent&) { onReset(); });
   }
   [[nodiscard]] Subscription ObserveCountChanged(std::function<void(std::size_t)> onCount) {
-    return Dispatcher().Subscribe(kKind<CountEvent>,
-                                  [onCount = std::move(onCount)](const Event& event) {
-                                    onCount(std::get<CountEvent>(event).count);
-                                  });
+    return events_.template Watch<CountEvent>(
+        [onCount = std::move(onCount)](const CountEvent& event) { onCount(event.count); });
   }
 
  private:
-  template <typename E, typename F>
-  Subscription Watch(F callback) {
-    return Dispatcher().Subscribe(kKind<E>, [callback = std::move(callback)](const Event& event) {
-      callback(std::get<E>(event));
-    });
-  }
-
-  template <typename E>
-  void Post(E event) {
-    dispatcher_->Post(kKind<E>, Event(std::in_place_type<E>, std::move(event)));
-  }
-
-  bool Observed() const { return dispatcher_ && dispatcher_->HasSubscribers(); }
-
-  detail::EventDispatcher<Event>& Dispatcher() {
-    if (!dispatcher_) {
-      dispatcher_ = std::make_shared<detail::EventDispatcher<Event>>();
-    }
-    return *dispatcher_;
-  }
-
-  void Close() {
-    if (dispatcher_) {
-      dispatcher_->Close();
-      dispatcher_.reset();
-    }
-  }
-
   std::vector<T> items_;
-  std::shared_ptr<detail::EventDispatcher<Event>> dispatcher_;
+  // Last, so the subscribers are let go before the elements.
+  detail::DispatcherHandle<Event> events_;
 };
 
 }  // namespace engine

@@ -42,31 +42,28 @@ class ReactiveMap {
   struct ResetEvent {};
   using Event =
       std::variant<MapAddEvent<K, V>, MapRemoveEvent<K, V>, MapReplaceEvent<K, V>, ResetEvent>;
-  template <typename E>
-  static constexpr int kKind = detail::kVariantIndex<E, Event>;
 
  public:
   using Entry = std::pair<K, V>;
   using const_iterator = typename std::vector<Entry>::const_iterator;
 
   ReactiveMap() = default;
-  ~ReactiveMap() { Close(); }
 
   ReactiveMap(const ReactiveMap&) = delete;
   ReactiveMap& operator=(const ReactiveMap&) = delete;
   ReactiveMap(ReactiveMap&& other) noexcept
       : entries_(std::move(other.entries_)),
         positions_(std::move(other.positions_)),
-        dispatcher_(std::move(other.dispatcher_)) {
+        events_(std::move(other.events_)) {
     other.entries_.clear();
     other.positions_.clear();
   }
   ReactiveMap& operator=(ReactiveMap&& other) noexcept {
     if (this != &other) {
-      Close();
+      events_.Close();
       entries_ = std::move(other.entries_);
       positions_ = std::move(other.positions_);
-      dispatcher_ = std::move(other.dispatcher_);
+      events_ = std::move(other.events_);
       other.entries_.clear();
       other.positions_.clear();
     }
@@ -102,13 +99,13 @@ class ReactiveMap {
       return;
     }
     V& slot = entries_[it->second].second;
-    if (!Observed()) {
+    if (!events_.Observed()) {
       slot = std::move(value);
       return;
     }
     V old = std::exchange(slot, value);
-    Post(MapReplaceEvent<K, V>{std::move(key), std::move(old), std::move(value)});
-    dispatcher_->Flush();
+    events_.Post(MapReplaceEvent<K, V>{std::move(key), std::move(old), std::move(value)});
+    events_.Flush();
   }
 
   // False when the key is absent.
@@ -124,9 +121,9 @@ class ReactiveMap {
     for (std::size_t i = position; i < entries_.size(); ++i) {
       positions_[entries_[i].first] = i;
     }
-    if (Observed()) {
-      Post(MapRemoveEvent<K, V>{std::move(removed.first), std::move(removed.second)});
-      dispatcher_->Flush();
+    if (events_.Observed()) {
+      events_.Post(MapRemoveEvent<K, V>{std::move(removed.first), std::move(removed.second)});
+      events_.Flush();
     }
     return true;
   }
@@ -135,72 +132,45 @@ class ReactiveMap {
   void Clear() {
     entries_.clear();
     positions_.clear();
-    if (Observed()) {
-      Post(ResetEvent{});
-      dispatcher_->Flush();
+    if (events_.Observed()) {
+      events_.Post(ResetEvent{});
+      events_.Flush();
     }
   }
 
   // None of these delivers anything at subscription; they report later changes only.
   [[nodiscard]] Subscription ObserveAdd(std::function<void(const MapAddEvent<K, V>&)> onAdd) {
-    return Watch<MapAddEvent<K, V>>(std::move(onAdd));
+    return events_.template Watch<MapAddEvent<K, V>>(std::move(onAdd));
   }
   [[nodiscard]] Subscription ObserveRemove(
       std::function<void(const MapRemoveEvent<K, V>&)> onRemove) {
-    return Watch<MapRemoveEvent<K, V>>(std::move(onRemove));
+    return events_.template Watch<MapRemoveEvent<K, V>>(std::move(onRemove));
   }
   [[nodiscard]] Subscription ObserveReplace(
       std::function<void(const MapReplaceEvent<K, V>&)> onReplace) {
-    return Watch<MapReplaceEvent<K, V>>(std::move(onReplace));
+    return events_.template Watch<MapReplaceEvent<K, V>>(std::move(onReplace));
   }
   [[nodiscard]] Subscription ObserveReset(std::function<void()> onReset) {
-    return Dispatcher().Subscribe(kKind<ResetEvent>,
-                                  [onReset = std::move(onReset)](const Event&) { onReset(); });
+    return events_.template Watch<ResetEvent>(
+        [onReset = std::move(onReset)](const ResetEvent&) { onReset(); });
   }
 
  private:
   void Append(K key, V value) {
     positions_.emplace(key, entries_.size());
-    if (!Observed()) {
+    if (!events_.Observed()) {
       entries_.emplace_back(std::move(key), std::move(value));
       return;
     }
     entries_.emplace_back(key, value);
-    Post(MapAddEvent<K, V>{std::move(key), std::move(value)});
-    dispatcher_->Flush();
-  }
-
-  template <typename E, typename F>
-  Subscription Watch(F callback) {
-    return Dispatcher().Subscribe(kKind<E>, [callback = std::move(callback)](const Event& event) {
-      callback(std::get<E>(event));
-    });
-  }
-
-  template <typename E>
-  void Post(E event) {
-    dispatcher_->Post(kKind<E>, Event(std::in_place_type<E>, std::move(event)));
-  }
-
-  bool Observed() const { return dispatcher_ && dispatcher_->HasSubscribers(); }
-
-  detail::EventDispatcher<Event>& Dispatcher() {
-    if (!dispatcher_) {
-      dispatcher_ = std::make_shared<detail::EventDispatcher<Event>>();
-    }
-    return *dispatcher_;
-  }
-
-  void Close() {
-    if (dispatcher_) {
-      dispatcher_->Close();
-      dispatcher_.reset();
-    }
+    events_.Post(MapAddEvent<K, V>{std::move(key), std::move(value)});
+    events_.Flush();
   }
 
   std::vector<Entry> entries_;                    // insertion order
   std::unordered_map<K, std::size_t> positions_;  // key -> index into entries_
-  std::shared_ptr<detail::EventDispatcher<Event>> dispatcher_;
+  // Last, so the subscribers are let go before the elements.
+  detail::DispatcherHandle<Event> events_;
 };
 
 }  // namespace engine

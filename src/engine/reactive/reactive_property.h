@@ -40,18 +40,17 @@ class ReactiveProperty {
 
   ReactiveProperty() = default;
   explicit ReactiveProperty(T initial) : value_(std::move(initial)) {}
-  ~ReactiveProperty() { Close(); }
 
   ReactiveProperty(const ReactiveProperty&) = delete;
   ReactiveProperty& operator=(const ReactiveProperty&) = delete;
   ReactiveProperty(ReactiveProperty&& other) noexcept(std::is_nothrow_move_constructible_v<T>)
-      : value_(std::move(other.value_)), dispatcher_(std::move(other.dispatcher_)) {}
+      : value_(std::move(other.value_)), events_(std::move(other.events_)) {}
   ReactiveProperty& operator=(ReactiveProperty&& other) noexcept(
       std::is_nothrow_move_assignable_v<T>) {
     if (this != &other) {
-      Close();
+      events_.Close();
       value_ = std::move(other.value_);
-      dispatcher_ = std::move(other.dispatcher_);
+      events_ = std::move(other.events_);
     }
     return *this;
   }
@@ -62,45 +61,31 @@ class ReactiveProperty {
     if (detail::SameValue(value_, value)) {
       return;
     }
-    if (!dispatcher_ || !dispatcher_->HasSubscribers()) {
+    if (!events_.Observed()) {
       value_ = std::move(value);
       return;
     }
     // Each notification carries its own copy: a later Set may replace value_ before every
     // subscriber has seen this one.
     value_ = value;
-    dispatcher_->Post(0, std::move(value));
-    dispatcher_->Flush();
+    events_.Post(0, std::move(value));
+    events_.Flush();
   }
 
   // Calls `onNext` with the current value at once and then with every change.
   [[nodiscard]] Subscription Subscribe(Callback onNext) {
-    return Dispatcher().SubscribeAndDeliver(0, std::move(onNext), T(value_));
+    return events_.Get().SubscribeAndDeliver(0, std::move(onNext), T(value_));
   }
 
   // Calls `onNext` only for changes made after this call.
   [[nodiscard]] Subscription SubscribeSkipFirst(Callback onNext) {
-    return Dispatcher().Subscribe(0, std::move(onNext));
+    return events_.Get().Subscribe(0, std::move(onNext));
   }
 
  private:
-  detail::EventDispatcher<T>& Dispatcher() {
-    // Made on first use, so a value nobody watches costs no allocation.
-    if (!dispatcher_) {
-      dispatcher_ = std::make_shared<detail::EventDispatcher<T>>();
-    }
-    return *dispatcher_;
-  }
-
-  void Close() {
-    if (dispatcher_) {
-      dispatcher_->Close();
-      dispatcher_.reset();
-    }
-  }
-
   T value_{};
-  std::shared_ptr<detail::EventDispatcher<T>> dispatcher_;
+  // Last, so the subscribers are let go before the value.
+  detail::DispatcherHandle<T> events_;
 };
 
 }  // namespace engine

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 #include "engine/device/test_files.h"
 #include "engine/net/local_http_server.h"
+#include "engine/net/main_queue.h"
 #include "engine/time/date_time.h"
 
 namespace engine {
@@ -165,45 +163,13 @@ TEST_F(HttpTest, SchemeIsCaseInsensitive) {
   EXPECT_TRUE(HttpGet(url, Short()).ok);
 }
 
-// Stands in for the game's main-thread queue: workers push, the test thread runs.
-class TaskQueue {
- public:
-  PostTask Poster() {
-    return [this](std::function<void()> task) {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-      ready_.notify_all();
-    };
-  }
-
-  // Runs the next posted task on the calling thread; false when none came in time.
-  bool RunNext() {
-    std::unique_lock lock(mutex_);
-    if (!ready_.wait_for(lock, std::chrono::seconds(20), [this] { return !tasks_.empty(); }))
-      return false;
-    auto task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    return true;
-  }
-
-  std::size_t Pending() {
-    std::lock_guard lock(mutex_);
-    return tasks_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> tasks_;
-};
+using engine::testing::MainQueue;
 
 TEST_F(HttpTest, AsyncDeliversOnceThroughThePostedTask) {
   LocalHttpServer server(
       [](const std::string&) { return LocalHttpServer::Response("200 OK", kDateLine, "async"); });
   LocalSocket refused(false);
-  TaskQueue queue;
+  MainQueue queue;
 
   struct Delivery {
     int calls = 0;

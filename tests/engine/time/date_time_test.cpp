@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <time.h>
-
 #include <optional>
 #include <string>
+
+#include "engine/time/test_time.h"
 
 namespace engine {
 namespace {
@@ -169,24 +168,10 @@ TEST(DateTimeParse, UsDateMonthFirst) {
 // Sets TZ for one test and puts the old value back, so other tests see the machine's zone.
 class LocalTimeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = getenv("TZ"))
-      saved_ = old;
-  }
-  void TearDown() override {
-    if (saved_)
-      setenv("TZ", saved_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  static void UseZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
+  static void UseZone(const char* tz) { testing::ScopedTimeZone::Use(tz); }
 
  private:
-  std::optional<std::string> saved_;
+  testing::ScopedTimeZone zone_;
 };
 
 TEST_F(LocalTimeTest, OffsetFollowsZoneAndDaylightSaving) {

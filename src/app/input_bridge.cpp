@@ -1,0 +1,36 @@
+#include "app/input_bridge.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "engine/input/input_router.h"
+
+namespace app {
+namespace {
+
+// The desktop has one pointer; it stands for the first finger.
+constexpr int kTouchPointer = 0;
+
+}  // namespace
+
+void ForwardToInput(engine::InputRouter& router, const engine::PlatformEvent& event) {
+  std::visit(
+      [&router](const auto& e) {
+        using Event = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<Event, engine::PointerDownEvent>) {
+          if (e.button == engine::PointerButton::Left)
+            router.PointerDown(kTouchPointer, {e.x, e.y});
+        } else if constexpr (std::is_same_v<Event, engine::PointerUpEvent>) {
+          if (e.button == engine::PointerButton::Left)
+            router.PointerUp(kTouchPointer, {e.x, e.y});
+        } else if constexpr (std::is_same_v<Event, engine::PointerMoveEvent>) {
+          if (e.primaryHeld)
+            router.PointerMove(kTouchPointer, {e.x, e.y});
+        } else if constexpr (std::is_same_v<Event, engine::BackKeyEvent>) {
+          router.BackKey();
+        }
+      },
+      event);
+}
+
+}  // namespace app
