@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DWHISKER_FUZZ=ON -DWHISKER_BUILD_TESTS=OFF -DWHISKER_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j 4 --target save_loader_fuzzer
+cmake --build "$build" -j "$(nproc)" --target save_loader_fuzzer
 work="$build/fuzz-work/save"
 mkdir -p "$work" "$build/fuzz-artifacts"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
