@@ -13,8 +13,8 @@ class World;
 // A 2D box or circle on its object that taps can hit: registered in its world's collider
 // registry while the component is active and enabled, and kept at the object's world position
 // and scale each frame. A tap on it calls the click callback with the object's tag (as it is
-// at the tap) and the tap's world position. Disabling the component (or its object) takes it
-// out of picking, so nothing behind it is hit through it.
+// at the tap) and the tap's world position. Disabling the component (or hiding its object)
+// takes it out of picking, so a tap reaches what lies behind it.
 class ColliderComponent : public Component {
  public:
   explicit ColliderComponent(std::variant<BoxShape, CircleShape> shape = BoxShape{});

@@ -22,7 +22,8 @@ Color LerpColor(Color a, Color b, float t) {
 }  // namespace
 
 void ParticleEmitter::Play() {
-  emitting_ = true;
+  // A burst alone has nothing more to emit.
+  emitting_ = settings_.rate > 0.0f;
   emitTime_ = 0.0f;
   owed_ = 0.0f;
   Spawn(settings_.burstCount);
@@ -87,7 +88,8 @@ void ParticleEmitter::Simulate(float deltaTime) {
   }
   emitTime_ += deltaTime;
   owed_ += emitFor * std::max(0.0f, settings_.rate);
-  const int due = static_cast<int>(owed_);
+  // The allowance keeps float steps that add up to a whole particle from falling just short.
+  const int due = static_cast<int>(owed_ + 1e-4f);
   owed_ -= static_cast<float>(due);
   Spawn(due);
   if (!settings_.loop && emitTime_ >= settings_.duration) {

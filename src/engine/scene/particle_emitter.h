@@ -52,7 +52,7 @@ class ParticleEmitter : public WorldDrawable {
   ParticleSettings& Settings() { return settings_; }
   const ParticleSettings& Settings() const { return settings_; }
 
-  // Makes the burst and starts emitting at the rate from the start of the duration.
+  // Makes the burst and, with a rate, emits for the duration (or until Stop, when looping).
   void Play();
   // Ends emitting; the particles alive live out their time unless cleared.
   void Stop(bool clear = false);
