@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/scene_object.h"
+#include "engine/log/log.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/ui/canvas.h"
 #include "engine/world/ortho_camera.h"
@@ -21,6 +22,10 @@ ScreenMapping ScreenMapping::FromCamera(const OrthoCamera& camera) {
 
 void WorldDrawable::SetSortingLayerName(std::string_view name) {
   sortingLayer_ = SortingLayerIndex(name);
+  if (sortingLayer_ == 0 && name != kDefaultSortingLayer) {
+    Log().warn("Unknown sorting layer '{}' for a world drawable, drawn with '{}'", name,
+               kDefaultSortingLayer);
+  }
 }
 
 float WorldDrawable::Alpha() const {
