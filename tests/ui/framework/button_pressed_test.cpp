@@ -65,10 +65,8 @@ TEST_F(ButtonPressedTest, TapFiresOnReleaseAndHoldRepeatsEveryHalfSecond) {
     int onRelease;
   };
   const Case cases[] = {
-      {"tap of 0.3 s", 18, 0, 1},
-      {"just under the interval", 30, 0, 1},
-      {"hold of 0.6 s", 36, 1, 0},
-      {"hold of 1.2 s", 72, 2, 0},
+      {"tap of 0.3 s", 18, 0, 1},  {"just under the interval", 30, 0, 1},
+      {"hold of 0.6 s", 36, 1, 0}, {"hold of 1.2 s", 72, 2, 0},
       {"hold of 2 s", 120, 3, 0},
   };
   for (const Case& c : cases) {

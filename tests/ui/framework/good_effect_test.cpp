@@ -26,10 +26,9 @@ class GoodEffectTest : public uitest::UiFrameworkTest {
   // A flight instance under the canvas, loaded the way the reward routines load it.
   GoodEffect& Load() {
     engine::Handle<engine::SceneObject> made;
-    runtime.GetAssets().Instantiate(GoodEffect::kGoodsAddress, canvasObject->GetHandle(),
-                                    [&made](engine::Handle<engine::SceneObject> root) {
-                                      made = root;
-                                    });
+    runtime.GetAssets().Instantiate(
+        GoodEffect::kGoodsAddress, canvasObject->GetHandle(),
+        [&made](engine::Handle<engine::SceneObject> root) { made = root; });
     for (int i = 0; i < 5 && !made; ++i) {
       Frames(1);
     }
@@ -104,11 +103,8 @@ TEST_F(GoodEffectTest, AmountTextByRewardKind) {
     const char* shown;
   };
   const Case cases[] = {
-      {kCurrency, kMoney, 1500, "1.5a"},
-      {kCurrency, kMoney, 0, "0"},
-      {kCurrency, kCash, 0, ""},
-      {kCurrency, kCash, 1500, "1500"},
-      {kItem, 3, 2, "2"},
+      {kCurrency, kMoney, 1500, "1.5a"}, {kCurrency, kMoney, 0, "0"}, {kCurrency, kCash, 0, ""},
+      {kCurrency, kCash, 1500, "1500"},  {kItem, 3, 2, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.type << "/" << c.idx << " x" << c.amount);
@@ -126,8 +122,9 @@ TEST_F(GoodEffectTest, OnEndRunsAtLandingAndTheInstanceGoesASecondLater) {
   engine::Handle<engine::SceneObject> object(&effect.Owner());
   double endedAt = -1.0;
   const double start = runtime.GetTime().time;
-  effect.Set(kStart, kStart, kEnd, kItem, 1, engine::BigInteger(1),
-             [&] { endedAt = runtime.GetTime().time - start; }, 0.0f, "", true, "Show");
+  effect.Set(
+      kStart, kStart, kEnd, kItem, 1, engine::BigInteger(1),
+      [&] { endedAt = runtime.GetTime().time - start; }, 0.0f, "", true, "Show");
   Frames(150);  // 2.5 s
   EXPECT_NEAR(endedAt, 2.3, 1.5 * uitest::kFrame);
   EXPECT_TRUE(syncs.empty());  // an item flight leaves the counters alone

@@ -96,15 +96,15 @@ class UiFrameworkTest : public ::testing::Test {
     engine::Input::Reset();
     tables = std::make_unique<Varnholt::Tables>();
     Varnholt::testing::AddRows<Varnholt::Localize>(
-        *tables, {TextRow("str_error", "Something went wrong", "오류"),
-                  TextRow("str_confirm", "OK", "확인"),
-                  TextRow("str_stage_1", "Fish Stand", "생선 가게"),
-                  TextRow("str_stage_2", "Noodle Bar", "국수집"),
-                  TextRow("str_stage_3", "Harbour Grill", "항구 그릴"),
-                  TextRow("str_region_1", "Old Town", "구시가지"),
-                  TextRow("str_region_2", "Harbour", "항구")});
-    Varnholt::testing::AddRows<Varnholt::StageSet>(*tables,
-                                                   {StageRow(1, 1), StageRow(2, 1), StageRow(3, 2)});
+        *tables,
+        {TextRow("str_error", "Something went wrong", "오류"), TextRow("str_confirm", "OK", "확인"),
+         TextRow("str_stage_1", "Fish Stand", "생선 가게"),
+         TextRow("str_stage_2", "Noodle Bar", "국수집"),
+         TextRow("str_stage_3", "Harbour Grill", "항구 그릴"),
+         TextRow("str_region_1", "Old Town", "구시가지"),
+         TextRow("str_region_2", "Harbour", "항구")});
+    Varnholt::testing::AddRows<Varnholt::StageSet>(
+        *tables, {StageRow(1, 1), StageRow(2, 1), StageRow(3, 2)});
     Varnholt::testing::AddRows<Varnholt::Region>(*tables, {RegionRow(1), RegionRow(2)});
     Varnholt::ShopPackageData package;
     package.idx(1);
