@@ -170,7 +170,10 @@ TEST_F(UiComponentsTest, TileOffsetTenSecondsIntoTheGame) {
     tile.direction = c.dir;
     tiles.push_back(&tile);
   }
-  runtime.RunFixed(static_cast<int>(std::lround((10.0 - runtime.GetTime().time) / 0.05)), 0.05f);
+  // Up to 10 s of game time since the runtime started, whatever frames came before.
+  runtime.RunFixed(static_cast<int>((9.9 - runtime.GetTime().time) / 0.05), 0.05f);
+  runtime.Tick(static_cast<float>(10.0 - runtime.GetTime().time));
+  ASSERT_NEAR(runtime.GetTime().time, 10.0, 1e-4);
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     EXPECT_NEAR(tiles[i]->MainTexOffset().x, cases[i].offset.x, 1e-3f);
     EXPECT_NEAR(tiles[i]->MainTexOffset().y, cases[i].offset.y, 1e-3f);
