@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/routine/awaitables.h"
+#include "engine/scene/particle_emitter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/widgets/button.h"
@@ -219,6 +220,15 @@ void UIBase::ReOderParticleInUIBase() {
     }
     if (auto* inner = target->GetComponent<engine::Canvas>()) {
       inner->SetSortingOrder(base + entry.order);
+    } else if (auto* particles = target->GetComponent<engine::ParticleEmitter>()) {
+      particles->SetSortingOrder(base + entry.order);
+    }
+  }
+  if (batchParticleOrder) {
+    // Only what is active now: during an animated show the children are still hidden.
+    for (engine::ParticleEmitter* particles :
+         Owner().GetComponentsInChildren<engine::ParticleEmitter>(false)) {
+      particles->SetSortingOrder(base + kBatchParticleOrderOffset);
     }
   }
 }

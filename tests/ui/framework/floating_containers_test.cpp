@@ -59,9 +59,9 @@ class FloatingTest : public UiFixture {
   }
   template <class T>
   void Widget() {
-    Varnholt::RegisterFloatingWidget<T>(
-        runtime.GetAssets(),
-        [this](Varnholt::ScreenBuilder&, T&) { ++builds[Varnholt::ClassName(typeid(T))]; });
+    Varnholt::RegisterFloatingWidget<T>(runtime.GetAssets(), [this](Varnholt::ScreenBuilder&, T&) {
+      ++builds[Varnholt::ClassName(typeid(T))];
+    });
   }
   template <class T>
   T* Load(bool caching = false) {
@@ -138,8 +138,7 @@ TEST_F(FloatingTest, AnimatedHideClosesEveryWidgetButTheExceptedOneOnce) {
   const std::vector<Case> cases{{-1, {1, 1, 1}}, {1, {1, 0, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.except);
-    std::vector<InGameUpgradePanel*> widgets{Load<InGameUpgradePanel>(),
-                                             Load<InGameUpgradePanel>(),
+    std::vector<InGameUpgradePanel*> widgets{Load<InGameUpgradePanel>(), Load<InGameUpgradePanel>(),
                                              Load<InGameUpgradePanel>()};
     ui.SetFloatingUITargetAniHide<InGameUpgradePanel>(c.except);
     ui.SetFloatingUITargetAniHide<InGameUpgradePanel>(c.except);

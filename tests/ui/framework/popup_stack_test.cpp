@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/particle_emitter.h"
 #include "ui_test_fixture.h"
 
 namespace uiframe_test {
@@ -16,6 +17,14 @@ struct PopupLayeredA : RecordingScreen {
 };
 struct PopupLayeredB : RecordingScreen {
   static constexpr UIPathAttribute UIPath{"UI/Popup/PopupLayeredB"};
+};
+
+// Inner sorting targets of every sort, and particles sorted as a batch.
+struct PopupSparkle : RecordingScreen {
+  static constexpr UIPathAttribute UIPath{"UI/Popup/PopupSparkle"};
+};
+struct PopupBatch : RecordingScreen {
+  static constexpr UIPathAttribute UIPath{"UI/Popup/PopupBatch"};
 };
 
 struct Refresher : engine::Component, Varnholt::ILocalizeRefresh {
@@ -86,6 +95,52 @@ TEST_F(PopupStackTest, InnerCanvasesFollowTheirPopupWhenTheStackIsRenumbered) {
   EXPECT_EQ(InnerOrder(a), kInnerOffset) << "goes down with its closing popup";
   UIBase* c = Open<PopupC>();
   EXPECT_GT(Order(c), InnerOrder(b));
+}
+
+TEST_F(PopupStackTest, InnerTargetsTakeTheirOffsetOnTheirCanvasElseOnTheirParticles) {
+  Varnholt::RegisterScreen<PopupSparkle>(
+      runtime.GetAssets(), UIBaseType::Popup, [](Varnholt::ScreenBuilder& b, PopupSparkle& s) {
+        engine::SceneObject& both = b.Node(b.Root(), "CanvasAndParticles");
+        b.Add<engine::Canvas>(both);
+        b.Add<engine::ParticleEmitter>(both);
+        engine::SceneObject& particles = b.Node(b.Root(), "Particles");
+        b.Add<engine::ParticleEmitter>(particles);
+        engine::SceneObject& plain = b.Node(b.Root(), "Plain");
+        s.sortingObjects = {
+            {both.GetHandle(), 30}, {particles.GetHandle(), 20}, {plain.GetHandle(), 10}};
+      });
+  UIBase* popup = Open<PopupSparkle>();
+  const auto emitterOrder = [popup](std::size_t child) {
+    return popup->Owner().Child(child).GetComponent<engine::ParticleEmitter>()->SortingOrder();
+  };
+  EXPECT_EQ(popup->Owner().Child(0).GetComponent<engine::Canvas>()->SortingOrder(), 10030);
+  EXPECT_EQ(emitterOrder(0), 0) << "a target with a canvas changes only the canvas";
+  EXPECT_EQ(emitterOrder(1), 10020);
+}
+
+TEST_F(PopupStackTest, BatchedParticlesReachWhatIsActiveAndFollowRenumbering) {
+  Varnholt::RegisterScreen<PopupBatch>(
+      runtime.GetAssets(), UIBaseType::Popup, [](Varnholt::ScreenBuilder& b, PopupBatch& s) {
+        s.batchParticleOrder = true;
+        b.Add<engine::ParticleEmitter>(b.Root());
+        engine::SceneObject& body = b.Node(b.Root(), "Body");
+        b.Add<engine::ParticleEmitter>(b.Node(body, "Dust"));
+        b.Animator(s, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));
+      });
+  UIBase* a = Open<PopupA>();
+  UIBase* batch = Open<PopupBatch>();
+  const auto rootOrder = [batch] {
+    return batch->GetComponent<engine::ParticleEmitter>()->SortingOrder();
+  };
+  const auto dustOrder = [batch] {
+    return batch->Owner().Child(0).Child(0).GetComponent<engine::ParticleEmitter>()->SortingOrder();
+  };
+  EXPECT_EQ(rootOrder(), 10100 + UIBase::kBatchParticleOrderOffset);
+  EXPECT_EQ(dustOrder(), 0) << "hidden while its show starts";
+  Settle();
+  a->Hide();
+  EXPECT_EQ(rootOrder(), 10000 + UIBase::kBatchParticleOrderOffset);
+  EXPECT_EQ(dustOrder(), 10000 + UIBase::kBatchParticleOrderOffset);
 }
 
 TEST_F(PopupStackTest, CloseAllLeavesPopupsThatMustStay) {

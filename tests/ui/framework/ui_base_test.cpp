@@ -25,8 +25,9 @@ class UIBaseTest : public UiFixture {
   // finish; the caller's close action and after-hide hook write into the journal too.
   template <class T>
   T* OpenAndCloseByButton() {
-    T* screen = Open<T>([this](T* s) { s->OnUIHideAfter = [this] { journal.push_back("OnUIHideAfter"); }; },
-                        [this] { journal.push_back("OnClose"); });
+    T* screen =
+        Open<T>([this](T* s) { s->OnUIHideAfter = [this] { journal.push_back("OnUIHideAfter"); }; },
+                [this] { journal.push_back("OnClose"); });
     Settle();
     Tap(*screen->closeBtn);
     Settle();
@@ -39,8 +40,8 @@ TEST_F(UIBaseTest, ShowAndHideRunTheirStepsInOrder) {
     const char* name;
     std::function<UIBase*()> run;
   };
-  const Journal expected{"OnShowBefore", "OnShowAfter", "OnClose", "OnHideBefore", "OnHideAfter",
-                         "OnUIHideAfter"};
+  const Journal expected{"OnShowBefore", "OnShowAfter", "OnClose",
+                         "OnHideBefore", "OnHideAfter", "OnUIHideAfter"};
   // Without an animator nothing enters "Hide", so OnHideBefore is not reached.
   const Journal expectedInstant{"OnShowBefore", "OnShowAfter", "OnClose", "OnHideAfter",
                                 "OnUIHideAfter"};
@@ -66,8 +67,7 @@ TEST_F(UIBaseTest, LockScreenAndChildrenWaitForTheVisibleShow) {
     bool lockUpAtLoad;
   };
   const std::vector<Case> cases{
-      {"animated", [this](auto seen) { ui.OpenUI<PopupA>([seen](PopupA* s) { seen(s); }); },
-       true},
+      {"animated", [this](auto seen) { ui.OpenUI<PopupA>([seen](PopupA* s) { seen(s); }); }, true},
       {"instant", [this](auto seen) { ui.OpenUI<PopupPlain>([seen](PopupPlain* s) { seen(s); }); },
        false},
   };
@@ -162,19 +162,18 @@ TEST_F(UIBaseTest, HideOfAnInactiveAnimatedScreenPlaysNothing) {
 
 TEST_F(UIBaseTest, ToastRunsIntoItsHideOnItsOwn) {
   constexpr float kHold = 1.0f;
-  Varnholt::RegisterScreen<ToastNotice>(
-      runtime.GetAssets(), UIBaseType::Popup, [this](Varnholt::ScreenBuilder& b, ToastNotice& s) {
-        s.journal = &journal;
-        b.Node(b.Root(), "Text");
-        b.Animator(s, Varnholt::StockToastAnimator(kHold));
-      });
+  Varnholt::RegisterScreen<ToastNotice>(runtime.GetAssets(), UIBaseType::Popup,
+                                        [this](Varnholt::ScreenBuilder& b, ToastNotice& s) {
+                                          s.journal = &journal;
+                                          b.Node(b.Root(), "Text");
+                                          b.Animator(s, Varnholt::StockToastAnimator(kHold));
+                                        });
   ToastNotice* toast = Open<ToastNotice>();
   Settle();
   EXPECT_TRUE(Visible(toast));
   Seconds(kHold);
   EXPECT_FALSE(Visible(toast));
-  EXPECT_EQ(journal,
-            (Journal{"OnShowBefore", "OnShowAfter", "OnHideBefore", "OnHideAfter"}));
+  EXPECT_EQ(journal, (Journal{"OnShowBefore", "OnShowAfter", "OnHideBefore", "OnHideAfter"}));
   // Hide never ran, so neither did the close bookkeeping it carries.
   EXPECT_TRUE(static_cast<bool>(toast->OnUIHide));
   EXPECT_EQ(ui.GetOpenPopupLastUI(), toast);

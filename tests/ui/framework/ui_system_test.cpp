@@ -112,8 +112,8 @@ TEST_F(UISystemTest, OutsideCacheModeAClosedPopupIsDestroyedThreeSecondsAfterIts
   ui.cacheMode = false;
   bool callerHook = false;
   // The caller replaces the after-hide hook: the service's destroy must not go with it.
-  PopupA* popup = Open<PopupA>(
-      [&](PopupA* s) { s->OnUIHideAfter = [&callerHook] { callerHook = true; }; });
+  PopupA* popup =
+      Open<PopupA>([&](PopupA* s) { s->OnUIHideAfter = [&callerHook] { callerHook = true; }; });
   Settle();
   engine::Handle<engine::SceneObject> object = popup->Owner().GetHandle();
   popup->Hide();
@@ -242,6 +242,17 @@ TEST_F(UISystemTest, LoadArrivingAfterAnUnloadPutsNothingBack) {
   EXPECT_EQ(uiRoot->ChildCount(), 0u);
   EXPECT_EQ(ui.GetOpenPopupCount(), 0);
   EXPECT_FALSE(lock->ActiveSelf());
+}
+
+TEST_F(UISystemTest, LoadFromBeforeAnUnloadDoesNotServeANewerOpen) {
+  std::vector<std::string> calls;
+  ui.OpenUI<PopupA>([&calls](PopupA*) { calls.push_back("old floor"); });
+  ui.UnLoadUIAll();
+  ui.OpenUI<PopupA>([&calls](PopupA*) { calls.push_back("new floor"); });
+  Frames(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"new floor"}));
+  EXPECT_EQ(uiRoot->ChildCount(), 1u) << "the stale instance is released";
+  EXPECT_EQ(ui.GetOpenPopupCount(), 1);
 }
 
 TEST_F(UISystemTest, PreloadedScreenWaitsInactiveUntilOpened) {
