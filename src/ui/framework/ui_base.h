@@ -101,7 +101,8 @@ class UIBase : public engine::Component, public IUIBase {
   UIBaseType uiType = UIBaseType::Ingame;
   std::string uiShowStateName;
   // Drives show and hide; empty means instant. The screen ticks it while active and applies
-  // its scale and alpha (through the root's canvas group) to the root.
+  // its scale and alpha (through the root's canvas group) to the root, so a screen that
+  // overrides Update calls UIBase::Update.
   std::unique_ptr<engine::Animator> activeAnimator;
   engine::Handle<engine::Button> closeBtn;
   std::vector<SortingOrder> sortingObjects;

@@ -97,9 +97,10 @@ TEST_F(UIBaseTest, HooksRunOncePerAssignment) {
   int replacement = 0;
   PopupA* popup = Open<PopupA>([&](PopupA* s) {
     s->OnUIHideAfter = [&afterHide, &replacement, s] {
-      ++afterHide;
-      // Assigned while the hook runs: lost when the hook is cleared after it.
+      // Assigned while the hook runs: lost when the hook is cleared after it. The hook goes
+      // on using its own captures afterwards, which must still be there.
       s->OnUIHideAfter = [&replacement] { ++replacement; };
+      ++afterHide;
     };
   });
   Settle();
