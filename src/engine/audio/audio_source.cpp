@@ -60,8 +60,10 @@ void AudioSource::Play() {
   if (music_) {
     // Asking for the music already playing would only keep it going; from the start means a
     // fresh stream. The mute goes first so a muted music never sounds for a moment.
+    if (audio.CurrentMusic() == clip_) {
+      audio.StopMusic();
+    }
     audio.SetMusicMuted(mute_);
-    audio.StopMusic();
     audio.PlayMusic(clip_);
     playback_ = Playback::Music;
     return;

@@ -205,8 +205,13 @@ TEST_F(AudioSourceTest, MusicRestartsFromTheStartAndMutesInPlace) {
   source.SetMusic(true);
   source.SetMute(true);
   source.Play();
-  EXPECT_THAT(audio.calls, ElementsAre("mute music", "stop music", "music theme"));
+  EXPECT_THAT(audio.calls, ElementsAre("mute music", "music theme"));
   EXPECT_TRUE(source.IsPlaying());
+
+  // Played again: a fresh stream, not the one already going.
+  audio.calls.clear();
+  source.Play();
+  EXPECT_THAT(audio.calls, ElementsAre("stop music", "mute music", "music theme"));
 
   audio.calls.clear();
   source.SetMute(false);
