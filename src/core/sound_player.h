@@ -69,7 +69,6 @@ class SoundPlayer : public Varnholt::SingletonDataAsset<SoundPlayer>, public Var
   // Mutes or unmutes the music; it keeps playing while muted.
   void BgmSwitch(bool value);
   void EffectSwitch(bool value) { soundon = value; }
-  bool EffectOn() const { return soundon; }
 
   // Called whenever a stage goes away: its positional sources went with its objects.
   void Init();

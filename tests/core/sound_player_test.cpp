@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/space_audio_listner.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/component.h"
@@ -68,8 +70,10 @@ class RecordingAudio : public engine::SilentAudio {
     calls.emplace_back(muted ? "mute music" : "unmute music");
     SilentAudio::SetMusicMuted(muted);
   }
+  void SetListener(engine::Vec2 at) override { listener = at; }
 
   std::vector<std::string> calls;
+  engine::Vec2 listener;
 };
 
 std::size_t CountChildren(const engine::SceneObject& parent, std::string_view name) {
@@ -405,6 +409,36 @@ TEST_F(SoundPlayerTest, AudioDeviceChangeIsLoggedAndStartsTheMusicAgain) {
   audio.calls.clear();
   audio.HandleDeviceChanged();
   EXPECT_THAT(audio.calls, IsEmpty());
+}
+
+TEST_F(SoundPlayerTest, ListenerFollowsTheCameraInThePlaneOfTheFloor) {
+  engine::SceneObject& camera = runtime.CreateObject("camera");
+  camera.SetPosition({3.0f, 4.0f, -10.0f});
+  engine::SceneObject& ear = runtime.CreateObject("listener");
+  auto& follow = ear.AddComponent<SpaceAudioListner>();
+  follow.TargetTr = &camera;
+  ear.AddComponent<engine::AudioListener>();
+
+  runtime.Tick(kStep);
+  EXPECT_EQ(ear.Position(), engine::Vec3(3.0f, 4.0f, 0.0f));
+  EXPECT_EQ(ear.Rotation(), -180.0f);
+  EXPECT_EQ(audio.listener, engine::Vec2(3.0f, 4.0f));
+
+  // Panning across the floor: the next frame hears from the new place.
+  camera.SetPosition({-6.0f, 2.0f, -10.0f});
+  runtime.Tick(kStep);
+  EXPECT_EQ(audio.listener, engine::Vec2(-6.0f, 2.0f));
+
+  // A sound placed at a desk is handed over at the desk, for the mix against that place.
+  engine::SceneObject& desk = MakeSpot("desk", -4.0f, 2.0f);
+  player->SpacePlaySound("effect_cook", &desk);
+  runtime.Tick(kStep);
+  EXPECT_THAT(audio.calls, ElementsAre("fx_cook at -4,2"));
+
+  // With no target (the camera gone) it stays where it was.
+  engine::Destroy(camera);
+  runtime.RunFixed(2, kStep);
+  EXPECT_EQ(audio.listener, engine::Vec2(-6.0f, 2.0f));
 }
 
 }  // namespace
