@@ -12,6 +12,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/random/random.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/selectable.h"
 
@@ -229,6 +233,37 @@ bool Utility::IsPointerOverUIObject(engine::Vec2 pos) {
   const engine::Runtime* runtime = engine::Runtime::Current();
   const engine::UiSystem* ui = runtime != nullptr ? engine::UiSystem::For(*runtime) : nullptr;
   return ui != nullptr && ui->Raycast(pos).has_value();
+}
+
+namespace {
+
+engine::Vec2 ScreenPointOf(engine::Vec3 world) {
+  if (const engine::CameraComponent* camera = engine::World::MainCamera())
+    return camera->WorldToScreen(world);
+  return {world.x, world.y};
+}
+
+const engine::UiSystem* CurrentUi() {
+  const engine::Runtime* runtime = engine::Runtime::Current();
+  return runtime != nullptr ? engine::UiSystem::For(*runtime) : nullptr;
+}
+
+}  // namespace
+
+engine::Vec2 Utility::worldToLocalUISpace(const engine::RectTransform& rect, engine::Vec3 p) {
+  const engine::Vec2 screen = ScreenPointOf(p);
+  const engine::UiSystem* ui = CurrentUi();
+  return ui != nullptr ? ui->ScreenToLocal(rect, screen) : screen;
+}
+
+engine::Vec3 Utility::worldToUISpace(const engine::Canvas& canvas, engine::Vec3 p) {
+  const engine::RectTransform* rect = canvas.Owner().GetComponent<engine::RectTransform>();
+  if (rect == nullptr) {
+    const engine::Vec2 screen = ScreenPointOf(p);
+    return {screen.x, screen.y, 0.0f};
+  }
+  const engine::Vec2 world = rect->LocalToWorld(worldToLocalUISpace(*rect, p));
+  return {world.x, world.y, 0.0f};
 }
 
 }  // namespace Varnholt

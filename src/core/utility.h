@@ -14,8 +14,10 @@ class SceneObject;
 }
 
 namespace engine {
+class Canvas;
+class RectTransform;
 class Selectable;
-}
+}  // namespace engine
 
 namespace Varnholt {
 
@@ -58,6 +60,11 @@ class Utility {
 
   // Sets the object's own active flag when it differs; nothing for a missing object.
   static void SetActiveCheck(const engine::Handle<engine::SceneObject>& obj, bool on);
+  // Where a world point (seen by the main camera) lies on the canvas, as a world position of
+  // the canvas; a missing camera reads the point as a screen point.
+  static engine::Vec3 worldToUISpace(const engine::Canvas& canvas, engine::Vec3 p);
+  // The same point local to the rectangle.
+  static engine::Vec2 worldToLocalUISpace(const engine::RectTransform& rect, engine::Vec3 p);
   // Sets the button's interactable flag when it differs; nothing for a missing button.
   static void SetInterActiveCheck(const engine::Handle<engine::Selectable>& button, bool on);
   // Whether a UI element that takes pointer hits lies under the screen point (pixels, y up).

@@ -85,7 +85,11 @@ bool LocalAdService::IsInitialized() const {
 }
 
 void LocalAdService::SetHandlers(AdFormat format, AdHandlers handlers) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // An owner that clears its handlers before it goes away must not be called a moment later
+  // by a delivery already under way. The worker itself may replace handlers freely.
+  if (std::this_thread::get_id() != worker_.get_id())
+    delivered_.wait(lock, [this] { return !delivering_; });
   handlers_[format] = std::move(handlers);
 }
 
@@ -306,10 +310,13 @@ void LocalAdService::RunWorker() {
     const std::int64_t now = clock_.MonotonicNanos();
     auto call = TakeDueLocked(now, std::numeric_limits<std::uint64_t>::max());
     if (call) {
+      delivering_ = true;
       lock.unlock();
       if (*call)
         (*call)();
       lock.lock();
+      delivering_ = false;
+      delivered_.notify_all();
       continue;
     }
     std::int64_t wait = kMaxWorkerWaitNanos;

@@ -115,6 +115,10 @@ class LocalAdService final : public AdService {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  // Set while the worker runs a handler outside the lock; SetHandlers waits for it, so a
+  // handler that was replaced never runs after SetHandlers returns.
+  bool delivering_ = false;
+  std::condition_variable delivered_;
   bool stopping_ = false;
   bool initialized_ = false;
   bool debugger_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -309,14 +310,18 @@ TEST(VhMaxPropThreadTest, ThreadedServiceAnswersOnTheMainThread) {
   engine::Runtime runtime;
   PlatformHooks hooks;
   VhMaxProp prop(ads, analytics, runtime, hooks, {kRewardedUnit, kAppOpenUnit, ""});
+  // The service reads as initialised before its callback has set the units up; wait for the
+  // callback itself so the main thread does not race it.
+  std::atomic<bool> unitsReady{false};
   ads.Initialize("", [&] {
     prop.InitializeRewardedAds();
     prop.InitializeAppOpenAds();
+    unitsReady.store(true);
   });
 
-  for (int i = 0; i < 2000 && !ads.IsInitialized(); ++i)
+  for (int i = 0; i < 2000 && !unitsReady.load(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(ads.IsInitialized());
+  ASSERT_TRUE(unitsReady.load());
 
   const auto mainThread = std::this_thread::get_id();
   std::vector<bool> answers;

@@ -232,5 +232,28 @@ TEST(LocalAdService, ThreadedModeDeliversOnItsOwnThread) {
     EXPECT_NE(id, std::this_thread::get_id());
 }
 
+// An owner clears its handlers as it goes away; a delivery already running on the ad thread
+// must be over by the time that call returns, or it would touch a dead owner.
+TEST(LocalAdService, ReplacingHandlersWaitsForADeliveryUnderWay) {
+  engine::DeviceClock clock;
+  LocalAdService ads({AdOutcome::Reward, 0, 0, 0.0}, clock, LocalAdService::Mode::Threaded);
+  std::atomic<bool> started{false};
+  std::atomic<bool> finished{false};
+  AdHandlers handlers;
+  handlers.onLoaded = [&](const AdInfo&) {
+    started.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    finished.store(true);
+  };
+  ads.SetHandlers(AdFormat::Rewarded, handlers);
+  ads.Initialize("", [&] { ads.LoadAd(AdFormat::Rewarded, kUnit); });
+  for (int i = 0; i < 20000 && !started.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(started.load());
+
+  ads.SetHandlers(AdFormat::Rewarded, {});
+  EXPECT_TRUE(finished.load());
+}
+
 }  // namespace
 }  // namespace services

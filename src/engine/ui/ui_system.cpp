@@ -82,11 +82,11 @@ void UiSystem::SetScreenSize(Vec2 size) {
   }
 }
 
-void UiSystem::SetMeasurer(const UiTextMeasurer* measurer) {
+void UiSystem::SetMeasurer(const TextMeasurer* measurer) {
   measurer_ = measurer;
 }
 
-const UiTextMeasurer& UiSystem::Measurer() const {
+const TextMeasurer& UiSystem::Measurer() const {
   return measurer_ != nullptr ? *measurer_ : fixedMeasurer_;
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
-#include "engine/ui/text_measure.h"
+#include "engine/render/text_measurer.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -90,8 +90,8 @@ class UiSystem {
   }
 
   // Null restores the fixed-advance measurer. The measurer must outlive its use here.
-  void SetMeasurer(const UiTextMeasurer* measurer);
-  const UiTextMeasurer& Measurer() const;
+  void SetMeasurer(const TextMeasurer* measurer);
+  const TextMeasurer& Measurer() const;
   void SetWorldView(const UiWorldView* view) { worldView_ = view; }
 
   Vec2 WorldToScreen(Vec3 world) const;
@@ -121,7 +121,7 @@ class UiSystem {
 
   Runtime& runtime_;
   Vec2 screenSize_;
-  const UiTextMeasurer* measurer_ = nullptr;
+  const TextMeasurer* measurer_ = nullptr;
   const UiWorldView* worldView_ = nullptr;
   FixedAdvanceTextMeasurer fixedMeasurer_;
 };

@@ -91,7 +91,7 @@ TEST_F(LayoutGroupTest, ControlledWidthUsesTheTextsPreferredSize) {
   auto& group = box.AddComponent<HorizontalLayoutGroup>();
   group.SetControlChildWidth(true);
   ui.UpdateLayout();
-  EXPECT_FLOAT_EQ(ChildRect(box, 0).width, 4 * FixedAdvanceTextMeasurer::kAdvance * 20);
+  EXPECT_FLOAT_EQ(ChildRect(box, 0).width, 4 * FixedAdvanceMetrics::kNarrowAdvance * 20);
 }
 
 TEST_F(LayoutGroupTest, FitToContentGrowsAListDownwards) {

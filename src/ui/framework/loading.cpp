@@ -1,0 +1,248 @@
+#include "ui/framework/loading.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/config.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets/image.h"
+#include "engine/ui/widgets/text.h"
+#include "masterdata/stage_tables.h"
+#include "ui/framework/localize_string.h"
+#include "ui/framework/ui_color.h"
+
+namespace {
+
+void SetSprite(const engine::Handle<engine::Image>& image, const std::string& name) {
+  engine::Image* target = image.Get();
+  if (target == nullptr) {
+    return;
+  }
+  const std::optional<SpriteRef> sprite =
+      Config::IsCreate() ? Config::Instance()->GetRenovateImg(name) : std::nullopt;
+  if (sprite) {
+    target->SetSprite(sprite->atlas, sprite->name);
+  } else {
+    target->SetSprite("", "");
+  }
+}
+
+void SetName(const engine::Handle<engine::Text>& label, const std::string& key) {
+  if (engine::Text* target = label.Get()) {
+    target->SetText(UiTables::Text(key));
+  }
+}
+
+}  // namespace
+
+void Loading::Show(bool worldTranslate) {
+  engine::SceneObject& cover = Owner();
+  if (!cover.ActiveSelf()) {
+    cover.SetActive(true);
+  }
+  if (FullScreen) {
+    FullScreen->SetActive(worldTranslate);
+  }
+  if (Spinner) {
+    Spinner->SetActive(!worldTranslate);
+  }
+  if (group) {
+    group->SetAlpha(1.0f);
+  }
+  // The art follows the event theme the cover is shown in.
+  for (ImageColorSetting* colour : cover.GetComponentsInChildren<ImageColorSetting>()) {
+    colour->UpdateColor();
+  }
+}
+
+void Loading::SetStageImage() {
+  const auto* stages = UiTables::Table<Varnholt::StageSet>();
+  if (stages == nullptr || !hooks_.currentStageIndex) {
+    return;
+  }
+  const int stage = hooks_.currentStageIndex();
+  const Varnholt::StageSetData* current = stages->GetData(stage);
+  if (current == nullptr) {
+    return;
+  }
+  const Varnholt::StageSetData* previous = stages->GetData(stage - 1);
+  if (previous == nullptr) {
+    previous = current;
+  }
+  SetSprite(BeforeShopImg, previous->stage_icon());
+  SetSprite(AfterShopImg, current->stage_icon());
+  SetName(BeforeShopName, previous->stage_name());
+  SetName(AfterShopName, current->stage_name());
+}
+
+void Loading::SetRegionImage() {
+  const auto* stages = UiTables::Table<Varnholt::StageSet>();
+  const auto* regions = UiTables::Table<Varnholt::Region>();
+  if (stages == nullptr || regions == nullptr || !hooks_.currentStageIndex) {
+    return;
+  }
+  const int stage = hooks_.currentStageIndex();
+  const Varnholt::StageSetData* current = stages->GetData(stage);
+  if (current == nullptr) {
+    return;
+  }
+  const Varnholt::StageSetData* previous = stages->GetData(stage - 1);
+  if (previous == nullptr) {
+    previous = current;
+  }
+  if (const Varnholt::RegionData* before = regions->GetData(previous->region())) {
+    SetSprite(BeforeShopImg, before->region_icon());
+    SetName(BeforeShopName, before->region_name());
+  }
+  if (const Varnholt::RegionData* after = regions->GetData(current->region())) {
+    SetSprite(AfterShopImg, after->region_icon());
+    SetName(AfterShopName, after->region_name());
+  }
+}
+
+void Loading::Hide(bool Immediately, std::function<void()> action) {
+  HideCallback = std::move(action);
+  if (Immediately) {
+    if (Owner().ActiveSelf()) {
+      Owner().SetActive(false);
+    }
+    if (HideCallback) {
+      HideCallback();
+    }
+  } else {
+    hideAni = true;
+  }
+  deletaTime = 0.0f;
+}
+
+void Loading::Update(float deltaTime) {
+  if (!hideAni) {
+    return;
+  }
+  if (deletaTime > hideHoldTime) {
+    // The alpha is set before the cover goes, so a callback that shows it again gets an
+    // opaque cover rather than an invisible one that still blocks the screen.
+    if (group) {
+      group->SetAlpha(1.0f - deletaTime / hideTime);
+    }
+    if (deletaTime >= hideTime) {
+      hideAni = false;
+      Owner().SetActive(false);
+      if (HideCallback) {
+        HideCallback();
+      }
+    }
+  }
+  deletaTime += deltaTime;
+}
+
+namespace {
+
+constexpr const char* kCoverAtlas = "Loading";
+
+engine::RectTransform& Stretch(engine::SceneObject& object) {
+  engine::RectTransform& rect = engine::EnsureRectTransform(object);
+  rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rect.SetSizeDelta({0.0f, 0.0f});
+  rect.SetAnchoredPosition({0.0f, 0.0f});
+  return rect;
+}
+
+// A box centred at (x, y) from its parent's centre.
+engine::SceneObject& Box(engine::SceneObject& parent, const char* name, engine::Vec2 centre,
+                         engine::Vec2 size) {
+  engine::SceneObject& object = parent.CreateChild(name);
+  engine::RectTransform& rect = engine::EnsureRectTransform(object);
+  rect.SetAnchoredPosition(centre);
+  rect.SetSizeDelta(size);
+  return object;
+}
+
+engine::Image& Picture(engine::SceneObject& object, const char* sprite, engine::UiColor colour) {
+  auto& image = object.AddComponent<engine::Image>();
+  if (sprite != nullptr) {
+    image.SetSprite(kCoverAtlas, sprite);
+  }
+  image.SetColor(colour);
+  return image;
+}
+
+engine::Text& Label(engine::SceneObject& object, float size) {
+  auto& text = object.AddComponent<engine::Text>();
+  text.SetAlignment(engine::UiAlignment::MiddleCenter);
+  text.SetFontSize(size);
+  text.SetRaycastTarget(false);
+  return text;
+}
+
+}  // namespace
+
+Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
+  Stretch(root);
+  auto& cover = root.AddComponent<Loading>();
+  cover.group = &root.AddComponent<engine::CanvasGroup>();
+
+  // Full-screen art: a backdrop that takes every tap, then the kind's own content.
+  engine::SceneObject& full = root.CreateChild("FullScreen");
+  Stretch(full);
+  cover.FullScreen = &full;
+  const engine::UiColor backdrop = kind == CoverKind::Seasonal
+                                       ? engine::UiColor{0.22f, 0.12f, 0.32f, 1.0f}
+                                       : engine::UiColor{0.98f, 0.90f, 0.76f, 1.0f};
+  engine::SceneObject& bg = full.CreateChild("Backdrop");
+  Stretch(bg);
+  Picture(bg, nullptr, backdrop);
+
+  switch (kind) {
+    case CoverKind::General:
+    case CoverKind::Seasonal: {
+      const char* art = kind == CoverKind::General ? "Loading_Logo" : "Loading_Event_Logo";
+      Picture(Box(full, "Logo", {0.0f, 120.0f}, {420.0f, 420.0f}), art, engine::UiColor::White());
+      // Three paws under the logo stand in for the progress animation.
+      for (int paw = 0; paw < 3; ++paw) {
+        const std::string name = "Paw_" + std::to_string(paw + 1);
+        engine::SceneObject& object = full.CreateChild(name);
+        engine::RectTransform& rect = engine::EnsureRectTransform(object);
+        rect.SetAnchoredPosition({-90.0f + 90.0f * static_cast<float>(paw), -220.0f});
+        rect.SetSizeDelta({56.0f, 56.0f});
+        Picture(object, "Loading_Paw", engine::UiColor::White());
+      }
+      break;
+    }
+    case CoverKind::Renovate:
+    case CoverKind::Chapter: {
+      // The place being left above, the place being entered below, an arrow between.
+      const engine::Vec2 picture =
+          kind == CoverKind::Renovate ? engine::Vec2{360.0f, 300.0f} : engine::Vec2{480.0f, 300.0f};
+      engine::SceneObject& before = Box(full, "BeforeShopImg", {0.0f, 330.0f}, picture);
+      cover.BeforeShopImg = &Picture(before, nullptr, {0.85f, 0.85f, 0.85f, 1.0f});
+      cover.BeforeShopName =
+          &Label(Box(full, "BeforeShopName", {0.0f, 140.0f}, {600.0f, 48.0f}), 34.0f);
+      cover.BeforeShopName->SetColor({0.35f, 0.25f, 0.2f, 1.0f});
+      Picture(Box(full, "Arrow", {0.0f, 40.0f}, {96.0f, 96.0f}), "Loading_Arrow_Down",
+              engine::UiColor::White());
+      engine::SceneObject& after = Box(full, "AfterShopImg", {0.0f, -200.0f}, picture);
+      cover.AfterShopImg = &Picture(after, nullptr, engine::UiColor::White());
+      cover.AfterShopName =
+          &Label(Box(full, "AfterShopName", {0.0f, -390.0f}, {600.0f, 56.0f}), 42.0f);
+      cover.AfterShopName->SetColor({0.35f, 0.2f, 0.1f, 1.0f});
+      break;
+    }
+  }
+
+  // Spinner form: the game stays visible under a dimmer that takes the taps.
+  engine::SceneObject& spinner = root.CreateChild("Spinner");
+  Stretch(spinner);
+  cover.Spinner = &spinner;
+  Picture(spinner, nullptr, {0.0f, 0.0f, 0.0f, 0.45f});
+  Picture(Box(spinner, "Panel", {0.0f, 0.0f}, {180.0f, 180.0f}), nullptr,
+          {0.12f, 0.1f, 0.14f, 0.85f});
+  Picture(Box(spinner, "Wheel", {0.0f, 0.0f}, {110.0f, 110.0f}), "Loading_Spinner",
+          engine::UiColor::White());
+
+  root.SetActive(false);
+  return cover;
+}
