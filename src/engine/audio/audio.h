@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/tone_synth.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ class Audio {
   // channel is busy.
   virtual bool PlayOneShot(std::string_view clip, float volume = 1.0f) = 0;
   virtual bool PlayOneShotAt(std::string_view clip, Vec2 source, float volume = 1.0f) = 0;
+  // How long one play of a clip lasts, so a caller can tell when a one-shot has finished.
+  // Clips are the generated tones until real clips exist.
+  virtual float ClipSeconds(std::string_view clip) const { return ToneForClip(clip).seconds; }
 
   // Loops run until stopped, also while muted (so unmuting resumes them in place).
   virtual LoopHandle PlayLoop(std::string_view clip, float volume = 1.0f) = 0;
