@@ -3,12 +3,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
 #include "app/input_bridge.h"
 #include "app/window_runner.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sdl_audio.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/input/input_router.h"
@@ -67,15 +70,25 @@ int main(int argc, char** argv) {
   hooks.progress = [&runtime] { return fmt::format("frame {}", runtime.GetTime().frameCount); };
   hooks.frameStart = [&input] { input.BeginFrame(); };
   hooks.shouldStop = [] { return VarnholtNative::IsExitRequested(); };
-  hooks.onEvent = [&input, &ui](const engine::PlatformEvent& event) {
+  // Sound only with a window: a headless run has nobody listening.
+  std::unique_ptr<engine::Audio> audio;
+  hooks.onEvent = [&input, &ui, &audio](const engine::PlatformEvent& event) {
     if (const auto* resized = std::get_if<engine::WindowResizedEvent>(&event)) {
       ui.SetScreenSize({static_cast<float>(resized->width), static_cast<float>(resized->height)});
+    }
+    if (audio && std::holds_alternative<engine::AudioDeviceChangedEvent>(event)) {
+      audio->HandleDeviceChanged();
     }
     app::ForwardToInput(input, event);
   };
   hooks.draw = [&ui](engine::DrawList& list) { engine::EmitDrawList(ui, list); };
   if (!options.headless) {
-    return app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/false);
+    audio = engine::OpenAudio(/*headless=*/false);
+    engine::SetAudioBackend(audio.get());
+    const int exitCode =
+        app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/false);
+    engine::SetAudioBackend(nullptr);
+    return exitCode;
   }
   // A screenshot needs pixels even without a display: draw offscreen.
   if (!options.screenshot.empty()) {
