@@ -11,8 +11,10 @@
 
 #include "masterdata/all_tables.h"
 #include "masterdata/stage_machine_extention.h"
-#include "masterdata/table_source.h"
 #include "masterdata/tables.h"
+
+// The test suites' table builder: plain C++ over the master-data layer, no test framework.
+#include "../tests/masterdata/table_builder.h"
 
 // Counts heap allocations so the lookups can show they make none.
 namespace {
@@ -53,22 +55,8 @@ class AllocationCounter {
   long long start_;
 };
 
-template <class TTable>
-void AddRows(Tables& tables, std::vector<typename TTable::DataType> rows) {
-  using Row = typename TTable::DataType;
-  std::vector<std::string> first;
-  std::vector<std::string> second;
-  for (const Row& row : rows) {
-    first.push_back(table_source::KeyText(row, Row::kFirstKeyColumn));
-    if constexpr (TTable::kPairKey)
-      second.push_back(table_source::KeyText(row, Row::kSecondKeyColumn));
-  }
-  auto table = std::make_unique<TTable>();
-  table->DataList(std::move(rows));
-  table->FirstKey(std::move(first));
-  table->SecondKey(std::move(second));
-  tables.AddTable(typeid(TTable), std::move(table));
-}
+using testing::AddRows;
+using testing::DefineRow;
 
 constexpr int kStages = 50;
 constexpr int kMachinesPerStage = 8;
@@ -84,10 +72,7 @@ std::unique_ptr<Tables> MakeTables() {
 
   std::vector<DefineData> defines;
   auto define = [&defines](std::string key, int value) {
-    DefineData row;
-    row.idx(std::move(key));
-    row.value(value);
-    defines.push_back(std::move(row));
+    defines.push_back(DefineRow(std::move(key), value));
   };
   for (int i = 0; i < 290; ++i)
     define("tuning_key_number_" + std::to_string(i), i);

@@ -4,29 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "masterdata/all_tables.h"
 #include "masterdata/tables.h"
+#include "shipped_tables.h"
 
 namespace {
 
-const Varnholt::Tables& Shipped() {
-  static const std::unique_ptr<Varnholt::Tables> tables = [] {
-    Varnholt::TablesLoadResult result = Varnholt::Tables::LoadFromFolder(
-        std::filesystem::path(WHISKER_SOURCE_DIR) / "assets" / "tables");
-    for (const auto& error : result.errors)
-      ADD_FAILURE() << error.ToString();
-    return std::move(result.tables);
-  }();
-  if (!tables)
-    throw std::runtime_error("the shipped master data does not load");
-  return *tables;
-}
+using Varnholt::testing::Shipped;
 
 // Event stages are numbered above this; the main road runs 1, 2, ... below it.
 constexpr int kFirstEventStage = 10000;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -12,21 +10,11 @@
 
 #include "masterdata/all_tables.h"
 #include "masterdata/tables.h"
+#include "shipped_tables.h"
 
 namespace {
 
-const Varnholt::Tables& Shipped() {
-  static const std::unique_ptr<Varnholt::Tables> tables = [] {
-    Varnholt::TablesLoadResult result = Varnholt::Tables::LoadFromFolder(
-        std::filesystem::path(WHISKER_SOURCE_DIR) / "assets" / "tables");
-    for (const auto& error : result.errors)
-      ADD_FAILURE() << error.ToString();
-    return std::move(result.tables);
-  }();
-  if (!tables)
-    throw std::runtime_error("the shipped master data does not load");
-  return *tables;
-}
+using Varnholt::testing::Shipped;
 
 // Keys the game code asks for by fixed text.
 const char* const kFixedKeys[] = {

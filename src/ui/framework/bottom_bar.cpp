@@ -6,23 +6,8 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/good_effect.h"
+#include "ui/framework/image_sprite.h"
 #include "ui/framework/ui_anim.h"
-
-namespace {
-
-void SetImageSprite(engine::Image* image, const std::optional<SpriteRef>& sprite) {
-  if (image == nullptr) {
-    return;
-  }
-  // A missing sprite leaves the image empty rather than showing the previous one.
-  if (sprite) {
-    image->SetSprite(sprite->atlas, sprite->name);
-  } else {
-    image->SetSprite("", "");
-  }
-}
-
-}  // namespace
 
 void BottomComponent::SetButtonInteractable(bool on) {
   if (btn) {

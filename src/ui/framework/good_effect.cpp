@@ -13,6 +13,7 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/shop_tables.h"
+#include "ui/framework/image_sprite.h"
 #include "ui/framework/localize_string.h"
 #include "ui/framework/ui_anim.h"
 #include "ui/framework/ui_sound.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr int kRewardCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kCurrencyMoney = static_cast<int>(Config::CurrencyID::Money);
 constexpr float kReleaseCountdownSeconds = 1.0f;
-
-void SetImageSprite(engine::Image* image, const std::optional<SpriteRef>& sprite) {
-  if (image == nullptr) {
-    return;
-  }
-  if (sprite) {
-    image->SetSprite(sprite->atlas, sprite->name);
-  } else {
-    image->SetSprite("", "");
-  }
-}
 
 void SetObjectActive(engine::Component* part, bool on) {
   if (part != nullptr && part->Owner().ActiveSelf() != on) {

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/stage_tables.h"
+#include "ui/framework/image_sprite.h"
 #include "ui/framework/localize_string.h"
 #include "ui/framework/ui_color.h"
 
@@ -21,13 +22,28 @@ void SetSprite(const engine::Handle<engine::Image>& image, const std::string& na
   if (target == nullptr) {
     return;
   }
-  const std::optional<SpriteRef> sprite =
-      Config::IsCreate() ? Config::Instance()->GetRenovateImg(name) : std::nullopt;
-  if (sprite) {
-    target->SetSprite(sprite->atlas, sprite->name);
-  } else {
-    target->SetSprite("", "");
+  SetImageSprite(target,
+                 Config::IsCreate() ? Config::Instance()->GetRenovateImg(name) : std::nullopt);
+}
+
+// The stage being played and the one before it; the first stage stands for its own
+// predecessor. Both are null where the stage is not in the table.
+struct StageStep {
+  const Varnholt::StageSetData* previous = nullptr;
+  const Varnholt::StageSetData* current = nullptr;
+};
+
+StageStep FindStageStep(const Varnholt::StageSet& stages, int stage) {
+  StageStep step;
+  step.current = stages.GetData(stage);
+  if (step.current == nullptr) {
+    return step;
   }
+  step.previous = stages.GetData(stage - 1);
+  if (step.previous == nullptr) {
+    step.previous = step.current;
+  }
+  return step;
 }
 
 void SetName(const engine::Handle<engine::Text>& label, const std::string& key) {
@@ -63,19 +79,14 @@ void Loading::SetStageImage() {
   if (stages == nullptr || !hooks_.currentStageIndex) {
     return;
   }
-  const int stage = hooks_.currentStageIndex();
-  const Varnholt::StageSetData* current = stages->GetData(stage);
-  if (current == nullptr) {
+  const StageStep step = FindStageStep(*stages, hooks_.currentStageIndex());
+  if (step.current == nullptr) {
     return;
   }
-  const Varnholt::StageSetData* previous = stages->GetData(stage - 1);
-  if (previous == nullptr) {
-    previous = current;
-  }
-  SetSprite(BeforeShopImg, previous->stage_icon());
-  SetSprite(AfterShopImg, current->stage_icon());
-  SetName(BeforeShopName, previous->stage_name());
-  SetName(AfterShopName, current->stage_name());
+  SetSprite(BeforeShopImg, step.previous->stage_icon());
+  SetSprite(AfterShopImg, step.current->stage_icon());
+  SetName(BeforeShopName, step.previous->stage_name());
+  SetName(AfterShopName, step.current->stage_name());
 }
 
 void Loading::SetRegionImage() {
@@ -84,20 +95,15 @@ void Loading::SetRegionImage() {
   if (stages == nullptr || regions == nullptr || !hooks_.currentStageIndex) {
     return;
   }
-  const int stage = hooks_.currentStageIndex();
-  const Varnholt::StageSetData* current = stages->GetData(stage);
-  if (current == nullptr) {
+  const StageStep step = FindStageStep(*stages, hooks_.currentStageIndex());
+  if (step.current == nullptr) {
     return;
   }
-  const Varnholt::StageSetData* previous = stages->GetData(stage - 1);
-  if (previous == nullptr) {
-    previous = current;
-  }
-  if (const Varnholt::RegionData* before = regions->GetData(previous->region())) {
+  if (const Varnholt::RegionData* before = regions->GetData(step.previous->region())) {
     SetSprite(BeforeShopImg, before->region_icon());
     SetName(BeforeShopName, before->region_name());
   }
-  if (const Varnholt::RegionData* after = regions->GetData(current->region())) {
+  if (const Varnholt::RegionData* after = regions->GetData(step.current->region())) {
     SetSprite(AfterShopImg, after->region_icon());
     SetName(AfterShopName, after->region_name());
   }

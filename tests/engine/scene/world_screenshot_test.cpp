@@ -1,13 +1,10 @@
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "../render/offscreen_picture.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera_component.h"
@@ -20,56 +17,12 @@ namespace {
 
 constexpr Color kClear{20, 20, 24, 255};
 
-// Next to the test program, in the build folder.
-std::string ShotPath(const std::string& name) {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  const auto folder = error ? std::filesystem::path(".") : program.parent_path();
-  return (folder / (name + ".png")).string();
-}
+using testing::Picture;
+using testing::ShotPath;
 
-// The PNG as written, read back pixel by pixel.
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-      return;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (argb == nullptr) {
-      return;
-    }
-    width_ = argb->w;
-    pixels_.resize(static_cast<std::size_t>(argb->w * argb->h));
-    for (int y = 0; y < argb->h; ++y) {
-      const auto* row = static_cast<const Uint32*>(argb->pixels) + y * (argb->pitch / 4);
-      std::copy(row, row + argb->w, pixels_.begin() + y * argb->w);
-    }
-    SDL_FreeSurface(argb);
-  }
-
-  bool Loaded() const { return !pixels_.empty(); }
-  Color At(int x, int y) const {
-    const Uint32 p = pixels_[static_cast<std::size_t>(y * width_ + x)];
-    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-            static_cast<std::uint8_t>(p), 255};
-  }
-
- private:
-  int width_ = 0;
-  std::vector<Uint32> pixels_;
-};
-
+// The world pass is checked three steps either way.
 ::testing::AssertionResult Near(Color actual, Color expected) {
-  const auto close = [](int a, int b) { return std::abs(a - b) <= 3; };
-  if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "got (" << int{actual.r} << ", " << int{actual.g} << ", "
-                                       << int{actual.b} << "), expected (" << int{expected.r}
-                                       << ", " << int{expected.g} << ", " << int{expected.b} << ")";
+  return testing::Near(actual, expected, 3);
 }
 
 class WorldScreenshot : public testing::WorldFixture {};
