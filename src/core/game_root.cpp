@@ -126,7 +126,12 @@ GameRoot::GameRoot() {
 
 GameRoot::~GameRoot() = default;
 
-void GameRoot::RegisterTemplate(engine::Assets& assets) {
+void GameRoot::RegisterAssets(engine::Assets& assets) {
+  // No shipped file holds materials or configuration yet: both start empty.
+  assets.RegisterDataAsset<Materials>("Materials", [] { return std::make_shared<Materials>(); });
+  assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
+  SoundPlayer::RegisterAssets(assets);
+  Varnholt::Tables::RegisterDataAsset(assets);
   assets.RegisterTemplate(kAddress, [](engine::SceneObject& root) {
     auto& gameRoot = root.AddComponent<GameRoot>();
     engine::SceneObject& mainCanvas = root.CreateChild("MainCanvas");

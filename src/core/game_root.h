@@ -92,9 +92,10 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
 
-  // The template the root is made from: the root object with its UI roots, canvases, lock
-  // screen, cheat panel and debug overlay.
-  static void RegisterTemplate(engine::Assets& assets);
+  // The template the root is made from (the root object with its UI roots, canvases, lock
+  // screen, cheat panel and debug overlay) and the data assets its data load reads, from the
+  // loader's asset root.
+  static void RegisterAssets(engine::Assets& assets);
 
   // ---- bootstrap ----
   static void Load();
