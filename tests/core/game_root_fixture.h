@@ -18,6 +18,8 @@
 #include "engine/device/test_files.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
+#include "masterdata/define.h"
+#include "masterdata/tables.h"
 #include "platform/varnholt_native.h"
 #include "services/services.h"
 #include "services/settings.h"
@@ -40,7 +42,7 @@ class RootBoot {
     std::string appVersion = "1.0.0";
     int deviceMemoryMb = 4096;
     std::optional<std::string> locale;  // the device language code
-    std::string remoteConfigJson;  // written to the data folder when not empty
+    std::string remoteConfigJson;       // written to the data folder when not empty
   };
 
   RootBoot() : RootBoot(Options{}) {}
@@ -50,6 +52,7 @@ class RootBoot {
     TimeSystem::SetTimeServerUrl("");
     if (!options.remoteConfigJson.empty()) {
       std::ofstream(data.Path() / "remote_config.json") << options.remoteConfigJson;
+      remoteKeys_ = nlohmann::json::parse(options.remoteConfigJson);
     }
     services::ServicesOptions serviceOptions;
     serviceOptions.manualAds = true;
@@ -66,6 +69,7 @@ class RootBoot {
         {bundle.get(), data.Path(), options.appVersion, options.deviceMemoryMb});
   }
   ~RootBoot() {
+    RestoreRemoteValues();
     GameRoot::Destroy();
     runtime.Tick(0.0f);
     GameRoot::SetEnvironment({});
@@ -110,6 +114,29 @@ class RootBoot {
   engine::FakeClock clock;
   engine::Runtime runtime;
   std::unique_ptr<services::Services> bundle;
+
+ private:
+  // The table set outlives a boot within one test program: put the shipped values back.
+  void RestoreRemoteValues() {
+    Varnholt::Tables* tables = Varnholt::Tables::Instance();
+    if (!remoteKeys_.is_object() || tables == nullptr) {
+      return;
+    }
+    auto* define = tables->GetTable<Varnholt::Define>();
+    std::ifstream in(ShippedAssets() / "tables" / "Define.json");
+    const auto shipped = nlohmann::json::parse(in, nullptr, false);
+    if (define == nullptr || !shipped.contains("rows")) {
+      return;
+    }
+    for (const auto& row : shipped["rows"]) {
+      const std::string key = row.value("idx", "");
+      if (remoteKeys_.contains(key)) {
+        define->Overwrite(key, row.value("value", 0));
+      }
+    }
+  }
+
+  nlohmann::json remoteKeys_;
 };
 
 }  // namespace game_root_testing
