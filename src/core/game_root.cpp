@@ -80,7 +80,9 @@ GameRoot::GameRoot() {
   shopSystem_ = std::make_unique<::ShopSystem>();
   boostSystem_ = std::make_unique<::BoostSystem>();
   gameNotification_ = std::make_unique<::GameNotificationSystem>();
-  if (environment().services != nullptr) {
+  // A copy placed in a scene while the real root runs only destroys itself; its own service
+  // hub would unhook the services from the real one when it goes.
+  if (environment().services != nullptr && Stored() == nullptr) {
     pluginSystem_ = std::make_unique<::PluginSystem>(*environment().services, *runtime);
   }
   tutorialSystem_ = std::make_unique<::TutorialSystem>();
@@ -121,7 +123,9 @@ GameRoot::GameRoot() {
       WaitTimeAndCallback(seconds, std::move(callback));
     };
   }
-  Varnholt::LocalizeExtention::SetLanguageSource([this] { return userData_->Language; });
+  if (Stored() == nullptr) {
+    Varnholt::LocalizeExtention::SetLanguageSource([this] { return userData_->Language; });
+  }
 }
 
 GameRoot::~GameRoot() = default;
@@ -201,8 +205,8 @@ void GameRoot::OnDestroy() {
     InitTry = false;
     loadComplete_ = false;
     startError_.reset();
+    Varnholt::LocalizeExtention::SetLanguageSource({});
   }
-  Varnholt::LocalizeExtention::SetLanguageSource({});
 }
 
 engine::Routine GameRoot::StartSequence() {

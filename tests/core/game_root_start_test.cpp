@@ -305,3 +305,27 @@ TEST(GameRootModes, SecondLoadKeepsTheOneRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameRootModes, RootPlacedInASceneGivesWayToTheRealOne) {
+  game_root_testing::RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  GameRoot* real = &boot.Root();
+  engine::SceneObject& placed = boot.runtime.CreateObject("PlacedRoot");
+  placed.AddComponent<GameRoot>();
+  const engine::Handle<engine::SceneObject> placedHandle = placed.GetHandle();
+  for (int frame = 0; frame < 5; ++frame) {
+    boot.Frame();
+  }
+  EXPECT_EQ(placedHandle.Get(), nullptr);
+  EXPECT_EQ(&boot.Root(), real);
+  // The real root still reaches its services: going to the background writes the save and
+  // schedules the offline reminder.
+  std::filesystem::remove(boot.data.Path() / "notifications.json");
+  real->OnApplicationPause(true);
+  EXPECT_TRUE(std::filesystem::exists(boot.data.Path() / "Master.dat"));
+  EXPECT_TRUE(std::filesystem::exists(boot.data.Path() / "notifications.json"));
+}
+
+}  // namespace
