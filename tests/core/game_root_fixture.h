@@ -16,6 +16,7 @@
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/test_files.h"
+#include "engine/input/input.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
 #include "masterdata/define.h"
@@ -77,7 +78,9 @@ class RootBoot {
     TimeSystem::SetClock(nullptr);
   }
 
+  // One frame as the app runs it: input of the last frame forgotten, ad results taken.
   void Frame(float seconds = 1.0f / 60.0f) {
+    engine::Input::BeginFrame();
     bundle->Pump();
     runtime.Tick(seconds);
   }

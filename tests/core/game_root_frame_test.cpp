@@ -20,6 +20,9 @@
 #include "playerdata/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "systems/ability_system.h"
+#include "ui/framework/screen_builder.h"
+#include "ui/framework/ui_base.h"
+#include "ui/framework/ui_system.h"
 
 namespace {
 
@@ -290,6 +293,53 @@ TEST(GameRootHelpers, DeferredCallsAndRewardTarget) {
   // The cheat panel is gone after the data load: showing it is harmless.
   root.SetCheatWindow(true);
   EXPECT_EQ(root.CheatWindow.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Popups without an animator: they show and hide at once.
+struct BackKeyPopupFirst : Varnholt::UIBase {
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/BackKeyPopupFirst"};
+};
+struct BackKeyPopupSecond : Varnholt::UIBase {
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/BackKeyPopupSecond"};
+};
+
+TEST_F(GameRootFrame, BackKeyClosesOnlyTheLastPopupThenAsksToExit) {
+  ASSERT_TRUE(boot.Boot());
+  GameRoot& root = boot.Root();
+  int exitMessages = 0;
+  root.screens.openMessage = [&exitMessages](const GameRoot::MessageRequest&) { ++exitMessages; };
+  Varnholt::RegisterScreen<BackKeyPopupFirst>(boot.runtime.GetAssets(), Varnholt::UIBaseType::Popup,
+                                              {});
+  Varnholt::RegisterScreen<BackKeyPopupSecond>(boot.runtime.GetAssets(),
+                                               Varnholt::UIBaseType::Popup, {});
+  Varnholt::UISystem& ui = root.UISystem();
+  ui.OpenUI<BackKeyPopupFirst>();
+  boot.Frame();
+  ui.OpenUI<BackKeyPopupSecond>();
+  boot.Frame();
+  ASSERT_EQ(ui.GetOpenPopupCount(), 2);
+
+  const auto pressBack = [this] {
+    engine::Input::BeginFrame();
+    engine::Input::NoteBackKeyReleased();
+    boot.runtime.Tick(1.0f / 60.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+      boot.Frame();
+    }
+  };
+  pressBack();
+  EXPECT_EQ(ui.GetOpenPopupCount(), 1);
+  EXPECT_NE(dynamic_cast<BackKeyPopupFirst*>(ui.GetOpenPopupLastUI()), nullptr);
+  EXPECT_EQ(exitMessages, 0);
+  pressBack();
+  EXPECT_EQ(ui.GetOpenPopupCount(), 0);
+  EXPECT_EQ(exitMessages, 0);
+  pressBack();
+  EXPECT_EQ(exitMessages, 1);
 }
 
 }  // namespace
