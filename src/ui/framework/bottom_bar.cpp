@@ -2,11 +2,11 @@
 
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/good_effect.h"
-#include "ui/framework/ui_anim.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void BottomComponent::SetButtonInteractable(bool on) {
 
 void BottomComponent::StopWaitingForUnlock() {
   if (unlockWait_ != 0) {
-    if (UiAnimator* ani = lockAni.Get()) {
+    if (engine::AnimatorComponent* ani = lockAni.Get()) {
       ani->Unsubscribe(unlockWait_);
     }
     unlockWait_ = 0;
@@ -46,7 +46,7 @@ void BottomComponent::Set(bool locked) {
   Varnholt::Utility::SetActiveCheck(TimeObj, !locked);
   // One wait at a time: setting the lock again must not stack listeners.
   StopWaitingForUnlock();
-  UiAnimator* ani = lockAni.Get();
+  engine::AnimatorComponent* ani = lockAni.Get();
   if (!locked || ani == nullptr) {
     return;
   }
@@ -65,7 +65,7 @@ void BottomComponent::Set(bool locked) {
 }
 
 void BottomComponent::UnLock() {
-  if (UiAnimator* ani = lockAni.Get()) {
+  if (engine::AnimatorComponent* ani = lockAni.Get()) {
     ani->Play("UnLock", 0, 0.0f);
   }
   Varnholt::Utility::SetActiveCheck(TimeObj, true);
