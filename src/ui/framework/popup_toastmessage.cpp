@@ -138,6 +138,12 @@ void PopupToastmessage::RegisterTemplate(engine::Assets& assets) {
   Varnholt::RegisterScreen<PopupToastmessage>(assets, Varnholt::UIBaseType::Popup, &Build);
 }
 
+void PopupToastEventUnfulfilled::RegisterTemplate(engine::Assets& assets) {
+  Varnholt::RegisterScreen<PopupToastEventUnfulfilled>(
+      assets, Varnholt::UIBaseType::Popup,
+      [](Varnholt::ScreenBuilder& b, PopupToastEventUnfulfilled& toast) { Build(b, toast); });
+}
+
 void PopupToastmessage::Show(const std::string& _title, const std::string& _desc) {
   SetActive(icon.Get(), true);
   SetActive(RewardObj.Get(), false);

@@ -63,3 +63,12 @@ class PopupToastmessage : public Varnholt::UIBase {
  private:
   static inline PopupToastHooks hooks_;
 };
+
+// The same toast on an asset of its own, shown by the HUD's event button while events are
+// still locked.
+class PopupToastEventUnfulfilled : public PopupToastmessage {
+ public:
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupToastmessage_EventUnfulfilled"};
+
+  static void RegisterTemplate(engine::Assets& assets);
+};

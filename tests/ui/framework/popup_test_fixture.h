@@ -17,6 +17,7 @@
 #include "masterdata/stage_tables.h"
 #include "ui/framework/popup_insufficient.h"
 #include "ui/framework/popup_message.h"
+#include "ui/framework/popup_toast_small.h"
 #include "ui/framework/popup_toastmessage.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_system.h"
@@ -59,6 +60,8 @@ class PopupTest : public uitest::UiFrameworkTest {
          TextRow("str_welcome_title", "Welcome to {0}!", "{0}에 오신 걸 환영해요!"),
          TextRow("str_welcome_desc", "New guests are on their way.", "새 손님이 와요."),
          TextRow("str_stage_allclear", "More towns soon!", "곧 새 마을!"),
+         TextRow("str_event_rapidcat_leave", "The speedy cat has gone home.", "퇴근했어요."),
+         TextRow("str_title_event_open", "Event locked", "이벤트 잠김"),
          TextRow("str_booster_desc", "Income x{0} for a while.", "수익 x{0}"),
          TextRow("str_stage_1", "Fish Stand", "생선 가게"),
          TextRow("str_stage_2", "Noodle Bar", "국수집"),
@@ -85,6 +88,8 @@ class PopupTest : public uitest::UiFrameworkTest {
     screens.LockScreen = lock;
     PopupMessage::RegisterTemplate(runtime.GetAssets());
     PopupToastmessage::RegisterTemplate(runtime.GetAssets());
+    PopupToastEventUnfulfilled::RegisterTemplate(runtime.GetAssets());
+    PopupToastSmall::RegisterTemplate(runtime.GetAssets());
     PopupInsufficient::RegisterTemplate(runtime.GetAssets());
     Varnholt::RegisterScreen<PageShop>(
         runtime.GetAssets(), Varnholt::UIBaseType::Page,

@@ -150,4 +150,33 @@ TEST_F(PopupToastmessageTest, Screenshot) {
   Screenshot("popup_toastmessage.png");
 }
 
+TEST_F(PopupToastmessageTest, TheLockedEventToastIsTheSameToastOnItsOwnAsset) {
+  auto* toast = Open<PopupToastEventUnfulfilled>(
+      [](PopupToastEventUnfulfilled* t) { t->Show("Event locked", "Clear more stages."); },
+      [this] { ++closes; });
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(screens.GetUI<PopupToastmessage>(), nullptr) << "a screen of its own";
+  EXPECT_EQ(toast->title->String(), "Event locked");
+  Seconds(kShowSeconds + PopupToastmessage::kHoldSeconds + kHideSeconds + 0.1f);
+  EXPECT_FALSE(Visible(toast));
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(PopupToastmessageTest, SmallToastShowsOneLocalizedLineAndClosesOnce) {
+  auto* toast = Open<PopupToastSmall>(
+      [](PopupToastSmall* t) { t->SetText("str_event_rapidcat_leave"); }, [this] { ++closes; });
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->Desc->String(), "The speedy cat has gone home.");
+  Seconds(kShowSeconds);
+  Screenshot("popup_toast_small.png");
+  Seconds(PopupToastSmall::kHoldSeconds - 0.1f);
+  EXPECT_TRUE(Visible(toast));
+  EXPECT_EQ(closes, 0);
+  Seconds(0.1f + kHideSeconds + 0.05f);
+  EXPECT_FALSE(Visible(toast));
+  EXPECT_EQ(closes, 1);
+  Seconds(1.0f);
+  EXPECT_EQ(closes, 1);
+}
+
 }  // namespace
