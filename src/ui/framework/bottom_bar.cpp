@@ -2,12 +2,12 @@
 
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/good_effect.h"
 #include "ui/framework/image_sprite.h"
-#include "ui/framework/ui_anim.h"
 
 void BottomComponent::SetButtonInteractable(bool on) {
   if (btn) {
@@ -17,7 +17,7 @@ void BottomComponent::SetButtonInteractable(bool on) {
 
 void BottomComponent::StopWaitingForUnlock() {
   if (unlockWait_ != 0) {
-    if (UiAnimator* ani = lockAni.Get()) {
+    if (engine::AnimatorComponent* ani = lockAni.Get()) {
       ani->Unsubscribe(unlockWait_);
     }
     unlockWait_ = 0;
@@ -31,7 +31,7 @@ void BottomComponent::Set(bool locked) {
   Varnholt::Utility::SetActiveCheck(TimeObj, !locked);
   // One wait at a time: setting the lock again must not stack listeners.
   StopWaitingForUnlock();
-  UiAnimator* ani = lockAni.Get();
+  engine::AnimatorComponent* ani = lockAni.Get();
   if (!locked || ani == nullptr) {
     return;
   }
@@ -50,7 +50,7 @@ void BottomComponent::Set(bool locked) {
 }
 
 void BottomComponent::UnLock() {
-  if (UiAnimator* ani = lockAni.Get()) {
+  if (engine::AnimatorComponent* ani = lockAni.Get()) {
     ani->Play("UnLock", 0, 0.0f);
   }
   Varnholt::Utility::SetActiveCheck(TimeObj, true);

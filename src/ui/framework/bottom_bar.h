@@ -14,16 +14,16 @@ namespace engine {
 class Button;
 class Image;
 class SceneObject;
+class AnimatorComponent;
 class Text;
 }  // namespace engine
-class UiAnimator;
 
 // A bottom-bar button that can be locked behind an overlay; the overlay goes once the unlock
 // animation has played through.
 class BottomComponent : public engine::Component {
  public:
   engine::Handle<engine::Button> btn;
-  engine::Handle<UiAnimator> lockAni;
+  engine::Handle<engine::AnimatorComponent> lockAni;
   engine::Handle<engine::SceneObject> lockObj;
   engine::Handle<engine::SceneObject> TimeObj;
 

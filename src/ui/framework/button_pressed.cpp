@@ -1,10 +1,10 @@
 #include "ui/framework/button_pressed.h"
 
-#include "ui/framework/ui_anim.h"
+#include "engine/scene/animator_component.h"
 #include "ui/framework/ui_sound.h"
 
 void ButtonPressed::OnCreate() {
-  animator = GetComponent<UiAnimator>();
+  animator = GetComponent<engine::AnimatorComponent>();
 }
 
 void ButtonPressed::SetInteractable(bool value) {
@@ -63,7 +63,7 @@ void ButtonPressed::OnCancel() {
 }
 
 void ButtonPressed::PlayState(const char* state) {
-  if (UiAnimator* anim = animator.Get()) {
+  if (engine::AnimatorComponent* anim = animator.Get()) {
     anim->Play(state, 0, 0.0f);
   }
 }

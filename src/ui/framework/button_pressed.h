@@ -6,7 +6,9 @@
 #include "engine/core/handle.h"
 #include "engine/input/pointer_event.h"
 
-class UiAnimator;
+namespace engine {
+class AnimatorComponent;
+}  // namespace engine
 
 // Hold-to-repeat button: a tap fires once on release; a hold fires every click_interval
 // seconds of game time while held, and not again on release.
@@ -47,5 +49,5 @@ class ButtonPressed : public engine::Component,
   bool pressed = false;
   float deltaTime = 0.0f;
   int pressedCnt = 0;
-  engine::Handle<UiAnimator> animator;
+  engine::Handle<engine::AnimatorComponent> animator;
 };

@@ -9,13 +9,13 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/routine/awaitables.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/shop_tables.h"
 #include "ui/framework/image_sprite.h"
 #include "ui/framework/localize_string.h"
-#include "ui/framework/ui_anim.h"
 #include "ui/framework/ui_sound.h"
 
 namespace {
@@ -48,7 +48,7 @@ void GoodEffect::MoveTo(engine::Vec3 worldPos) {
 }
 
 void GoodEffect::PlayState(const std::string& state) {
-  if (UiAnimator* anim = animator.Get()) {
+  if (engine::AnimatorComponent* anim = animator.Get()) {
     anim->Play(state, 0, 0.0f);
   }
 }

@@ -13,12 +13,12 @@
 #include "engine/routine/routine.h"
 
 namespace engine {
+class AnimatorComponent;
 class Assets;
 class Image;
 class SceneObject;
 class Text;
 }  // namespace engine
-class UiAnimator;
 
 // What reward views need of the rest of the game, wired by the game root: the reward icon
 // (item icons, or the money or gem icon, the event money icon in event play) and the HUD's
@@ -57,7 +57,7 @@ class GoodEffect : public engine::Component {
   engine::Handle<engine::Image> icon;
   engine::Handle<engine::Image> Bg;
   engine::Handle<engine::Image> Frame;
-  engine::Handle<UiAnimator> animator;
+  engine::Handle<engine::AnimatorComponent> animator;
   float firstMoveTime = 0.5f;
   float secondMoveTime = 1.3f;
   float firstEffectTime = 0.5f;

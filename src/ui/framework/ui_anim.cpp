@@ -32,14 +32,6 @@ void ApplyClipPose(engine::SceneObject& object, const engine::ClipPose& pose) {
   }
 }
 
-void UiAnimator::Update(float deltaTime) {
-  animator_.Update(deltaTime);
-  if (!animator_.IsEnabled()) {
-    return;
-  }
-  ApplyClipPose(Owner(), animator_.Pose());
-}
-
 void PlayAnimationOnEnable::OnEnable() {
   if (animationClip) {
     playableGraph = PlayableGraph{animationClip, 0.0f};

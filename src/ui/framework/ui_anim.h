@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/anim/anim_clip.h"
-#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
 
@@ -17,35 +16,9 @@ class SceneObject;
 
 // Writes the channels a pose sets onto an object: position and scale on its transform, the
 // active flag, colour on its graphic and alpha on its canvas group (else on its graphic).
+// State machines on UI objects run in engine::AnimatorComponent (restarted when the object is
+// shown again); a screen's own show and hide animator is driven by Varnholt::UIBase.
 void ApplyClipPose(engine::SceneObject& object, const engine::ClipPose& pose);
-
-// The animator of a UI object: runs its state machine with the frame time and shows the pose
-// on the object. Its operations are named as the engine's scene animator component names them,
-// so the UI can move onto that component once it is in the engine.
-class UiAnimator : public engine::Component {
- public:
-  explicit UiAnimator(std::shared_ptr<const engine::AnimatorController> controller)
-      : animator_(std::move(controller)) {}
-
-  engine::Animator& GetAnimator() { return animator_; }
-  const engine::Animator& GetAnimator() const { return animator_; }
-  bool Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f) {
-    return animator_.Play(state, layer, normalizedTime);
-  }
-  std::string_view CurrentStateName(int layer = 0) const {
-    return animator_.CurrentStateName(layer);
-  }
-  engine::AnimListenerId Subscribe(engine::AnimatorListener listener) {
-    return animator_.Subscribe(std::move(listener));
-  }
-  void Unsubscribe(engine::AnimListenerId id) { animator_.Unsubscribe(id); }
-
- protected:
-  void Update(float deltaTime) override;
-
- private:
-  engine::Animator animator_;
-};
 
 // Plays one clip on its object while it is shown, outside any state machine.
 class PlayAnimationOnEnable : public engine::Component {

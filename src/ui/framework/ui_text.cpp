@@ -5,8 +5,8 @@
 
 #include "core/config.h"
 #include "engine/log/log.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/widgets/text.h"
-#include "ui/framework/ui_anim.h"
 
 namespace {
 

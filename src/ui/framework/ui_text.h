@@ -8,9 +8,9 @@
 #include "engine/core/handle.h"
 
 namespace engine {
+class AnimatorComponent;
 class Text;
-}
-class UiAnimator;
+}  // namespace engine
 
 // Writes "front/back" with the front in one colour and the separator and back in another,
 // both from the shared text-colour table.
@@ -40,7 +40,7 @@ class ProgressText : public engine::Component {
 // The earned-money pop of the store widget: both amounts and their animation.
 class TextEffect_StoreMoney : public engine::Component {
  public:
-  engine::Handle<UiAnimator> ani;
+  engine::Handle<engine::AnimatorComponent> ani;
   engine::Handle<engine::Text> originMoney;
   engine::Handle<engine::Text> addMoney;
 

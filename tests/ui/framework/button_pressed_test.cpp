@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/input/input_router.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/widgets/image.h"
-#include "ui/framework/ui_anim.h"
 #include "ui_framework_fixture.h"
 
 namespace {
@@ -32,7 +32,7 @@ class ButtonPressedTest : public uitest::UiFrameworkTest {
     rect.SetAnchoredPosition({0.0f, 0.0f});
     rect.SetSizeDelta({200.0f, 100.0f});
     object.AddComponent<engine::Image>();
-    animator = &object.AddComponent<UiAnimator>(ButtonStates());
+    animator = &object.AddComponent<engine::AnimatorComponent>(ButtonStates());
     button = &object.AddComponent<ButtonPressed>();
     button->OnPressed = [this] { fires.push_back(runtime.GetTime().frameCount); };
     Frames(1);
@@ -52,7 +52,7 @@ class ButtonPressedTest : public uitest::UiFrameworkTest {
     onRelease = static_cast<int>(fires.size()) - duringHold;
   }
 
-  UiAnimator* animator = nullptr;
+  engine::AnimatorComponent* animator = nullptr;
   ButtonPressed* button = nullptr;
   std::vector<std::int64_t> fires;
 };

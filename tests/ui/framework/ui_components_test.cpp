@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/animator_component.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
@@ -197,7 +198,7 @@ TEST_F(UiComponentsTest, LockOverlayGoesWhenTheUnlockAnimationHasPlayed) {
   object.AddComponent<engine::Image>();
   auto& button = object.AddComponent<engine::Button>();
   engine::SceneObject& lock = MakeUi("Lock", &object);
-  auto& lockAni = lock.AddComponent<UiAnimator>(LockStates());
+  auto& lockAni = lock.AddComponent<engine::AnimatorComponent>(LockStates());
   engine::SceneObject& timer = MakeUi("Time", &object);
   auto& bar = object.AddComponent<BottomComponent>();
   bar.btn = &button;

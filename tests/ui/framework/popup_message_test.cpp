@@ -1,0 +1,154 @@
+#include "ui/framework/popup_message.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/widgets/image.h"
+#include "engine/ui/widgets/text.h"
+#include "popup_test_fixture.h"
+
+namespace {
+
+using popuptest::PopupTest;
+
+class PopupMessageTest : public PopupTest {
+ protected:
+  PopupMessage* OpenMessage(bool clickHide) {
+    PopupMessage* popup = Open<PopupMessage>(
+        [this, clickHide](PopupMessage* p) {
+          p->Show(
+              UiTables::Text("str_popup_exit_title"), UiTables::Text("str_popup_exit_desc"),
+              [this] { ++confirms; }, "str_confirm", clickHide);
+        },
+        [this] { ++closes; });
+    Settle();
+    return popup;
+  }
+
+  int confirms = 0;
+  int closes = 0;
+};
+
+TEST_F(PopupMessageTest, ConfirmRunsTheActionAndClosesOnlyWhenAsked) {
+  struct Case {
+    const char* what;
+    bool clickHide;
+    int taps;  // one frame apart, the later ones landing while a hide would run
+    int confirms;
+    bool open;
+    int closes;
+  };
+  const Case cases[] = {
+      {"exit message closes on confirm", true, 1, 1, false, 1},
+      {"update prompt stays and confirms every tap", false, 3, 3, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    confirms = 0;
+    closes = 0;
+    PopupMessage* popup = OpenMessage(c.clickHide);
+    ASSERT_TRUE(Visible(popup));
+    for (int tap = 0; tap < c.taps; ++tap) {
+      Tap(*popup->YesBtn);
+      Frames(1);
+    }
+    Settle();
+    EXPECT_EQ(confirms, c.confirms);
+    EXPECT_EQ(Visible(popup), c.open);
+    EXPECT_EQ(closes, c.closes);
+    EXPECT_EQ(screens.GetOpenPopupCount(), c.open ? 1 : 0);
+    if (c.open) {
+      popup->Hide();
+      Settle();
+    }
+  }
+}
+
+TEST_F(PopupMessageTest, TapsDuringTheHideDoNotConfirmAgain) {
+  PopupMessage* popup = OpenMessage(true);
+  Tap(*popup->YesBtn);
+  // The hide animation is still running: a quick second and third tap change nothing.
+  Frames(2);
+  ASSERT_EQ(popup->CurrentPhase(), Varnholt::UIBase::Phase::Hiding);
+  Tap(*popup->YesBtn);
+  Frames(2);
+  Tap(*popup->YesBtn);
+  Settle();
+  EXPECT_EQ(confirms, 1);
+  EXPECT_EQ(closes, 1);
+
+  // Opened again from the cache, the confirm works again.
+  popup = OpenMessage(true);
+  Tap(*popup->YesBtn);
+  Settle();
+  EXPECT_EQ(confirms, 2);
+  EXPECT_EQ(closes, 2);
+}
+
+TEST_F(PopupMessageTest, TextsLabelAndRewardCardFollowTheOpener) {
+  struct Case {
+    const char* what;
+    bool reward;
+    std::int64_t amount;
+    const char* yesKey;
+    const char* label;
+    const char* count;
+  };
+  const Case cases[] = {
+      {"plain message", false, 0, "str_confirm", "OK", ""},
+      {"update prompt label", false, 0, "str_button_update", "Update", ""},
+      {"gem refund", true, 1500, "str_confirm", "OK", "1.5a"},
+      {"reward of zero", true, 0, "str_confirm", "OK", "0"},
+      {"plain after a reward hides the card", false, 0, "str_confirm", "OK", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PopupMessage* popup = Open<PopupMessage>([&c](PopupMessage* p) {
+      if (c.reward) {
+        p->Show("Gems returned", "Your ability gems are back.", Config::RewardType::Currency, 2,
+                engine::BigInteger(c.amount), {}, c.yesKey, true);
+      } else {
+        p->Show("Leaving already?", "The cats will keep the bistro warm.", {}, c.yesKey, true);
+      }
+    });
+    Settle();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textTitle->String(), c.reward ? "Gems returned" : "Leaving already?");
+    EXPECT_EQ(popup->textYesBtn->String(), c.label);
+    EXPECT_EQ(Shown(popup->itemCard.Get()), c.reward);
+    if (c.reward) {
+      EXPECT_EQ(popup->itemCount->String(), c.count);
+      EXPECT_EQ(popup->itemImage->Sprite(), "Reward_1_2");
+    }
+    // Confirming without an action only closes.
+    Tap(*popup->YesBtn);
+    Settle();
+    EXPECT_FALSE(Visible(popup));
+  }
+}
+
+TEST_F(PopupMessageTest, Screenshots) {
+  struct Case {
+    const char* file;
+    bool reward;
+  };
+  const Case cases[] = {{"popup_message.png", false}, {"popup_message_reward.png", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PopupMessage* popup = Open<PopupMessage>([&c](PopupMessage* p) {
+      if (c.reward) {
+        p->Show(UiTables::Text("str_popup_levelreset_title"),
+                UiTables::Text("str_noads_refund_gem"), Config::RewardType::Currency, 2,
+                engine::BigInteger(120), {}, "str_confirm", true);
+      } else {
+        p->Show(UiTables::Text("str_popup_exit_title"), UiTables::Text("str_popup_exit_desc"), {},
+                "str_confirm", true);
+      }
+    });
+    Settle();
+    Screenshot(c.file);
+    popup->Hide();
+    Settle();
+  }
+}
+
+}  // namespace
