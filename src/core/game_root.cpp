@@ -46,12 +46,16 @@
 #include "systems/main_food_system.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
+#include "ui/framework/localize_string.h"
+#include "ui/framework/popup_message.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/costume_system.h"
 
 namespace {
 
 constexpr float kWorldCanvasScale = 0.01f;
+// The running stage is not tracked yet; -1 opens the plain (not event) form of a screen.
+constexpr int kNoRunStage = -1;
 
 bool IsPlayMode(GameType type) {
   return type == GameType::Main || type == GameType::Event;
@@ -135,6 +139,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Materials>("Materials", [] { return std::make_shared<Materials>(); });
   assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
   SoundPlayer::RegisterAssets(assets);
+  PopupMessage::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   assets.RegisterTemplate(kAddress, [](engine::SceneObject& root) {
     auto& gameRoot = root.AddComponent<GameRoot>();
@@ -435,8 +440,17 @@ void GameRoot::OpenMessage(const MessageRequest& request) {
     screens.openMessage(request);
     return;
   }
-  engine::Log().info("Message \"{}\" / \"{}\": no message popup is built yet", request.titleKey,
-                     request.messageKey);
+  uiSystem_->OpenUI<PopupMessage>(
+      [request](PopupMessage* popup) {
+        if (request.sortingOrder != 0) {
+          if (engine::Canvas* canvas = popup->GetCanvas()) {
+            canvas->SetSortingOrder(request.sortingOrder);
+          }
+        }
+        popup->Show(UiTables::Text(request.titleKey), UiTables::Text(request.messageKey),
+                    request.onYes, request.buttonKey, request.clickHide);
+      },
+      {}, true, kNoRunStage);
 }
 
 const Varnholt::Define* GameRoot::DefineTable() const {

@@ -68,7 +68,7 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   };
   static void SetEnvironment(Environment environment);
 
-  // A message popup to show (the popup screens plug in here; until then it is logged).
+  // A message to show in the message popup.
   struct MessageRequest {
     std::string titleKey;
     std::string messageKey;
@@ -77,7 +77,8 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     bool clickHide = true;
     std::function<void()> onYes;
   };
-  // The screens the root opens; each one left empty logs and passes on to `next`.
+  // The screens the root opens. An empty openMessage uses PopupMessage; the other two, left
+  // empty, log and pass on to `next` until their popups exist.
   struct Screens {
     std::function<void(const MessageRequest&)> openMessage;
     std::function<void(int seconds, std::function<void()> next)> openOfflineReward;

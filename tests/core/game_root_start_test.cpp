@@ -7,12 +7,14 @@
 
 #include "core/game_root.h"
 #include "core/sound_player.h"
+#include "engine/ui/canvas.h"
 #include "game_root_fixture.h"
 #include "masterdata/define.h"
 #include "masterdata/table_builder.h"
 #include "masterdata/tables.h"
 #include "playerdata/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "ui/framework/popup_message.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
@@ -326,6 +328,31 @@ TEST(GameRootModes, RootPlacedInASceneGivesWayToTheRealOne) {
   real->OnApplicationPause(true);
   EXPECT_TRUE(std::filesystem::exists(boot.data.Path() / "Master.dat"));
   EXPECT_TRUE(std::filesystem::exists(boot.data.Path() / "notifications.json"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameRootStart, UpdatePromptIsTheMessagePopupAboveEverything) {
+  game_root_testing::RootBoot::Options options;
+  options.appVersion = "2.3.10";
+  options.remoteConfigJson = R"({"force_update_version": 11})";
+  game_root_testing::RootBoot boot(options);
+  ASSERT_FALSE(boot.Boot());
+  for (int frame = 0; frame < 30; ++frame) {
+    boot.Frame();
+  }
+  PopupMessage* popup = boot.Root().UISystem().GetUI<PopupMessage>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_FALSE(popup->ClickHide);
+  ASSERT_NE(popup->GetCanvas(), nullptr);
+  EXPECT_EQ(popup->GetCanvas()->SortingOrder(), GameRoot::kForceUpdateSortingOrder);
+  // Its button leads to the store, and the popup stays.
+  popup->OnClickYes();
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_FALSE(GameRoot::LoadComplete());
 }
 
 }  // namespace
