@@ -14,6 +14,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--seed", options.seed, "Seed of the random source");
   cli.add_option("--data-dir", options.dataDir, "Folder of the save file and settings");
+  cli.add_option("--assets", options.assetsDir, "Folder of the game's content (tables, sounds)");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the screen to this file");
   cli.add_option("--screenshot-frames", options.screenshotFrames,
                  "Frames to run before the screenshot")

@@ -13,6 +13,7 @@ struct AppOptions {
   double speed = 1.0;    // game seconds per real second
   std::uint64_t seed = 1;
   std::string dataDir;
+  std::string assetsDir;   // the content folder; empty finds it (see ResolveAssetRoot)
   std::string screenshot;  // PNG written after screenshotFrames frames, when set
   int screenshotFrames = 60;
 };

@@ -43,7 +43,7 @@ int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHo
       std::this_thread::sleep_until(due);
     }
   }
-  return 0;
+  return hooks.exitCode ? hooks.exitCode() : 0;
 }
 
 }  // namespace app

@@ -24,6 +24,8 @@ struct RunHooks {
   std::function<std::string()> progress;
   // Asked once per frame; true ends the run early (a quit request, a failed start).
   std::function<bool()> shouldStop;
+  // The exit code of a run that ended; 0 when empty.
+  std::function<int()> exitCode;
   // First thing in every frame, before that frame's events.
   std::function<void()> frameStart;
   // Fills the frame's draw list (window runs).

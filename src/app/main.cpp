@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/app_options.h"
+#include "app/game_boot.h"
 #include "app/headless_runner.h"
 #include "app/input_bridge.h"
 #include "app/window_runner.h"
@@ -63,16 +65,30 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
   engine::Runtime runtime;
+  const std::filesystem::path assetRoot =
+      app::ResolveAssetRoot(options.assetsDir, std::getenv("WHISKER_ASSETS"), argv[0]);
+  if (assetRoot.empty()) {
+    fmt::print(stderr, "Cannot find the game's content; pass --assets or set WHISKER_ASSETS\n");
+    return 1;
+  }
+  // Headless runs take ad results once a frame, so a run repeats.
+  app::GameBoot game(runtime, dataFolder, assetRoot, /*manualAds=*/options.headless);
   engine::UiSystem ui(runtime, {static_cast<float>(engine::kDefaultScreenSize.width),
                                 static_cast<float>(engine::kDefaultScreenSize.height)});
   engine::InputRouter input(ui);
   app::RunHooks hooks;
-  hooks.progress = [&runtime] { return fmt::format("frame {}", runtime.GetTime().frameCount); };
-  hooks.frameStart = [&input] { input.BeginFrame(); };
-  hooks.shouldStop = [] { return VarnholtNative::IsExitRequested(); };
+  hooks.progress = [&game] { return game.Progress(); };
+  hooks.frameStart = [&input, &game] {
+    input.BeginFrame();
+    game.FrameStart();
+  };
+  // A start that stopped on broken content cannot go on.
+  hooks.shouldStop = [&game] { return VarnholtNative::IsExitRequested() || game.Failed(); };
+  hooks.exitCode = [&game] { return game.ExitCode(); };
   // Sound only with a window: a headless run has nobody listening.
   std::unique_ptr<engine::Audio> audio;
-  hooks.onEvent = [&input, &ui, &audio](const engine::PlatformEvent& event) {
+  hooks.onEvent = [&input, &ui, &audio, &game](const engine::PlatformEvent& event) {
+    game.OnPlatformEvent(event);
     if (const auto* resized = std::get_if<engine::WindowResizedEvent>(&event)) {
       ui.SetScreenSize({static_cast<float>(resized->width), static_cast<float>(resized->height)});
     }
@@ -82,17 +98,20 @@ int main(int argc, char** argv) {
     app::ForwardToInput(input, event);
   };
   hooks.draw = [&ui](engine::DrawList& list) { engine::EmitDrawList(ui, list); };
+  game.Start();
+  int exitCode = 0;
   if (!options.headless) {
     audio = engine::OpenAudio(/*headless=*/false);
     engine::SetAudioBackend(audio.get());
-    const int exitCode =
-        app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/false);
-    engine::SetAudioBackend(nullptr);
-    return exitCode;
+    exitCode = app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/false);
+  } else if (!options.screenshot.empty()) {
+    // A screenshot needs pixels even without a display: draw offscreen.
+    exitCode = app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/true);
+  } else {
+    exitCode = app::RunHeadless(runtime, options, hooks, gQuitRequested);
   }
-  // A screenshot needs pixels even without a display: draw offscreen.
-  if (!options.screenshot.empty()) {
-    return app::RunWindowed(runtime, options, hooks, gQuitRequested, /*offscreen=*/true);
-  }
-  return app::RunHeadless(runtime, options, hooks, gQuitRequested);
+  // Leaving is handled as going to the background: the absence starts now and is saved.
+  game.OnQuit();
+  engine::SetAudioBackend(nullptr);
+  return exitCode != 0 ? exitCode : game.ExitCode();
 }

@@ -1,0 +1,671 @@
+#include "core/game_root.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "core/materials.h"
+#include "core/scene_system.h"
+#include "core/sound_player.h"
+#include "core/time_system.h"
+#include "core/timer_system.h"
+#include "engine/assets/assets.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/routine/awaitables.h"
+#include "engine/ui/canvas.h"
+#include "masterdata/costume_tables.h"
+#include "masterdata/costume_upgrade_extention.h"
+#include "masterdata/define.h"
+#include "masterdata/localize_extention.h"
+#include "masterdata/stage_machine_extention.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+#include "platform/local_notification.h"
+#include "platform/plugin_system.h"
+#include "platform/varnholt_native.h"
+#include "platform/vh_remote_prop.h"
+#include "playerdata/stage_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/effect_system.h"
+#include "restaurant/in_game_system.h"
+#include "services/services.h"
+#include "services/settings.h"
+#include "services/url_opener.h"
+#include "systems/ability_system.h"
+#include "systems/ad_supply_system.h"
+#include "systems/boost_system.h"
+#include "systems/buff_system.h"
+#include "systems/event_system.h"
+#include "systems/game_notification_system.h"
+#include "systems/helper_system.h"
+#include "systems/main_food_system.h"
+#include "systems/shop_system.h"
+#include "tutorial/tutorial_system.h"
+#include "ui/framework/localize_string.h"
+#include "ui/framework/popup_message.h"
+#include "ui/framework/ui_system.h"
+#include "ui/screens/collection/costume_system.h"
+
+namespace {
+
+constexpr float kWorldCanvasScale = 0.01f;
+// The running stage is not tracked yet; -1 opens the plain (not event) form of a screen.
+constexpr int kNoRunStage = -1;
+
+bool IsPlayMode(GameType type) {
+  return type == GameType::Main || type == GameType::Event;
+}
+
+}  // namespace
+
+GameRoot::Environment& GameRoot::environment() {
+  static Environment env;
+  return env;
+}
+
+void GameRoot::SetEnvironment(Environment env) {
+  environment() = std::move(env);
+}
+
+GameRoot::GameRoot() {
+  engine::Runtime* runtime = engine::Runtime::Current();
+  uiSystem_ = std::make_unique<Varnholt::UISystem>(*runtime);
+  userData_ = std::make_unique<::UserDataSystem>();
+  inGameSystem_ = std::make_unique<::InGameSystem>();
+  effectSystem_ = std::make_unique<::EffectSystem>();
+  timeSystem_ = std::make_unique<::TimeSystem>();
+  timerSystem_ = std::make_unique<::TimerSystem>();
+  buffSystem_ = std::make_unique<::BuffSystem>();
+  shopSystem_ = std::make_unique<::ShopSystem>();
+  boostSystem_ = std::make_unique<::BoostSystem>();
+  gameNotification_ = std::make_unique<::GameNotificationSystem>();
+  // A copy placed in a scene while the real root runs only destroys itself; its own service
+  // hub would unhook the services from the real one when it goes.
+  if (environment().services != nullptr && Stored() == nullptr) {
+    pluginSystem_ = std::make_unique<::PluginSystem>(*environment().services, *runtime);
+  }
+  tutorialSystem_ = std::make_unique<::TutorialSystem>();
+  costumeSystem_ = std::make_unique<::CostumeSystem>();
+  abilitySystem_ = std::make_unique<::AbilitySystem>();
+  adSupplySystem_ = std::make_unique<::AdSupplySystem>();
+  mainFoodSystem_ = std::make_unique<::MainFoodSystem>();
+  helperSystem_ = std::make_unique<::HelperSystem>();
+  eventSystem_ = std::make_unique<Varnholt::EventSystem>();
+  sceneSystem_ = std::make_unique<::SceneSystem>();
+  CurGameType = GameType::None;
+
+  uiSystem_->isTutorialActive = [this](std::string_view key) {
+    return tutorialSystem_->IsActive(key);
+  };
+  uiSystem_->openExitMessage = [this] { OpenExitMessage(); };
+  if (pluginSystem_) {
+    PlatformHooks& hooks = pluginSystem_->Hooks();
+    hooks.playerDataState = [this] {
+      return userData_->CurMode == nullptr ? PlatformHooks::PlayerDataState::NoCurMode
+                                           : PlatformHooks::PlayerDataState::Ready;
+    };
+    hooks.setLastLoginTime = [this](engine::DateTime time) {
+      if (userData_->CurMode != nullptr) {
+        userData_->CurMode->SetLastLoginTime(time);
+      }
+    };
+    hooks.save = [this](bool immediately) { userData_->Save(immediately); };
+    hooks.currentStageIndex = [this] {
+      return userData_->CurMode == nullptr ? 0 : userData_->CurMode->GetStageData().StageIdx;
+    };
+    hooks.isMainGameType = [this] { return CurGameType == GameType::Main; };
+    hooks.hasNoAds = [this] { return shopSystem_->NoAds; };
+    hooks.offlineTimeAbilityValue = [this] {
+      return abilitySystem_->GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
+    };
+    hooks.waitTimeAndCallback = [this](float seconds, std::function<void()> callback) {
+      WaitTimeAndCallback(seconds, std::move(callback));
+    };
+  }
+  if (Stored() == nullptr) {
+    Varnholt::LocalizeExtention::SetLanguageSource([this] { return userData_->Language; });
+  }
+}
+
+GameRoot::~GameRoot() = default;
+
+void GameRoot::RegisterAssets(engine::Assets& assets) {
+  // No shipped file holds materials or configuration yet: both start empty.
+  assets.RegisterDataAsset<Materials>("Materials", [] { return std::make_shared<Materials>(); });
+  assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
+  SoundPlayer::RegisterAssets(assets);
+  PopupMessage::RegisterTemplate(assets);
+  Varnholt::Tables::RegisterDataAsset(assets);
+  assets.RegisterTemplate(kAddress, [](engine::SceneObject& root) {
+    auto& gameRoot = root.AddComponent<GameRoot>();
+    engine::SceneObject& mainCanvas = root.CreateChild("MainCanvas");
+    gameRoot.MainCanvas =
+        engine::Handle<engine::Canvas>(&mainCanvas.AddComponent<engine::Canvas>());
+    gameRoot.MainUITrans = mainCanvas.CreateChild("MainUI").GetHandle();
+    gameRoot.HUDUITrans = mainCanvas.CreateChild("HUDUI").GetHandle();
+    engine::SceneObject& worldCanvas = root.CreateChild("WorldCanvas");
+    gameRoot.WorldCanvas =
+        engine::Handle<engine::Canvas>(&worldCanvas.AddComponent<engine::Canvas>());
+    engine::SceneObject& lock = mainCanvas.CreateChild("UILock");
+    lock.SetActive(false);
+    gameRoot.UILock = lock.GetHandle();
+    gameRoot.CheatWindow = root.CreateChild("CheatWindow").GetHandle();
+    gameRoot.DebugObj = root.CreateChild("DebugObj").GetHandle();
+  });
+}
+
+// ---- bootstrap ----
+
+void GameRoot::Load() {
+  if (InitTry) {
+    return;
+  }
+  InitTry = true;
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (runtime == nullptr) {
+    engine::Log().error("The game root cannot boot without a runtime");
+    return;
+  }
+  runtime->GetAssets().Instantiate(kAddress, [](engine::Handle<engine::SceneObject> made) {
+    engine::SceneObject* object = made.Get();
+    GameRoot* root = object == nullptr ? nullptr : object->GetComponent<GameRoot>();
+    if (root == nullptr) {
+      FailStartStatic("the \"GameRoot\" template gave no game root");
+      return;
+    }
+    SetInstance(root);
+    stored_ = engine::Handle<GameRoot>(root);
+    object->SetName(kAddress);
+  });
+}
+
+bool GameRoot::IsInit() {
+  if (Stored() == nullptr && !InitTry) {
+    Load();
+  }
+  return Stored() != nullptr;
+}
+
+void GameRoot::FailStartStatic(std::string reason) {
+  engine::Log().error("Start-up stopped: {}", reason);
+  startError_ = std::move(reason);
+}
+
+void GameRoot::FailStart(std::string reason) {
+  FailStartStatic(std::move(reason));
+}
+
+void GameRoot::OnStart() {
+  static_cast<void>(StartRoutine(StartSequence()));
+}
+
+void GameRoot::OnDestroy() {
+  // Only the stored root ends the process's boot; a stray copy leaves it alone.
+  if (Stored() == this) {
+    InitTry = false;
+    loadComplete_ = false;
+    startError_.reset();
+    Varnholt::LocalizeExtention::SetLanguageSource({});
+  }
+}
+
+engine::Routine GameRoot::StartSequence() {
+  if (Stored() != this) {
+    // Placed straight into a scene: boot the real root from its template instead.
+    Load();
+    engine::Destroy(Owner());
+    co_return;
+  }
+  if (engine::SceneObject* debug = DebugObj.Get()) {
+    debug->SetActive(false);
+  }
+  uiSystem_->SetCacheType(static_cast<float>(environment().deviceMemoryMb) / 1000.0f >
+                          static_cast<float>(kLowMemoryMb) / 1000.0f);
+  PauseActions.clear();
+  if (pluginSystem_) {
+    pluginSystem_->Init();
+  }
+  co_await ::TimeSystem::GetGoogleTime({});
+  uiSystem_->SetMainUI(MainUITrans.Get());
+  uiSystem_->SetHudUI(HUDUITrans.Get());
+  uiSystem_->SetWorldCanvas(WorldCanvas.Get());
+  uiSystem_->LockScreen = UILock;
+  co_await LoadGameData();
+}
+
+engine::Routine GameRoot::LoadGameData() {
+  co_await Materials::Create();
+  if (!Materials::IsCreate()) {
+    FailStart("the data asset \"Materials\" could not be loaded");
+    co_return;
+  }
+  co_await SoundPlayer::Create();
+  if (!SoundPlayer::IsCreate()) {
+    FailStart("the data asset \"SoundPlayer\" could not be loaded");
+    co_return;
+  }
+  SoundPlayer::Instance()->SetRoot(Owner().GetHandle());
+  co_await Config::Create();
+  if (!Config::IsCreate()) {
+    FailStart("the data asset \"Config\" could not be loaded");
+    co_return;
+  }
+  co_await Varnholt::Tables::Create();
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  if (tables == nullptr) {
+    FailStart("the data asset \"Tables\" could not be loaded");
+    co_return;
+  }
+  co_await VhRemoteProp::FetchRemote();
+
+  if (ForceUpdateByAppVersion()) {
+    OpenForceUpdateMessage();
+    co_return;
+  }
+
+  // Sign-in set-up: the local sign-in service restores its account by itself.
+  if (environment().dataFolder.empty()) {
+    engine::Log().warn("No data folder set; the save goes to the working folder");
+  }
+  userData_->SetTables(tables);
+  userData_->SetDataFolder(environment().dataFolder);
+  userData_->Load();
+  engine::Destroy(CheatWindow);
+
+  StageData& stage = userData_->CurMode->GetStageData();
+  const auto* costumeUpgrade = tables->GetTable<Varnholt::CostumeUpgrade>();
+  const bool newPlayer = stage.SlotState.Empty() && stage.StageIdx == 1;
+  if (newPlayer) {
+    if (costumeUpgrade != nullptr) {
+      if (auto error = Varnholt::CostumeUpgradeExtention::CalculateUpgradeTable(*costumeUpgrade)) {
+        engine::Log().error("Costume upgrade table: {}", *error);
+      }
+    }
+    inGameSystem_->NextGameStage(true);
+    SetNativeLanguage();
+    if (pluginSystem_) {
+      ::PluginSystem* plugins = pluginSystem_.get();
+      plugins->InitMax([plugins] {
+        if (plugins->AnalyticsProp) {
+          plugins->AnalyticsProp->AllEvent(IngameEventType::None, "install");
+        }
+      });
+    }
+    eventSystem_->Init();
+    shopSystem_->Init();
+    if (environment().deviceMemoryMb <= kLowMemoryMb) {
+      userData_->SlowGraphic = true;
+      userData_->Save(false);
+      slowGraphicForced_ = true;
+    }
+  } else {
+    if (const auto* machines = tables->GetTable<Varnholt::StageMachine>()) {
+      if (auto error = Varnholt::StageMachineExtention::CalculateUpgradeTable(
+              *machines, *tables, stage.StageIdx, userData_->LastMode == GameType::Event)) {
+        engine::Log().error("Machine upgrade table of stage {}: {}", stage.StageIdx, *error);
+      }
+    }
+    if (costumeUpgrade != nullptr) {
+      if (auto error = Varnholt::CostumeUpgradeExtention::CalculateUpgradeTable(*costumeUpgrade)) {
+        engine::Log().error("Costume upgrade table: {}", *error);
+      }
+    }
+    buffSystem_->Create();
+    if (pluginSystem_) {
+      pluginSystem_->InitMax({});
+    }
+    eventSystem_->Init();
+    shopSystem_->Init();
+  }
+
+  costumeSystem_->Init();
+  abilitySystem_->Init(*userData_, *tables);
+  boostSystem_->Init();
+  adSupplySystem_->Init();
+  mainFoodSystem_->Init();
+  helperSystem_->Init();
+  if (userData_->LastMode == GameType::Event) {
+    eventSystem_->InitMission();
+    eventSystem_->UpdateEventStaffTime();
+  }
+  SoundPlayer::Instance()->BgmSwitch(userData_->Bgm);
+  SoundPlayer::Instance()->EffectSwitch(userData_->Effect);
+  if (!slowGraphicForced_) {
+    engine::Log().debug("Slow graphics {}", userData_->SlowGraphic ? "on" : "off");
+  }
+  if (pluginSystem_ && pluginSystem_->AnalyticsProp) {
+    pluginSystem_->AnalyticsProp->AllEvent(IngameEventType::None, "launch");
+  }
+  loadComplete_ = true;
+  ChangeGameType(
+      userData_->LastMode, false,
+      [this] {
+        gameNotification_->Create();
+        if (pluginSystem_) {
+          pluginSystem_->ShowAppOpenAdIfAvailable();
+        }
+      },
+      false);
+}
+
+// ---- play mode, language, gates ----
+
+void GameRoot::ChangeGameType(GameType type, bool changeData, std::function<void()> callBackAction,
+                              bool isForce) {
+  if (!isForce && type == CurGameType) {
+    return;
+  }
+  tutorialSystem_->ClearRegisiter();
+  CurGameType = type;
+  if (IsPlayMode(type)) {
+    inGameSystem_->ChangeMode(type, std::move(callBackAction));
+    if (engine::Canvas* canvas = WorldCanvas.Get()) {
+      canvas->Owner().SetLocalScale({kWorldCanvasScale, kWorldCanvasScale, kWorldCanvasScale});
+    }
+  }
+  if (changeData && CurGameType == GameType::Event) {
+    userData_->ChangeDataMode(DataState::Event);
+  }
+}
+
+void GameRoot::SetNativeLanguage() {
+  const std::string code = VarnholtNative::getLocaleCode();
+  if (const auto exact = Config::ParseEnum<Config::Language>(code)) {
+    userData_->Language = *exact;
+  } else {
+    userData_->Language = code == "pt-BR" ? Config::Language::ptbr : Config::Language::en;
+  }
+}
+
+bool GameRoot::ForceUpdateByAppVersion(std::string_view appVersion,
+                                       const Varnholt::Define* define) {
+  const std::size_t dot = appVersion.rfind('.');
+  const std::string_view last =
+      dot == std::string_view::npos ? appVersion : appVersion.substr(dot + 1);
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), parsed);
+  if (last.empty() || error != std::errc() || end != last.data() + last.size()) {
+    return false;
+  }
+  const auto* row =
+      define == nullptr ? nullptr : define->GetData(std::string("force_update_version"));
+  return row != nullptr && parsed < row->value();
+}
+
+bool GameRoot::ForceUpdateByAppVersion() const {
+  return ForceUpdateByAppVersion(environment().appVersion, DefineTable());
+}
+
+void GameRoot::OnDeepLinkActivated(std::string_view url) {
+  if (url.find('?') != std::string_view::npos) {
+    EventDeepLink = true;
+  }
+}
+
+void GameRoot::InitGameType() {
+  CurGameType = GameType::None;
+  userData_->InitDataState();
+}
+
+void GameRoot::OpenForceUpdateMessage() {
+  MessageRequest request;
+  request.titleKey = "str_title_update";
+  request.messageKey = "str_context_update";
+  request.buttonKey = "str_button_update";
+  request.sortingOrder = kForceUpdateSortingOrder;
+  request.clickHide = false;
+  request.onYes = [] {
+    services::Services* services = environment().services;
+    const std::string url = services == nullptr
+                                ? std::string()
+                                : services->GetSettings().Get(services::setting::kStorePageUrl);
+    if (url.empty()) {
+      engine::Log().warn("no store page is configured");
+      return;
+    }
+    if (const services::OpenUrlResult result = services->Urls().Open(url); !result.ok) {
+      engine::Log().warn("the store page could not be opened: {}", result.error);
+    }
+  };
+  OpenMessage(request);
+}
+
+void GameRoot::OpenMessage(const MessageRequest& request) {
+  if (screens.openMessage) {
+    screens.openMessage(request);
+    return;
+  }
+  uiSystem_->OpenUI<PopupMessage>(
+      [request](PopupMessage* popup) {
+        if (request.sortingOrder != 0) {
+          if (engine::Canvas* canvas = popup->GetCanvas()) {
+            canvas->SetSortingOrder(request.sortingOrder);
+          }
+        }
+        popup->Show(UiTables::Text(request.titleKey), UiTables::Text(request.messageKey),
+                    request.onYes, request.buttonKey, request.clickHide);
+      },
+      {}, true, kNoRunStage);
+}
+
+const Varnholt::Define* GameRoot::DefineTable() const {
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  return tables == nullptr ? nullptr : tables->GetTable<Varnholt::Define>();
+}
+
+std::optional<int> GameRoot::DefineValue(std::string_view key) const {
+  const Varnholt::Define* define = DefineTable();
+  const auto* row = define == nullptr ? nullptr : define->GetData(std::string(key));
+  if (row == nullptr) {
+    return std::nullopt;
+  }
+  return row->value();
+}
+
+// ---- frame, tick, back key ----
+
+namespace {
+
+engine::Routine WaitThenCall(float seconds, std::function<void()> callback) {
+  co_await engine::WaitSeconds(seconds);
+  if (callback) {
+    callback();
+  }
+}
+
+engine::Routine WaitEndOfFrameThenCall(std::function<void()> callback) {
+  co_await engine::EndOfFrame();
+  if (callback) {
+    callback();
+  }
+}
+
+}  // namespace
+
+void GameRoot::Update(float frameDeltaTime) {
+  if (!loadComplete_) {
+    return;
+  }
+  userData_->Update();
+  shopSystem_->Update();
+  if (pluginSystem_) {
+    pluginSystem_->Update();
+  }
+  // At most one tick per frame, tested before this frame's time counts: a long frame catches
+  // up one tick per following frame.
+  if (deltaTime >= 1.0f) {
+    OneSecondTick();
+    deltaTime -= 1.0f;
+  }
+  deltaTime += frameDeltaTime;
+  if (engine::Input::BackKeyReleased()) {
+    uiSystem_->HandleBackKey();
+  }
+}
+
+void GameRoot::OneSecondTick() {
+  engine::Log().trace("one-second tick");
+  boostSystem_->UpdateOneSeconds();
+  buffSystem_->UpdateOneSeconds();
+  timerSystem_->UpdateOneSeconds();
+  eventSystem_->UpdateOneSeconds();
+  adSupplySystem_->UpdateOneSeconds();
+  mainFoodSystem_->UpdateOneSeconds();
+  helperSystem_->UpdateOneSeconds();
+  gameNotification_->UpdateOneSeconds();
+}
+
+void GameRoot::OpenExitMessage() {
+  MessageRequest request;
+  request.titleKey = "str_popup_exit_title";
+  request.messageKey = "str_popup_exit_desc";
+  request.buttonKey = "str_confirm";
+  request.clickHide = true;
+  request.onYes = [handle = engine::Handle<GameRoot>(this)] {
+    GameRoot* root = handle.Get();
+    if (root == nullptr) {
+      return;
+    }
+    if (root->userData_->CurMode != nullptr) {
+      root->userData_->CurMode->SetLastLoginTime(::TimeSystem::GetCurTime());
+    }
+    root->userData_->Save(true);
+    root->WaitTimeAndCallback(kExitDelaySeconds, [] { VarnholtNative::Exit(); });
+  };
+  OpenMessage(request);
+}
+
+// ---- pause and resume ----
+
+void GameRoot::OnApplicationPause(bool pause) {
+  if (!loadComplete_) {
+    return;
+  }
+  if (pluginSystem_) {
+    pluginSystem_->HandleAppPause(pause);
+  }
+  if (pause) {
+    return;
+  }
+  QueueResumePopups();
+}
+
+void GameRoot::RunNextPauseAction() {
+  if (PauseActions.empty()) {
+    return;
+  }
+  std::function<void()> action = std::move(PauseActions.front());
+  PauseActions.pop_front();
+  if (action) {
+    action();
+  }
+}
+
+void GameRoot::QueueResumePopups() {
+  PauseActions.clear();
+  LocalNotification::AllClearNotification();
+  if (tutorialSystem_->IsActive("")) {
+    return;
+  }
+  IUserDataMode* mode = userData_->CurMode;
+  if (mode == nullptr) {
+    return;
+  }
+  const engine::DateTime lastLogin = mode->LastLoginTime();
+  if (lastLogin.Ticks() == 0) {
+    return;
+  }
+  const engine::DateTime now = ::TimeSystem::GetCurTime();
+  // A clock set back would give a negative absence; it counts as none.
+  const std::int64_t diffTicks = std::max<std::int64_t>(0, now.Ticks() - lastLogin.Ticks());
+  const double diffSeconds =
+      static_cast<double>(diffTicks) / static_cast<double>(engine::DateTime::kTicksPerSecond);
+
+  int maxRewardTime = DefineValue("offline_reward_max_time").value_or(0);
+  const float ability =
+      abilitySystem_->GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
+  if (ability > 0.0f) {
+    maxRewardTime = static_cast<int>(ability * static_cast<float>(maxRewardTime) / 100.0f);
+  }
+
+  const engine::Handle<GameRoot> self(this);
+  const auto next = [self] {
+    if (GameRoot* root = self.Get()) {
+      root->RunNextPauseAction();
+    }
+  };
+
+  bool anySlotOpen = false;
+  for (const auto& [machine, slot] : mode->GetStageData().SlotState) {
+    if (slot && slot->SlotCount > 0) {
+      anySlotOpen = true;
+      break;
+    }
+  }
+  const int minTime = DefineValue("offline_reward_min_time").value_or(0);
+  if (anySlotOpen && diffSeconds > static_cast<double>(minTime)) {
+    const std::int64_t whole = diffTicks / engine::DateTime::kTicksPerSecond;
+    const int seconds = whole < maxRewardTime ? static_cast<int>(whole) : maxRewardTime;
+    PauseActions.push_back([self, seconds, next] {
+      GameRoot* root = self.Get();
+      if (root == nullptr) {
+        return;
+      }
+      if (root->screens.openOfflineReward) {
+        root->screens.openOfflineReward(seconds, next);
+        return;
+      }
+      engine::Log().info("Offline reward of {} s: no offline-reward popup is built yet", seconds);
+      next();
+    });
+  }
+
+  const engine::DateTime helped = userData_->LastHelpedTime;
+  const bool helpedDue = helped.Ticks() == 0 || now.Ticks() >= helped.StartOfDay().Ticks() +
+                                                                   engine::DateTime::kTicksPerDay;
+  if (helpedDue && screens.isHelperOpen && screens.isHelperOpen()) {
+    PauseActions.push_back([self, next] {
+      GameRoot* root = self.Get();
+      if (root == nullptr) {
+        return;
+      }
+      if (root->screens.openHelpedOffline) {
+        root->screens.openHelpedOffline(next);
+        return;
+      }
+      engine::Log().info("Helped offline: no helped-offline popup is built yet");
+      next();
+    });
+  }
+  RunNextPauseAction();
+}
+
+// ---- helpers ----
+
+void GameRoot::WaitTimeAndCallback(float time, std::function<void()> callback) {
+  static_cast<void>(StartRoutine(WaitThenCall(time, std::move(callback))));
+}
+
+void GameRoot::WaitEndFrameCallback(std::function<void()> callback) {
+  static_cast<void>(StartRoutine(WaitEndOfFrameThenCall(std::move(callback))));
+}
+
+engine::Vec3 GameRoot::GetRewardEndPos(Config::RewardType rewardType, int rewardIdx,
+                                       bool ispopup) const {
+  static_cast<void>(rewardType);
+  static_cast<void>(rewardIdx);
+  static_cast<void>(ispopup);
+  // No HUD is built yet, so every flight ends at the world origin.
+  return {};
+}
+
+void GameRoot::SetCheatWindow(bool value) {
+  if (engine::SceneObject* cheat = CheatWindow.Get()) {
+    cheat->SetActive(value);
+  }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Effect service; so far it holds no effects.
+class EffectSystem {
+ public:
+};

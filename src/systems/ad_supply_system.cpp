@@ -1,0 +1,5 @@
+#include "systems/ad_supply_system.h"
+
+void AdSupplySystem::Init() {}
+
+void AdSupplySystem::UpdateOneSeconds() {}

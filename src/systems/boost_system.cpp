@@ -1,0 +1,5 @@
+#include "systems/boost_system.h"
+
+void BoostSystem::Init() {}
+
+void BoostSystem::UpdateOneSeconds() {}

@@ -1,0 +1,5 @@
+#include "systems/buff_system.h"
+
+void BuffSystem::Create() {}
+
+void BuffSystem::UpdateOneSeconds() {}

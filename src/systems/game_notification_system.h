@@ -1,0 +1,8 @@
+#pragma once
+
+// Red-dot badges; so far no badge entries.
+class GameNotificationSystem {
+ public:
+  void Create();
+  void UpdateOneSeconds();
+};

@@ -1,0 +1,5 @@
+#include "systems/helper_system.h"
+
+void HelperSystem::Init() {}
+
+void HelperSystem::UpdateOneSeconds() {}

@@ -1,0 +1,5 @@
+#include "systems/shop_system.h"
+
+void ShopSystem::Init() {}
+
+void ShopSystem::Update() {}

@@ -1,0 +1,3 @@
+#include "ui/screens/collection/costume_system.h"
+
+void CostumeSystem::Init() {}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Costume service; it keeps no state of its own.
+class CostumeSystem {
+ public:
+  void Init();
+};
