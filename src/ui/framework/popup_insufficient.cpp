@@ -6,6 +6,7 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/localize_string.h"
+#include "ui/framework/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/page_shop.h"
@@ -13,33 +14,14 @@
 namespace {
 
 using Varnholt::RectSpec;
+using namespace popup_parts;
 
-constexpr const char* kPopupAtlas = "Common";
-constexpr engine::UiColor kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr engine::UiColor kPanel{0.99f, 0.95f, 0.87f, 1.0f};
-constexpr engine::UiColor kInk{0.33f, 0.22f, 0.16f, 1.0f};
 constexpr engine::UiColor kShopButton{0.33f, 0.62f, 0.92f, 1.0f};
-
-engine::Image& Picture(engine::SceneObject& node, const char* sprite, engine::UiColor colour,
-                       bool takesTaps = false) {
-  auto& image = node.AddComponent<engine::Image>();
-  if (sprite != nullptr) {
-    image.SetSprite(kPopupAtlas, sprite);
-  }
-  image.SetColor(colour);
-  image.SetRaycastTarget(takesTaps);
-  return image;
-}
 
 // A label that shows the text of key in the player's language and follows language changes.
 void LocalizedLabel(engine::SceneObject& node, const char* key, float size,
                     engine::UiColor colour) {
-  auto& text = node.AddComponent<engine::Text>();
-  text.SetAlignment(engine::UiAlignment::MiddleCenter);
-  text.SetFontSize(size);
-  text.SetColor(colour);
-  text.SetRaycastTarget(false);
-  text.SetText(UiTables::Text(key));
+  Label(node, size, colour).SetText(UiTables::Text(key));
   node.AddComponent<LocalizeString>().keyLocalize = key;
 }
 

@@ -11,39 +11,17 @@
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/good_effect.h"
 #include "ui/framework/localize_string.h"
+#include "ui/framework/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 
 namespace {
 
 using Varnholt::RectSpec;
+using namespace popup_parts;
 
-constexpr const char* kPopupAtlas = "Common";
-constexpr engine::UiColor kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr engine::UiColor kPanel{0.99f, 0.95f, 0.87f, 1.0f};
 constexpr engine::UiColor kHeader{0.93f, 0.62f, 0.35f, 1.0f};
-constexpr engine::UiColor kInk{0.33f, 0.22f, 0.16f, 1.0f};
 constexpr engine::UiColor kCard{0.96f, 0.86f, 0.70f, 1.0f};
 constexpr engine::UiColor kConfirm{0.45f, 0.74f, 0.36f, 1.0f};
-
-engine::Image& Picture(engine::SceneObject& node, const char* sprite, engine::UiColor colour,
-                       bool takesTaps = false) {
-  auto& image = node.AddComponent<engine::Image>();
-  if (sprite != nullptr) {
-    image.SetSprite(kPopupAtlas, sprite);
-  }
-  image.SetColor(colour);
-  image.SetRaycastTarget(takesTaps);
-  return image;
-}
-
-engine::Text& Label(engine::SceneObject& node, float size, engine::UiColor colour) {
-  auto& text = node.AddComponent<engine::Text>();
-  text.SetAlignment(engine::UiAlignment::MiddleCenter);
-  text.SetFontSize(size);
-  text.SetColor(colour);
-  text.SetRaycastTarget(false);
-  return text;
-}
 
 void SetActive(engine::SceneObject* node, bool on) {
   if (node != nullptr && node->ActiveSelf() != on) {
