@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-noto-cjk
+  xdg-utils  # opens the store page and the support mail link
   libsqlite3-dev
   libtweeny-dev
   libcli11-dev
