@@ -1,0 +1,19 @@
+#include "restaurant/in_game_mode.h"
+
+#include "core/game_root.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
+#include "ui/framework/ui_system.h"
+
+void InGameMode::UnLoadUI() {
+  if (GameRoot* root = GameRoot::Instance()) {
+    root->UISystem().UnLoadUIAll();
+  }
+}
+
+void InGameMode::OnCreate() {
+  if (const engine::CameraComponent* camera = engine::World::MainCamera()) {
+    CamPixelWidth = static_cast<float>(camera->Camera().PixelWidth());
+    CamPixelHeight = static_cast<float>(camera->Camera().PixelHeight());
+  }
+}
