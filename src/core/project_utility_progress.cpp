@@ -1,6 +1,8 @@
 #include "core/project_utility_progress.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -258,11 +260,9 @@ bool IsNewSlotOpen(int stage, int level) {
     return false;
   }
   // The first copy is there from the start; the next ones come from the first rows.
-  const std::vector<int> levels = SlotAddLevels();
-  const auto extraCopies =
-      std::min(levels.size(), static_cast<std::size_t>(row->machine_slot_max() - 1));
-  return std::find(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(extraCopies),
-                   level) != levels.begin() + static_cast<std::ptrdiff_t>(extraCopies);
+  std::vector<int> levels = SlotAddLevels();
+  levels.resize(std::min(levels.size(), static_cast<std::size_t>(row->machine_slot_max() - 1)));
+  return std::find(levels.begin(), levels.end(), level) != levels.end();
 }
 
 void SetAbilityReward(int type, int target, int value) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Guests an extra desk brings when no closed desk is left to open: the floor still seats one.
+// Guests an extra desk brings when no closed desk is left to open (this floor has none yet).
 constexpr int kGuestsWithoutClosedDesk = 1;
 
 }  // namespace
@@ -18,7 +18,6 @@ void InGameRestaurantStage::OpenDesk() {
     return;
   }
   UserDataSystem& user = root->UserData();
-  // No extra desks stand on this floor yet, so none of their seats can be counted.
   StageData& stage = user.CurMode->GetStageData();
   stage.AddDesk(1);
   stage.AddGuest(kGuestsWithoutClosedDesk);
