@@ -6,12 +6,17 @@
 #include "playerdata/game_type.h"
 #include "restaurant/in_game_mode.h"
 
-// Stage flow between play modes; so far it only keeps the registered play mode and completes
-// each entry at once, as no restaurant floor exists.
+// Stage flow between play modes; so far it keeps the registered play mode, switches between
+// main and event play without rebuilding the mode's systems, and completes each entry at once,
+// as no restaurant floor exists.
 class InGameSystem {
  public:
   void ChangeMode(GameType type, std::function<void()> action);
   void NextGameStage(bool Init);
+  // Leaves the running play mode for type: saves at once, stamps the last login and unloads the
+  // mode now, and at the end of the frame switches the data mode and starts type. Unless forced,
+  // None and the running type are ignored.
+  void ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack);
 
   // The play mode that registered last; empty until one does.
   engine::Handle<InGameMode> CurInGame;
