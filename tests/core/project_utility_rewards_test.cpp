@@ -46,8 +46,7 @@ constexpr int kStage = 1;
 constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kCash = static_cast<int>(Config::CurrencyID::Cash);
 constexpr float kFrame = 1.0f / 60.0f;
-// Booster-time ability: unlock 300, each level-up 50 more than the one before it starts at 50
-// plus 10 per level.
+// Booster-time ability: unlocking costs 300, the level-up from level i 50 + 10 x (i - 1).
 constexpr int kUnlockCost = 300;
 constexpr int kUpgradeCost = 50;
 constexpr int kUpgradeCostAdd = 10;
@@ -119,7 +118,7 @@ std::unique_ptr<Varnholt::Tables> MakeTables() {
 }
 
 // A booted game root on the small tables: the utilities read them through UiTables, and the
-// HUD catch-up of the reward views goes to the player data as the root wires it.
+// reward views' HUD catch-up goes to the player data.
 class RewardsTest : public ::testing::Test {
  protected:
   explicit RewardsTest(bool withFlightTemplates = true) : tables(MakeTables()) {
