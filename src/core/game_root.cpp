@@ -129,6 +129,7 @@ GameRoot::GameRoot() {
   }
   if (Stored() == nullptr) {
     Varnholt::LocalizeExtention::SetLanguageSource([this] { return userData_->Language; });
+    WireUiHooks();
   }
 }
 
@@ -211,6 +212,7 @@ void GameRoot::OnDestroy() {
     loadComplete_ = false;
     startError_.reset();
     Varnholt::LocalizeExtention::SetLanguageSource({});
+    ClearUiHooks();
   }
 }
 
