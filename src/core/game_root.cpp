@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/materials.h"
+#include "core/project_utility_rewards.h"
 #include "core/scene_system.h"
 #include "core/sound_player.h"
 #include "core/time_system.h"
@@ -14,6 +15,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/prefs.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/routine/awaitables.h"
@@ -213,6 +215,7 @@ void GameRoot::OnDestroy() {
     startError_.reset();
     Varnholt::LocalizeExtention::SetLanguageSource({});
     ClearUiHooks();
+    ProjectUtility::SetDevicePrefs(nullptr);
   }
 }
 
@@ -274,8 +277,11 @@ engine::Routine GameRoot::LoadGameData() {
   if (environment().dataFolder.empty()) {
     engine::Log().warn("No data folder set; the save goes to the working folder");
   }
+  devicePrefs_ = std::make_unique<engine::Prefs>(environment().dataFolder / engine::Prefs::kFileName);
+  ProjectUtility::SetDevicePrefs(devicePrefs_.get());
   userData_->SetTables(tables);
   userData_->SetDataFolder(environment().dataFolder);
+  userData_->SetNoAdsHandler([] { ProjectUtility::SetNoAds(); });
   userData_->Load();
   engine::Destroy(CheatWindow);
 
@@ -301,8 +307,7 @@ engine::Routine GameRoot::LoadGameData() {
     eventSystem_->Init();
     shopSystem_->Init();
     if (environment().deviceMemoryMb <= kLowMemoryMb) {
-      userData_->SlowGraphic = true;
-      userData_->Save(false);
+      ProjectUtility::SlowGraphic(true);
       slowGraphicForced_ = true;
     }
   } else {
@@ -338,7 +343,7 @@ engine::Routine GameRoot::LoadGameData() {
   SoundPlayer::Instance()->BgmSwitch(userData_->Bgm);
   SoundPlayer::Instance()->EffectSwitch(userData_->Effect);
   if (!slowGraphicForced_) {
-    engine::Log().debug("Slow graphics {}", userData_->SlowGraphic ? "on" : "off");
+    ProjectUtility::SlowGraphic(userData_->SlowGraphic);
   }
   if (pluginSystem_ && pluginSystem_->AnalyticsProp) {
     pluginSystem_->AnalyticsProp->AllEvent(IngameEventType::None, "launch");

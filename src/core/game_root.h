@@ -17,6 +17,7 @@
 
 namespace engine {
 class Assets;
+class Prefs;
 class Canvas;
 class SceneObject;
 }  // namespace engine
@@ -210,5 +211,7 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   std::unique_ptr<Varnholt::EventSystem> eventSystem_;
   std::unique_ptr<::SceneSystem> sceneSystem_;
 
+  // The device preferences (stage start time and the like), beside the save.
+  std::unique_ptr<engine::Prefs> devicePrefs_;
   bool slowGraphicForced_ = false;
 };
