@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/materials.h"
+#include "core/project_utility_progress.h"
 #include "core/project_utility_rewards.h"
 #include "core/scene_system.h"
 #include "core/sound_player.h"
@@ -56,8 +57,6 @@
 namespace {
 
 constexpr float kWorldCanvasScale = 0.01f;
-// The running stage is not tracked yet; -1 opens the plain (not event) form of a screen.
-constexpr int kNoRunStage = -1;
 
 bool IsPlayMode(GameType type) {
   return type == GameType::Main || type == GameType::Event;
@@ -277,7 +276,8 @@ engine::Routine GameRoot::LoadGameData() {
   if (environment().dataFolder.empty()) {
     engine::Log().warn("No data folder set; the save goes to the working folder");
   }
-  devicePrefs_ = std::make_unique<engine::Prefs>(environment().dataFolder / engine::Prefs::kFileName);
+  devicePrefs_ =
+      std::make_unique<engine::Prefs>(environment().dataFolder / engine::Prefs::kFileName);
   ProjectUtility::SetDevicePrefs(devicePrefs_.get());
   userData_->SetTables(tables);
   userData_->SetDataFolder(environment().dataFolder);
@@ -457,7 +457,7 @@ void GameRoot::OpenMessage(const MessageRequest& request) {
         popup->Show(UiTables::Text(request.titleKey), UiTables::Text(request.messageKey),
                     request.onYes, request.buttonKey, request.clickHide);
       },
-      {}, true, kNoRunStage);
+      {}, true, ProjectUtility::GetRunStage());
 }
 
 const Varnholt::Define* GameRoot::DefineTable() const {
@@ -635,7 +635,7 @@ void GameRoot::QueueResumePopups() {
   const engine::DateTime helped = userData_->LastHelpedTime;
   const bool helpedDue = helped.Ticks() == 0 || now.Ticks() >= helped.StartOfDay().Ticks() +
                                                                    engine::DateTime::kTicksPerDay;
-  if (helpedDue && screens.isHelperOpen && screens.isHelperOpen()) {
+  if (helpedDue && ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::helper)) {
     PauseActions.push_back([self, next] {
       GameRoot* root = self.Get();
       if (root == nullptr) {

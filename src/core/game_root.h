@@ -84,8 +84,6 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     std::function<void(const MessageRequest&)> openMessage;
     std::function<void(int seconds, std::function<void()> next)> openOfflineReward;
     std::function<void(std::function<void()> next)> openHelpedOffline;
-    // The helper feature unlock test; locked while empty.
-    std::function<bool()> isHelperOpen;
   };
   Screens screens;
 
