@@ -215,6 +215,11 @@ void GameRoot::OnDestroy() {
     Varnholt::LocalizeExtention::SetLanguageSource({});
     ClearUiHooks();
     ProjectUtility::SetDevicePrefs(nullptr);
+    // The data load's assets go with the root that loaded them; a later boot loads them anew.
+    Materials::Release();
+    SoundPlayer::Release();
+    Config::Release();
+    Varnholt::Tables::Release();
   }
 }
 

@@ -58,6 +58,8 @@ class SingletonDataAsset {
   // Null until Create has finished; never loads anything itself.
   static T* Instance() { return s_Instance.get(); }
   static bool IsCreate() { return s_Instance != nullptr; }
+  // Forgets the asset, so the next Create loads it again (a new boot of the game).
+  static void Release() { s_Instance.reset(); }
 
  protected:
   SingletonDataAsset() = default;

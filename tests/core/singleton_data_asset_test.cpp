@@ -92,6 +92,7 @@ TEST_F(DataAssetTest, MissingOrInconsistentAssetLeavesTheInstanceNull) {
     config->_eventTextColorDefines = {{"Default_White", {}}};
     return config;
   });
+  Config::Release();
   RunToEnd(Config::Create());
   EXPECT_EQ(Config::Instance(), nullptr);
   EXPECT_FALSE(Config::IsCreate());

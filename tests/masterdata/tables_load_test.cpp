@@ -335,6 +335,7 @@ class HostComponent : public engine::Component {};
 // as the one instance. A broken folder leaves no instance and is tried again on the next load.
 TEST(TablesAsset, StartUpLoadKeepsTheSetAsTheInstance) {
   engine::SetLogLevel(spdlog::level::off);
+  Tables::Release();
   engine::Runtime runtime;
   auto& host = runtime.CreateObject("Host").AddComponent<HostComponent>();
   engine::Assets& assets = runtime.GetAssets();
@@ -356,6 +357,7 @@ TEST(TablesAsset, StartUpLoadKeepsTheSetAsTheInstance) {
   ASSERT_NE(Tables::Instance(), nullptr);
   EXPECT_EQ(Tables::Instance()->GetTable<Menu>()->GetData(2)->icon(), "Menu_2");
   EXPECT_EQ(Tables::Instance()->GetTable<Define>()->GetData("crew_order_time")->value(), 2);
+  Tables::Release();
   engine::SetLogLevel(spdlog::level::info);
 }
 
