@@ -53,7 +53,6 @@ class RootBoot {
     TimeSystem::SetTimeServerUrl("");
     if (!options.remoteConfigJson.empty()) {
       std::ofstream(data.Path() / "remote_config.json") << options.remoteConfigJson;
-      remoteKeys_ = nlohmann::json::parse(options.remoteConfigJson);
     }
     services::ServicesOptions serviceOptions;
     serviceOptions.manualAds = true;
@@ -70,7 +69,6 @@ class RootBoot {
         {bundle.get(), data.Path(), options.appVersion, options.deviceMemoryMb});
   }
   ~RootBoot() {
-    RestoreRemoteValues();
     GameRoot::Destroy();
     runtime.Tick(0.0f);
     GameRoot::SetEnvironment({});
@@ -117,29 +115,6 @@ class RootBoot {
   engine::FakeClock clock;
   engine::Runtime runtime;
   std::unique_ptr<services::Services> bundle;
-
- private:
-  // The table set outlives a boot within one test program: put the shipped values back.
-  void RestoreRemoteValues() {
-    Varnholt::Tables* tables = Varnholt::Tables::Instance();
-    if (!remoteKeys_.is_object() || tables == nullptr) {
-      return;
-    }
-    auto* define = tables->GetTable<Varnholt::Define>();
-    std::ifstream in(ShippedAssets() / "tables" / "Define.json");
-    const auto shipped = nlohmann::json::parse(in, nullptr, false);
-    if (define == nullptr || !shipped.contains("rows")) {
-      return;
-    }
-    for (const auto& row : shipped["rows"]) {
-      const std::string key = row.value("idx", "");
-      if (remoteKeys_.contains(key)) {
-        define->Overwrite(key, row.value("value", 0));
-      }
-    }
-  }
-
-  nlohmann::json remoteKeys_;
 };
 
 }  // namespace game_root_testing
