@@ -141,6 +141,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   SoundPlayer::RegisterAssets(assets);
   PopupMessage::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
+  // The play modes' scenes are loaded by address like the rest of the content.
+  if (engine::Runtime* runtime = engine::Runtime::Current()) {
+    SceneSystem::RegisterScenes(runtime->GetScenes());
+  }
   assets.RegisterTemplate(kAddress, [](engine::SceneObject& root) {
     auto& gameRoot = root.AddComponent<GameRoot>();
     engine::SceneObject& mainCanvas = root.CreateChild("MainCanvas");

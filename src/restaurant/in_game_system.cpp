@@ -1,12 +1,13 @@
 #include "restaurant/in_game_system.h"
 
-#include "engine/log/log.h"
+#include <utility>
+
+#include "core/game_root.h"
+#include "core/scene_system.h"
 
 void InGameSystem::ChangeMode(GameType type, std::function<void()> action) {
-  engine::Log().info("Play mode {}: the restaurant floor is not built yet; entry completes empty",
-                     static_cast<int>(type));
-  if (action) {
-    action();
+  if (GameRoot* root = GameRoot::Instance()) {
+    root->SceneSystem().ChangeScene(type, std::move(action));
   }
 }
 

@@ -6,10 +6,11 @@
 #include "playerdata/game_type.h"
 #include "restaurant/in_game_mode.h"
 
-// Stage flow between play modes; so far it only keeps the registered play mode and completes
-// each entry at once, as no restaurant floor exists.
+// Stage flow between play modes; so far it keeps the registered play mode and enters a mode by
+// loading its scene, which holds no restaurant floor yet.
 class InGameSystem {
  public:
+  // So far: loads the mode's scene; action runs once it is up.
   void ChangeMode(GameType type, std::function<void()> action);
   void NextGameStage(bool Init);
 
