@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#if WHISKER_CHEATS
+#include "core/cheat_window.h"
+#endif
 #include "core/materials.h"
 #include "core/scene_system.h"
 #include "core/sound_player.h"
@@ -158,7 +161,11 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
     engine::SceneObject& lock = mainCanvas.CreateChild("UILock");
     lock.SetActive(false);
     gameRoot.UILock = lock.GetHandle();
-    gameRoot.CheatWindow = root.CreateChild("CheatWindow").GetHandle();
+    engine::SceneObject& cheat = root.CreateChild("CheatWindow");
+#if WHISKER_CHEATS
+    cheat.AddComponent<::CheatWindow>();
+#endif
+    gameRoot.CheatWindow = cheat.GetHandle();
     gameRoot.DebugObj = root.CreateChild("DebugObj").GetHandle();
   });
 }

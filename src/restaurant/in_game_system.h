@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/handle.h"
+#include "engine/routine/routine.h"
 #include "playerdata/game_type.h"
 #include "restaurant/in_game_mode.h"
 
@@ -13,6 +14,10 @@ class InGameSystem {
   // So far: loads the mode's scene; action runs once it is up.
   void ChangeMode(GameType type, std::function<void()> action);
   void NextGameStage(bool Init);
+  // The cheat panel's stage jump, run on the game root: once no screen is open, the current
+  // mode starts stageIdx afresh (new slots and staff, no upgrades, no money), saves and enters
+  // play again. A stage without a StageSet row changes nothing.
+  engine::Routine CheatGoToGameStage(int stageIdx);
 
   // The play mode that registered last; empty until one does.
   engine::Handle<InGameMode> CurInGame;
