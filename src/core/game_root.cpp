@@ -132,6 +132,7 @@ GameRoot::GameRoot() {
   }
   if (Stored() == nullptr) {
     Varnholt::LocalizeExtention::SetLanguageSource([this] { return userData_->Language; });
+    WireUiHooks();
   }
 }
 
@@ -222,6 +223,7 @@ void GameRoot::OnDestroy() {
     loadComplete_ = false;
     startError_.reset();
     Varnholt::LocalizeExtention::SetLanguageSource({});
+    ClearUiHooks();
   }
 }
 

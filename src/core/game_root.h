@@ -172,6 +172,9 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   // Stops the start: the reason is logged and kept for StartError.
   void FailStart(std::string reason);
   void OneSecondTick();
+  // Points the UI components' hooks at this root's systems; cleared again when the root goes.
+  void WireUiHooks();
+  static void ClearUiHooks();
   void OpenExitMessage();
   void OpenForceUpdateMessage();
   void QueueResumePopups();

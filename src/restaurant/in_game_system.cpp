@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/game_root.h"
 #include "core/scene_system.h"
+#include "core/time_system.h"
 #include "engine/log/log.h"
 #include "engine/routine/awaitables.h"
 #include "masterdata/define.h"
@@ -32,6 +33,32 @@ void InGameSystem::ChangeMode(GameType type, std::function<void()> action) {
 
 void InGameSystem::NextGameStage(bool Init) {
   static_cast<void>(Init);
+}
+
+void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack) {
+  GameRoot* root = GameRoot::Instance();
+  if (root == nullptr) {
+    return;
+  }
+  if (!isForce && (type == GameType::None || type == root->CurGameType)) {
+    return;
+  }
+  UserDataSystem& user = root->UserData();
+  user.Save(true);
+  if (user.CurMode != nullptr) {
+    user.CurMode->SetLastLoginTime(TimeSystem::GetCurTime());
+  }
+  if (InGameMode* mode = CurInGame.Get()) {
+    mode->UnLoad();
+  }
+  // Switched after this frame's work, so nothing still running in it sees the new mode's data.
+  root->WaitEndFrameCallback([root, type, isForce, callBack = std::move(callBack)]() mutable {
+    // The wait is the root's own routine: it runs only while the root is alive.
+    UserDataSystem& data = root->UserData();
+    data.LastMode = type;
+    data.ChangeDataMode(type == GameType::Event ? DataState::Event : DataState::Main);
+    root->ChangeGameType(type, false, std::move(callBack), isForce);
+  });
 }
 
 engine::Routine InGameSystem::CheatGoToGameStage(int stageIdx) {

@@ -3,3 +3,7 @@
 void BuffSystem::Create() {}
 
 void BuffSystem::UpdateOneSeconds() {}
+
+float BuffSystem::GetValueForAllStaff() const {
+  return 1.0f;
+}

@@ -5,4 +5,8 @@ class BuffSystem {
  public:
   void Create();
   void UpdateOneSeconds();
+
+  // 1 plus the staff-value buffs on all staff: the factor of a portion's value and of the
+  // offline earnings.
+  float GetValueForAllStaff() const;
 };

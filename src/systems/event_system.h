@@ -1,20 +1,37 @@
 #pragma once
 
+#include "engine/reactive/reactive_property.h"
+
 namespace Varnholt {
 
-// Live events; so far no event is ever open.
+class Tables;
+
+// Live events; so far nothing opens an event, and ending one resets the event's player data.
 class EventSystem {
  public:
   void Init();
   void InitMission();
   void UpdateEventStaffTime();
   void UpdateOneSeconds();
-  // Resets the event progress and the event mode's data, drops the bought event packages and
-  // asks for a save.
+
+  // True while the opened event's dates hold the game clock, both ends included.
+  bool isEnableEnter() const;
+  // Clears the event's progress, money, stage upgrades, last login and event packages from the
+  // player data and asks for the debounced save.
   void EndEvent();
+
+  // The master data read here: Varnholt::Tables::Instance() unless replaced (tests pass their
+  // own).
+  void SetTables(const Tables* tables) { tables_ = tables; }
+
+  engine::ReactiveProperty<int> CurOpenedEventIdx{-1};
   int CurOpenedEventTheme = -1;
-  int event_rapidcat_apeeartime = 0;
   int AllClearEventCount = 0;
+
+ private:
+  const Tables* MasterData() const;
+
+  const Tables* tables_ = nullptr;
 };
 
 }  // namespace Varnholt

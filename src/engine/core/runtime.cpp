@@ -131,6 +131,14 @@ void Runtime::SetTimeScale(float scale) {
   time_.timeScale = scale;
 }
 
+void Runtime::SetTargetFrameRate(int framesPerSecond) {
+  if (framesPerSecond <= 0) {
+    Log().warn("target frame rate {} refused; it stays {}", framesPerSecond, targetFrameRate_);
+    return;
+  }
+  targetFrameRate_ = framesPerSecond;
+}
+
 void Runtime::Post(std::function<void()> action) {
   if (!action) {
     return;

@@ -63,6 +63,12 @@ class Runtime {
   // 0 pauses scaled time; a negative or non-finite scale is refused. Applies from the next frame.
   void SetTimeScale(float scale);
 
+  // The frame rate the window's frame limiter aims at (60 unless the game asks for less).
+  // Zero or less is refused.
+  static constexpr int kDefaultTargetFrameRate = 60;
+  void SetTargetFrameRate(int framesPerSecond);
+  int TargetFrameRate() const { return targetFrameRate_; }
+
   // The only thread-safe entry: runs the action on the main thread at the start of a frame.
   void Post(std::function<void()> action);
 
@@ -110,6 +116,7 @@ class Runtime {
   void DestroyNow(Component& component);
 
   FrameTime time_;
+  int targetFrameRate_ = kDefaultTargetFrameRate;
   bool ticking_ = false;
   detail::ComponentRegistry registry_;
   std::unique_ptr<SceneManager> scenes_;

@@ -26,6 +26,7 @@ class Loading : public engine::Component {
   enum class CoverKind { General, Renovate, Chapter, Seasonal };
 
   static void SetHooks(LoadingHooks hooks) { hooks_ = std::move(hooks); }
+  static const LoadingHooks& Hooks() { return hooks_; }
 
   engine::Handle<engine::CanvasGroup> group;
   engine::Handle<engine::SceneObject> FullScreen;

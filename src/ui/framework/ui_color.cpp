@@ -8,7 +8,7 @@
 
 void TextColorSetting::SetTextColor(const Color& color) {
   if (auto* text = GetComponent<engine::Text>()) {
-    text->SetColor(UiColors::ToUi(color));
+    text->SetColor(color);
   }
 }
 

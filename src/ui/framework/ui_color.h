@@ -29,8 +29,6 @@ class UiColors {
     return hooks_.curOpenedEventTheme ? hooks_.curOpenedEventTheme() : 0;
   }
 
-  static engine::UiColor ToUi(const Color& color) { return {color.r, color.g, color.b, color.a}; }
-
  private:
   static inline UiColorHooks hooks_;
 };
@@ -66,7 +64,7 @@ class ImageColorSetting : public engine::Component {
     if (target == nullptr) {
       return false;
     }
-    target->SetColor(UiColors::ToUi(color));
+    target->SetColor(color);
     return true;
   }
 

@@ -1,0 +1,95 @@
+#include <functional>
+#include <utility>
+
+#include "core/game_root.h"
+#include "core/sound_player.h"
+#include "engine/scene/camera_component.h"
+#include "playerdata/stage_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/in_game_system.h"
+#include "systems/event_system.h"
+#include "ui/framework/good_effect.h"
+#include "ui/framework/loading.h"
+#include "ui/framework/popup_toastmessage.h"
+#include "ui/framework/ui_color.h"
+#include "ui/framework/ui_sound.h"
+#include "ui/framework/ui_system.h"
+
+namespace {
+
+SoundPlayer* Sound() {
+  return SoundPlayer::IsCreate() ? SoundPlayer::Instance() : nullptr;
+}
+
+}  // namespace
+
+// Every hook asks for the stored root when it runs, so a hook that outlives a root finds none
+// instead of a dead one.
+void GameRoot::WireUiHooks() {
+  const auto currentStageIndex = [] {
+    GameRoot* root = Stored();
+    if (root == nullptr || root->UserData().CurMode == nullptr) {
+      return 0;
+    }
+    return root->UserData().CurMode->GetStageData().StageIdx;
+  };
+  UiSoundHooks sound;
+  sound.playSound = [](const std::string& key) {
+    if (SoundPlayer* player = Sound()) {
+      player->PlaySound(key);
+    }
+  };
+  sound.playBgm = [](const std::string& key, bool remember) {
+    if (SoundPlayer* player = Sound()) {
+      player->PlayBGM(key, remember);
+    }
+  };
+  sound.recoveryBgm = [] {
+    if (SoundPlayer* player = Sound()) {
+      player->RecoveryBGM();
+    }
+  };
+  UiSound::SetHooks(std::move(sound));
+
+  UiColorHooks colors;
+  colors.curGameType = [] {
+    GameRoot* root = Stored();
+    return static_cast<int>(root == nullptr ? GameType::None : root->CurGameType);
+  };
+  colors.curOpenedEventTheme = [] {
+    GameRoot* root = Stored();
+    return root == nullptr ? 0 : root->EventSystem().CurOpenedEventTheme;
+  };
+  UiColors::SetHooks(std::move(colors));
+
+  UiRewardHooks reward;
+  reward.syncHUDCurrency = [](int currencyId) {
+    if (GameRoot* root = Stored()) {
+      root->UserData().SyncHUDCurrency(currencyId);
+    }
+  };
+  UiReward::SetHooks(std::move(reward));
+
+  Loading::SetHooks(LoadingHooks{currentStageIndex});
+
+  PopupToastHooks toast;
+  toast.currentStageIndex = currentStageIndex;
+  PopupToastmessage::SetHooks(std::move(toast));
+
+  // Full-screen pages hide the restaurant behind them: its camera stops drawing meanwhile.
+  uiSystem_->setWorldCameraActive = [](bool active) {
+    GameRoot* root = Stored();
+    InGameMode* mode = root == nullptr ? nullptr : root->InGameSystem().CurInGame.Get();
+    if (engine::CameraComponent* camera = mode == nullptr ? nullptr : mode->MainCamera.Get()) {
+      camera->SetEnabled(active);
+    }
+  };
+}
+
+void GameRoot::ClearUiHooks() {
+  UiSound::SetHooks({});
+  UiColors::SetHooks({});
+  UiReward::SetHooks({});
+  Loading::SetHooks({});
+  PopupToastmessage::SetHooks({});
+}

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "core/game_root.h"
+#include "engine/scene/camera_component.h"
+#include "game_root_fixture.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/in_game_mode.h"
+#include "restaurant/in_game_system.h"
+#include "ui/framework/good_effect.h"
+#include "ui/framework/loading.h"
+#include "ui/framework/ui_color.h"
+#include "ui/framework/ui_system.h"
+
+namespace {
+
+using game_root_testing::RootBoot;
+
+TEST(GameRootHooks, UiComponentsSeeTheRunningGame) {
+  {
+    RootBoot boot;
+    ASSERT_TRUE(boot.Boot());
+    GameRoot& root = boot.Root();
+    EXPECT_EQ(UiColors::CurGameType(), UiColors::kGameTypeMain);
+    root.UserData().CurMode->GetStageData().StageIdx = 4;
+    EXPECT_EQ(Loading::Hooks().currentStageIndex(), 4);
+
+    // The HUD copy only catches up with the balance when a flight lands.
+    root.UserData().CurMode->Money().Set(engine::BigInteger(250));
+    ASSERT_NE(root.UserData().HUDMoney.Value(), root.UserData().CurMode->Money().Value());
+    UiReward::SyncHUDCurrency(1);
+    EXPECT_EQ(root.UserData().HUDMoney.Value(), root.UserData().CurMode->Money().Value());
+  }
+  // With the root gone the hooks fall back to no play mode.
+  EXPECT_EQ(UiColors::CurGameType(), UiColors::kGameTypeNone);
+  EXPECT_FALSE(Loading::Hooks().currentStageIndex);
+}
+
+TEST(GameRootHooks, FullScreenPagesSwitchTheWorldCameraOff) {
+  RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  GameRoot& root = boot.Root();
+  engine::SceneObject& floor = boot.runtime.CreateObject("floor");
+  auto& mode = floor.AddComponent<InGameMode>();
+  auto& camera = floor.CreateChild("camera").AddComponent<engine::CameraComponent>();
+  mode.MainCamera = engine::Handle<engine::CameraComponent>(&camera);
+  root.InGameSystem().RegisteInGame(&mode);
+
+  ASSERT_TRUE(root.UISystem().setWorldCameraActive);
+  root.UISystem().setWorldCameraActive(false);
+  EXPECT_FALSE(camera.Enabled());
+  root.UISystem().setWorldCameraActive(true);
+  EXPECT_TRUE(camera.Enabled());
+
+  // No play mode: nothing to switch, and nothing breaks.
+  engine::Destroy(floor);
+  boot.Frame();
+  root.UISystem().setWorldCameraActive(false);
+}
+
+}  // namespace
