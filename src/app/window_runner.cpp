@@ -96,6 +96,8 @@ int RunWindowed(engine::Runtime& runtime, const AppOptions& options, const RunHo
       return 0;
     }
     if (!renderer->IsOffscreen()) {
+      // The game lowers its frame rate in the slow graphics mode.
+      limiter.SetFramesPerSecond(runtime.TargetFrameRate());
       limiter.Wait();
     }
   }

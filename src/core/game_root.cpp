@@ -10,6 +10,8 @@
 #include "core/cheat_window.h"
 #endif
 #include "core/materials.h"
+#include "core/project_utility_progress.h"
+#include "core/project_utility_rewards.h"
 #include "core/scene_system.h"
 #include "core/sound_player.h"
 #include "core/time_system.h"
@@ -17,6 +19,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/prefs.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/routine/awaitables.h"
@@ -57,8 +60,6 @@
 namespace {
 
 constexpr float kWorldCanvasScale = 0.01f;
-// The running stage is not tracked yet; -1 opens the plain (not event) form of a screen.
-constexpr int kNoRunStage = -1;
 
 bool IsPlayMode(GameType type) {
   return type == GameType::Main || type == GameType::Event;
@@ -224,6 +225,7 @@ void GameRoot::OnDestroy() {
     startError_.reset();
     Varnholt::LocalizeExtention::SetLanguageSource({});
     ClearUiHooks();
+    ProjectUtility::SetDevicePrefs(nullptr);
   }
 }
 
@@ -285,8 +287,12 @@ engine::Routine GameRoot::LoadGameData() {
   if (environment().dataFolder.empty()) {
     engine::Log().warn("No data folder set; the save goes to the working folder");
   }
+  devicePrefs_ =
+      std::make_unique<engine::Prefs>(environment().dataFolder / engine::Prefs::kFileName);
+  ProjectUtility::SetDevicePrefs(devicePrefs_.get());
   userData_->SetTables(tables);
   userData_->SetDataFolder(environment().dataFolder);
+  userData_->SetNoAdsHandler([] { ProjectUtility::SetNoAds(); });
   userData_->Load();
   engine::Destroy(CheatWindow);
 
@@ -312,8 +318,7 @@ engine::Routine GameRoot::LoadGameData() {
     eventSystem_->Init();
     shopSystem_->Init();
     if (environment().deviceMemoryMb <= kLowMemoryMb) {
-      userData_->SlowGraphic = true;
-      userData_->Save(false);
+      ProjectUtility::SlowGraphic(true);
       slowGraphicForced_ = true;
     }
   } else {
@@ -349,7 +354,7 @@ engine::Routine GameRoot::LoadGameData() {
   SoundPlayer::Instance()->BgmSwitch(userData_->Bgm);
   SoundPlayer::Instance()->EffectSwitch(userData_->Effect);
   if (!slowGraphicForced_) {
-    engine::Log().debug("Slow graphics {}", userData_->SlowGraphic ? "on" : "off");
+    ProjectUtility::SlowGraphic(userData_->SlowGraphic);
   }
   if (pluginSystem_ && pluginSystem_->AnalyticsProp) {
     pluginSystem_->AnalyticsProp->AllEvent(IngameEventType::None, "launch");
@@ -463,7 +468,7 @@ void GameRoot::OpenMessage(const MessageRequest& request) {
         popup->Show(UiTables::Text(request.titleKey), UiTables::Text(request.messageKey),
                     request.onYes, request.buttonKey, request.clickHide);
       },
-      {}, true, kNoRunStage);
+      {}, true, ProjectUtility::GetRunStage());
 }
 
 const Varnholt::Define* GameRoot::DefineTable() const {
@@ -641,7 +646,7 @@ void GameRoot::QueueResumePopups() {
   const engine::DateTime helped = userData_->LastHelpedTime;
   const bool helpedDue = helped.Ticks() == 0 || now.Ticks() >= helped.StartOfDay().Ticks() +
                                                                    engine::DateTime::kTicksPerDay;
-  if (helpedDue && screens.isHelperOpen && screens.isHelperOpen()) {
+  if (helpedDue && ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::helper)) {
     PauseActions.push_back([self, next] {
       GameRoot* root = self.Get();
       if (root == nullptr) {

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Assets;
+class Prefs;
 class Canvas;
 class SceneObject;
 }  // namespace engine
@@ -83,8 +84,6 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     std::function<void(const MessageRequest&)> openMessage;
     std::function<void(int seconds, std::function<void()> next)> openOfflineReward;
     std::function<void(std::function<void()> next)> openHelpedOffline;
-    // The helper feature unlock test; locked while empty.
-    std::function<bool()> isHelperOpen;
   };
   Screens screens;
 
@@ -210,5 +209,7 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   std::unique_ptr<Varnholt::EventSystem> eventSystem_;
   std::unique_ptr<::SceneSystem> sceneSystem_;
 
+  // The device preferences (stage start time and the like), beside the save.
+  std::unique_ptr<engine::Prefs> devicePrefs_;
   bool slowGraphicForced_ = false;
 };

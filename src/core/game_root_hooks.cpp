@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "core/game_root.h"
+#include "core/project_utility_rewards.h"
 #include "core/sound_player.h"
 #include "engine/scene/camera_component.h"
 #include "playerdata/stage_data.h"
@@ -63,6 +64,9 @@ void GameRoot::WireUiHooks() {
   UiColors::SetHooks(std::move(colors));
 
   UiRewardHooks reward;
+  reward.rewardIcon = [](int rewardType, int rewardIdx) {
+    return ProjectUtility::GetRewardIconImg(rewardType, rewardIdx);
+  };
   reward.syncHUDCurrency = [](int currencyId) {
     if (GameRoot* root = Stored()) {
       root->UserData().SyncHUDCurrency(currencyId);

@@ -210,7 +210,8 @@ TEST_P(GameRootResume, QueuesThePopupsOneAfterAnother) {
   // Each popup holds its close action until the test closes it.
   std::vector<std::string> shown;
   std::function<void()> close;
-  root.screens.isHelperOpen = [&c] { return c.helperOpen; };
+  // The helpers open from stage 4 on.
+  mode.GetStageData().StageIdx = c.helperOpen ? 4 : 1;
   root.screens.openOfflineReward = [&](int seconds, std::function<void()> next) {
     shown.push_back("offline " + std::to_string(seconds));
     close = std::move(next);
@@ -240,7 +241,7 @@ TEST(GameRootResumeQueue, ANewResumeDropsTheUnshownPopups) {
   GameRoot& root = boot.Root();
   IUserDataMode& mode = *root.UserData().CurMode;
   mode.GetStageData().SlotState.Add(1, std::make_shared<SlotData>(1, 1, 1, 3.0f, 1));
-  root.screens.isHelperOpen = [] { return true; };
+  mode.GetStageData().StageIdx = 4;  // the helpers are open
   int helped = 0;
   std::vector<std::function<void()>> closes;
   root.screens.openOfflineReward = [&](int, std::function<void()> next) {

@@ -14,6 +14,7 @@
 #include "masterdata/tables.h"
 #include "playerdata/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "systems/shop_system.h"
 #include "ui/framework/popup_message.h"
 #include "ui/framework/ui_system.h"
 
@@ -159,6 +160,8 @@ TEST_P(GameRootStart, BootsAPlayerFromAnEmptyDataFolder) {
     EXPECT_EQ(root.CurGameType, GameType::Main);
     const StageData& stage = root.UserData().CurMode->GetStageData();
     EXPECT_EQ(stage.StageIdx, 1);
+    // The slow graphics mode also lowers the frame rate.
+    EXPECT_EQ(boot.runtime.TargetFrameRate(), c.slowGraphic ? 30 : 60);
     // The cheat panel goes with the data load.
     EXPECT_EQ(root.CheatWindow.Get(), nullptr);
   }
@@ -166,6 +169,16 @@ TEST_P(GameRootStart, BootsAPlayerFromAnEmptyDataFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameRootStart, ::testing::ValuesIn(kStartCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST(GameRootStart, ANoAdsRewardReachesTheShopAndTheBoost) {
+  RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  GameRoot& root = boot.Root();
+  root.UserData().SetReward(static_cast<int>(Config::RewardType::NoAds), 0, engine::BigInteger(1),
+                            false);
+  EXPECT_TRUE(root.ShopSystem().NoAds);
+  EXPECT_GT(root.UserData().BoostEndTime.Ticks(), TimeSystem::GetCurTime().Ticks());
+}
 
 TEST(GameRootStart, ReturningPlayerSendsOnlyLaunch) {
   engine::testing::TempFolder keep;

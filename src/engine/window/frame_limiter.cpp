@@ -28,6 +28,10 @@ FrameLimiter::FrameLimiter(int framesPerSecond, Clock clock, Sleep sleep)
       sleep_(std::move(sleep)),
       deadline_(clock_()) {}
 
+void FrameLimiter::SetFramesPerSecond(int framesPerSecond) {
+  period_ = PeriodOf(framesPerSecond);
+}
+
 void FrameLimiter::Wait() {
   deadline_ += period_;
   const std::chrono::nanoseconds now = clock_();

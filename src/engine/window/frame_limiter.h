@@ -19,6 +19,8 @@ class FrameLimiter {
   FrameLimiter(int framesPerSecond, Clock clock, Sleep sleep);
 
   void Wait();
+  // Takes effect from the next frame; below one frame a second counts as one.
+  void SetFramesPerSecond(int framesPerSecond);
 
   std::chrono::nanoseconds Period() const { return period_; }
 

@@ -76,5 +76,15 @@ TEST(FrameLimiter, KeepsTheAverageRateOverManyFrames) {
   EXPECT_NEAR(std::chrono::duration<double>(time.now).count(), 10.0, 1.0 / 60.0);
 }
 
+TEST(FrameLimiter, ANewRateHoldsFromTheNextFrame) {
+  FakeTime time;
+  FrameLimiter limiter = time.Limiter(60);
+  limiter.Wait();
+  limiter.SetFramesPerSecond(30);
+  const nanoseconds before = time.now;
+  limiter.Wait();
+  EXPECT_EQ(time.now - before, nanoseconds(33'333'333));
+}
+
 }  // namespace
 }  // namespace engine
