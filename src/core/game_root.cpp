@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#if WHISKER_CHEATS
+#include "core/cheat_window.h"
+#endif
 #include "core/materials.h"
 #include "core/project_utility_progress.h"
 #include "core/project_utility_rewards.h"
@@ -143,6 +146,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   SoundPlayer::RegisterAssets(assets);
   PopupMessage::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
+  // The play modes' scenes are loaded by address like the rest of the content.
+  if (engine::Runtime* runtime = engine::Runtime::Current()) {
+    SceneSystem::RegisterScenes(runtime->GetScenes());
+  }
   assets.RegisterTemplate(kAddress, [](engine::SceneObject& root) {
     auto& gameRoot = root.AddComponent<GameRoot>();
     engine::SceneObject& mainCanvas = root.CreateChild("MainCanvas");
@@ -156,7 +163,11 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
     engine::SceneObject& lock = mainCanvas.CreateChild("UILock");
     lock.SetActive(false);
     gameRoot.UILock = lock.GetHandle();
-    gameRoot.CheatWindow = root.CreateChild("CheatWindow").GetHandle();
+    engine::SceneObject& cheat = root.CreateChild("CheatWindow");
+#if WHISKER_CHEATS
+    cheat.AddComponent<::CheatWindow>();
+#endif
+    gameRoot.CheatWindow = cheat.GetHandle();
     gameRoot.DebugObj = root.CreateChild("DebugObj").GetHandle();
   });
 }

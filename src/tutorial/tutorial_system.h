@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Tutorials; so far none is ever loaded or active.
@@ -7,4 +8,6 @@ class TutorialSystem {
  public:
   void ClearRegisiter();
   bool IsActive(std::string_view compareKey) const;
+  // So far only logs: no tutorial exists to start.
+  void StartTutorial(const std::string& key, bool initCallback);
 };

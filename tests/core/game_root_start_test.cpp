@@ -282,6 +282,10 @@ TEST(GameRootModes, ChangeGameTypeSkipsTheRunningModeUnlessForced) {
   EXPECT_EQ(entered, 0);
   root.ChangeGameType(
       GameType::Main, false, [&entered] { ++entered; }, true);
+  // The entry completes once its scene has loaded, after the boot's own load.
+  for (int frame = 0; frame < 5 && entered == 0; ++frame) {
+    boot.Frame();
+  }
   EXPECT_EQ(entered, 1);
   root.ChangeGameType(
       GameType::None, false, [&entered] { ++entered; }, false);

@@ -154,6 +154,11 @@ class ProjectUtilityProgress : public ::testing::Test {
   void SetUp() override {
     engine::SetLogLevel(spdlog::level::off);
     ASSERT_TRUE(boot.Boot());
+    // The boot's entry into play loads its scene in the next frames, replacing what the active
+    // scene holds; the floor below goes in after that.
+    for (int frame = 0; frame < 10 && boot.runtime.GetScenes().IsLoading(); ++frame) {
+      boot.Frame();
+    }
     tables = MakeTables();
     ProjectUtility::SetMasterData(tables.get());
     Events().SetTables(tables.get());
@@ -631,9 +636,7 @@ class PlayModeSwitch : public ProjectUtilityProgress {
     std::filesystem::remove(User().GetSaveFilePath());
     User().mainData->SetLastLoginTime(engine::DateTime());
   }
-  bool SavedNow() {
-    return std::filesystem::exists(boot.Root().UserData().GetSaveFilePath());
-  }
+  bool SavedNow() { return std::filesystem::exists(boot.Root().UserData().GetSaveFilePath()); }
   CountingMode* mode = nullptr;
 };
 
@@ -652,6 +655,8 @@ TEST_F(PlayModeSwitch, LeavesTheModeNowAndStartsTheOtherAtTheFrameEnd) {
   EXPECT_EQ(boot.Root().CurGameType, GameType::Event);
   EXPECT_EQ(User().LastMode, GameType::Event);
   EXPECT_EQ(User().CurMode, User().eventData.get());
+  EXPECT_EQ(entered, 0) << "the entry completes once the mode's scene has loaded";
+  boot.Frame();
   EXPECT_EQ(entered, 1);
 }
 
@@ -673,6 +678,7 @@ TEST_F(PlayModeSwitch, ForcedSwitchReentersTheRunningType) {
   EXPECT_TRUE(SavedNow());
   EXPECT_EQ(mode->unloads, 1);
   boot.Frame();
+  boot.Frame();  // the mode's scene loads
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(boot.Root().CurGameType, GameType::Main);
   EXPECT_EQ(User().CurMode, User().mainData.get());

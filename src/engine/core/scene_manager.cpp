@@ -26,7 +26,25 @@ bool SceneManager::HasScene(std::string_view name) const {
 }
 
 void SceneManager::LoadScene(std::string name, Completion done) {
-  requests_.push_back({std::move(name), std::move(done), runtime_.GetTime().frameCount + 1});
+  Request request;
+  request.name = std::move(name);
+  request.done = std::move(done);
+  request.readyFrame = runtime_.GetTime().frameCount + 1;
+  requests_.push_back(std::move(request));
+}
+
+void SceneManager::UnloadActiveScene(std::function<void()> done) {
+  Request request;
+  request.unloaded = std::move(done);
+  request.unload = true;
+  request.readyFrame = runtime_.GetTime().frameCount + 1;
+  requests_.push_back(std::move(request));
+}
+
+void SceneManager::OnActiveSceneReleased(Released callback) {
+  if (callback) {
+    releasedCallbacks_.push_back(std::move(callback));
+  }
 }
 
 void SceneManager::DontDestroyOnLoad(SceneObject& object) {
@@ -49,12 +67,22 @@ void SceneManager::Progress() {
   Request request = std::move(requests_.front());
   requests_.pop_front();
 
+  if (request.unload) {
+    const std::string name = active_->Name();
+    ReleaseActive();
+    active_->name_.clear();
+    if (request.unloaded) {
+      detail::Guarded("scene unload completion", name, [&] { request.unloaded(); });
+    }
+    return;
+  }
+
   const auto builder = builders_.find(request.name);
   bool loaded = builder != builders_.end();
   if (!loaded) {
     Log().error("no scene named '{}'; staying in '{}'", request.name, active_->Name());
   } else {
-    Release(*active_);
+    ReleaseActive();
     // The same Scene object is reused, so a reference to the active scene never dangles.
     active_->name_ = request.name;
     auto& registry = runtime_.Registry();
@@ -83,8 +111,18 @@ void SceneManager::Release(Scene& scene) {
   }
 }
 
-void SceneManager::ReleaseAll() {
+void SceneManager::ReleaseActive() {
   Release(*active_);
+  // Taken first: a callback may already arrange the release of the next scene.
+  std::vector<Released> callbacks = std::move(releasedCallbacks_);
+  releasedCallbacks_.clear();
+  for (Released& callback : callbacks) {
+    detail::Guarded("scene release", active_->Name(), [&] { callback(); });
+  }
+}
+
+void SceneManager::ReleaseAll() {
+  ReleaseActive();
   Release(*persistent_);
 }
 

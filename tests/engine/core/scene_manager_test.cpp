@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -106,6 +109,79 @@ TEST_F(Scenes, QueuedLoadsRunInRequestOrderOnePerFrame) {
   runtime.Tick(kStep);
   EXPECT_THAT(done, ElementsAre("Title", "Restaurant"));
   EXPECT_FALSE(scenes.IsLoading());
+}
+
+TEST_F(Scenes, UnloadEmptiesTheActiveSceneInTurnWithTheLoads) {
+  SceneObject& kept = runtime.CreateObject("Kept");
+  DontDestroyOnLoad(kept);
+  std::vector<std::string> done;
+  scenes.LoadScene("Title", [&](bool) { done.push_back("loaded " + scenes.ActiveScene().Name()); });
+  scenes.UnloadActiveScene([&] {
+    done.push_back("unloaded, " + std::to_string(scenes.ActiveScene().RootCount()) + " roots");
+  });
+  EXPECT_TRUE(done.empty()) << "never inside the call";
+  runtime.Tick(kStep);
+  const Handle<SceneObject> logo = scenes.ActiveScene().Find("Logo");
+  ASSERT_TRUE(logo);
+  journal.clear();
+  runtime.Tick(kStep);
+  EXPECT_THAT(done, ElementsAre("loaded Title", "unloaded, 0 roots"));
+  EXPECT_FALSE(logo);
+  EXPECT_THAT(journal, ElementsAre("logo:disable", "logo:destroy"));
+  EXPECT_EQ(scenes.ActiveScene().Name(), "");
+  EXPECT_FALSE(scenes.IsLoading());
+  EXPECT_EQ(scenes.PersistentScene().Find("Kept"), &kept);
+
+  // An empty scene unloads again without complaint, and loads build into it as before.
+  bool again = false;
+  scenes.UnloadActiveScene([&] { again = true; });
+  runtime.Tick(kStep);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(Load("Restaurant"), true);
+  EXPECT_NE(scenes.ActiveScene().Find("Floor"), nullptr);
+}
+
+TEST_F(Scenes, ReleaseCallbackRunsOnceWhenTheSceneItWasGivenForGoes) {
+  // What takes the scene away, and whether that released the scene loaded first.
+  struct Case {
+    const char* what;
+    std::function<void(SceneManager&)> next;
+    bool released;
+  };
+  const Case cases[] = {
+      {"a load of another scene", [](SceneManager& s) { s.LoadScene("Restaurant"); }, true},
+      {"a load of the same scene", [](SceneManager& s) { s.LoadScene("Title"); }, true},
+      {"an unload", [](SceneManager& s) { s.UnloadActiveScene(); }, true},
+      {"a load that fails", [](SceneManager& s) { s.LoadScene("Nowhere"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Load("Title"), true);
+    const Handle<SceneObject> logo = scenes.ActiveScene().Find("Logo");
+    int calls = 0;
+    bool objectsGoneFirst = false;
+    scenes.OnActiveSceneReleased([&] {
+      ++calls;
+      objectsGoneFirst = !logo;
+    });
+    c.next(scenes);
+    runtime.Tick(kStep);
+    EXPECT_EQ(calls, c.released ? 1 : 0);
+    EXPECT_EQ(objectsGoneFirst, c.released);
+    // Given for one scene only: the next release does not call it again.
+    ASSERT_EQ(Load("Restaurant"), true);
+    ASSERT_EQ(Load("Title"), true);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(Scenes, ShuttingDownReleasesTheActiveScene) {
+  int calls = 0;
+  {
+    Runtime local;
+    local.GetScenes().OnActiveSceneReleased([&] { ++calls; });
+  }
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Scenes, ShuttingDownTheRuntimeDestroysEveryScene) {
