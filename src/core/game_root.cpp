@@ -52,6 +52,7 @@
 #include "systems/main_food_system.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
+#include "ui/framework/good_effect.h"
 #include "ui/framework/localize_string.h"
 #include "ui/framework/popup_message.h"
 #include "ui/framework/ui_system.h"
@@ -145,6 +146,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
   SoundPlayer::RegisterAssets(assets);
   PopupMessage::RegisterTemplate(assets);
+  GoodEffect::RegisterTemplates(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {

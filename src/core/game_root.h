@@ -93,8 +93,8 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   GameRoot& operator=(const GameRoot&) = delete;
 
   // The template the root is made from (the root object with its UI roots, canvases, lock
-  // screen, cheat panel and debug overlay) and the data assets its data load reads, from the
-  // loader's asset root.
+  // screen, cheat panel and debug overlay), the data assets its data load reads, the reward
+  // flights and the message popup, from the loader's asset root, and the play modes' scenes.
   static void RegisterAssets(engine::Assets& assets);
 
   // ---- bootstrap ----

@@ -78,6 +78,12 @@ void GameRoot::WireUiHooks() {
 
   PopupToastHooks toast;
   toast.currentStageIndex = currentStageIndex;
+  // The toast's reward only flies: it was granted when it was earned.
+  toast.playGoodsEffect = [](int rewardType, int rewardIdx, int rewardCount,
+                             std::function<void()> onLanded) {
+    ProjectUtility::PlayGoodsEffect({}, rewardType, rewardIdx, engine::BigInteger(rewardCount),
+                                    /*isCenterStart=*/true, std::move(onLanded));
+  };
   PopupToastmessage::SetHooks(std::move(toast));
 
   // Full-screen pages hide the restaurant behind them: its camera stops drawing meanwhile.

@@ -8,6 +8,7 @@
 #include "restaurant/in_game_system.h"
 #include "ui/framework/good_effect.h"
 #include "ui/framework/loading.h"
+#include "ui/framework/popup_toastmessage.h"
 #include "ui/framework/ui_color.h"
 #include "ui/framework/ui_system.h"
 
@@ -33,6 +34,25 @@ TEST(GameRootHooks, UiComponentsSeeTheRunningGame) {
   // With the root gone the hooks fall back to no play mode.
   EXPECT_EQ(UiColors::CurGameType(), UiColors::kGameTypeNone);
   EXPECT_FALSE(Loading::Hooks().currentStageIndex);
+}
+
+TEST(GameRootHooks, ToastRewardFliesToTheHudWithoutPayingAgain) {
+  RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  UserDataSystem& user = boot.Root().UserData();
+  const int gems = user.Cash.Value();
+  bool landed = false;
+  ASSERT_TRUE(PopupToastmessage::Hooks().playGoodsEffect);
+  PopupToastmessage::Hooks().playGoodsEffect(static_cast<int>(Config::RewardType::Currency),
+                                             static_cast<int>(Config::CurrencyID::Cash), 5,
+                                             [&landed] { landed = true; });
+  boot.Frame();
+  EXPECT_FALSE(boot.Root().UISystem().UIRootT()->GetComponentsInChildren<GoodEffect>().empty());
+  for (int frame = 0; frame < 300 && !landed; ++frame) {
+    boot.Frame();
+  }
+  EXPECT_TRUE(landed);
+  EXPECT_EQ(user.Cash.Value(), gems);
 }
 
 TEST(GameRootHooks, FullScreenPagesSwitchTheWorldCameraOff) {

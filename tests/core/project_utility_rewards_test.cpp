@@ -123,8 +123,10 @@ class RewardsTest : public ::testing::Test {
  protected:
   explicit RewardsTest(bool withFlightTemplates = true) : tables(MakeTables()) {
     engine::SetLogLevel(spdlog::level::err);
-    if (withFlightTemplates) {
-      GoodEffect::RegisterTemplates(boot.runtime.GetAssets());
+    // The root ships the flights; a build without their content is simulated by dropping them.
+    if (!withFlightTemplates) {
+      boot.runtime.GetAssets().UnregisterTemplate(GoodEffect::kGoodsAddress);
+      boot.runtime.GetAssets().UnregisterTemplate(GoodEffect::kPiggyAddress);
     }
     booted = boot.Boot();
     UiTables::SetSource([this] { return tables.get(); });

@@ -37,6 +37,10 @@ bool Assets::HasTemplate(std::string_view address) const {
   return templates_.find(std::string(address)) != templates_.end();
 }
 
+void Assets::UnregisterTemplate(std::string_view address) {
+  templates_.erase(std::string(address));
+}
+
 void Assets::Instantiate(std::string address, InstantiateCallback done, OwnerRef requester) {
   Request request;
   request.address = std::move(address);

@@ -43,6 +43,8 @@ class Assets {
 
   void RegisterTemplate(std::string address, TemplateBuilder builder);
   bool HasTemplate(std::string_view address) const;
+  // Later loads of the address fail as unknown; instances made before stay.
+  void UnregisterTemplate(std::string_view address);
 
   // The builder fills a new object named after the address, under parent (or as a root of the
   // active scene); OnCreate/OnEnable run once the whole tree is built. An unknown address, or

@@ -36,6 +36,7 @@ class PopupToastmessage : public Varnholt::UIBase {
   static constexpr float kHoldSeconds = 2.0f;
 
   static void SetHooks(PopupToastHooks hooks) { hooks_ = std::move(hooks); }
+  static const PopupToastHooks& Hooks() { return hooks_; }
 
   engine::Handle<engine::Text> title;
   engine::Handle<engine::Text> desc;
