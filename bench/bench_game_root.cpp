@@ -1,0 +1,103 @@
+// The running game without a restaurant floor: one frame of the booted root (player data,
+// shop, services, the one-second tick once a second), and the offline-earnings rule over a
+// late stage with every machine line open, the sum the return-to-game popup pays.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_boot.h"
+#include "core/game_root.h"
+#include "core/project_utility_rewards.h"
+#include "engine/core/runtime.h"
+#include "engine/device/data_folder.h"
+#include "engine/log/log.h"
+#include "masterdata/stage_machine_extention.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+#include "playerdata/stage_data.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "whisker-bench-root-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A booted root on the shipped content, in a scratch data folder.
+struct BootedGame {
+  BootedGame() : folder(scratch.Path()), boot(runtime, folder, kAssets, /*manualAds=*/true) {
+    engine::SetLogLevel(spdlog::level::err);
+    boot.Start();
+    for (int frame = 0; frame < 600 && !GameRoot::LoadComplete(); ++frame) {
+      Frame();
+    }
+  }
+  ~BootedGame() {
+    GameRoot::Destroy();
+    runtime.Tick(0.0f);
+  }
+  void Frame() {
+    boot.FrameStart();
+    runtime.Tick(kFrame);
+  }
+
+  static inline const std::filesystem::path kAssets =
+      std::filesystem::path(WHISKER_SOURCE_DIR) / "assets";
+  ScratchFolder scratch;
+  engine::DataFolder folder;
+  engine::Runtime runtime;
+  app::GameBoot boot;
+};
+
+void BM_RootFrame(benchmark::State& state) {
+  BootedGame game;
+  if (!GameRoot::LoadComplete()) {
+    state.SkipWithError("the game did not boot");
+    return;
+  }
+  for (auto _ : state) {
+    game.Frame();
+  }
+}
+BENCHMARK(BM_RootFrame);
+
+void BM_OfflineValueOfALateStage(benchmark::State& state) {
+  BootedGame game;
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  const auto* machines = tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageMachine>();
+  constexpr int kStage = 10;
+  if (machines == nullptr ||
+      Varnholt::StageMachineExtention::CalculateUpgradeTable(*machines, *tables, kStage, false)) {
+    state.SkipWithError("no upgrade table for the stage");
+    return;
+  }
+  StageData stage;
+  stage.StageIdx = kStage;
+  for (int machine = 1; machine <= 8; ++machine) {
+    stage.SlotState.Add(machine, std::make_shared<SlotData>(machine, 3, 40, 2.5f, 2));
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ProjectUtility::OfflineValueOf(stage, *machines, 7200, 1.25f));
+  }
+}
+BENCHMARK(BM_OfflineValueOfALateStage);
+
+}  // namespace
