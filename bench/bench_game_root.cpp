@@ -3,7 +3,6 @@
 // late stage with every machine line open, the sum the return-to-game popup pays.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,27 +18,11 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/stage_data.h"
+#include "scratch_folder.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "whisker-bench-root-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A booted root on the shipped content, in a scratch data folder.
 struct BootedGame {

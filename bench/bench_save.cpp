@@ -4,7 +4,6 @@
 // the store's own work over the buffer's.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,25 +12,9 @@
 #include "engine/log/log.h"
 #include "playerdata/save_codec.h"
 #include "playerdata/user_data_system.h"
+#include "scratch_folder.h"
 
 namespace {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "whisker-bench-save-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 const engine::DateTime kNow(639'000'000'000'000'000);
 
