@@ -20,10 +20,6 @@ Color ToColor(UiColor color, float alpha) {
   return Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * alpha)};
 }
 
-RectF ToRect(const UiScreenRect& rect) {
-  return RectF{rect.left, rect.top, rect.width, rect.height};
-}
-
 FillMethod ToFillMethod(Image::FillMethod method) {
   switch (method) {
     case Image::FillMethod::Vertical:
@@ -84,9 +80,9 @@ void EmitDrawList(UiSystem& ui, DrawList& list) {
 
   for (const UiDrawItem& item : items) {
     const DrawDepth depth{item.key.layer, item.key.order};
-    const RectF rect = ToRect(item.rect);
+    const RectF rect = item.rect;
     if (item.clipped)
-      list.PushClip(depth, ToRect(item.clip));
+      list.PushClip(depth, item.clip);
 
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       const Color color = ToColor(image->Color(), item.alpha);

@@ -45,7 +45,7 @@ int Depth(const SceneObject& object) {
   return depth;
 }
 
-UiScreenRect ToScreenRect(const UiRect& rect, float screenHeight) {
+RectF ToScreenRect(const UiRect& rect, float screenHeight) {
   return {rect.x, screenHeight - rect.YMax(), rect.width, rect.height};
 }
 

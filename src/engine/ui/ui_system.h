@@ -8,6 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
+#include "engine/render/rect.h"
 #include "engine/render/text_measurer.h"
 #include "engine/ui/ui_types.h"
 
@@ -18,16 +19,6 @@ class Graphic;
 class RectTransform;
 class Runtime;
 class SceneObject;
-
-// A rectangle on the screen as the renderer draws it: pixels, origin top-left, y down.
-struct UiScreenRect {
-  float left = 0.0f;
-  float top = 0.0f;
-  float width = 0.0f;
-  float height = 0.0f;
-
-  constexpr bool operator==(const UiScreenRect&) const = default;
-};
 
 // Draw order of an item: sorting layer, sorting order, then the order of the walk.
 struct UiSortKey {
@@ -41,13 +32,13 @@ struct UiSortKey {
 // One visible graphic, as the walk hands it to whoever draws. Valid during the call only.
 struct UiDrawItem {
   const Graphic* graphic = nullptr;  // an Image or a Text
-  UiScreenRect rect;                 // the unrotated box
+  RectF rect;                        // the unrotated box, in screen pixels (y down)
   float rotationDegrees = 0.0f;      // clockwise on screen, about the box centre
   bool flipX = false;
   bool flipY = false;
   UiSortKey key;
   bool clipped = false;
-  UiScreenRect clip;   // masks above it, intersected (valid when clipped)
+  RectF clip;          // masks above it, intersected (valid when clipped)
   float alpha = 1.0f;  // product of the canvas groups above it; the colour's own alpha apart
 };
 
