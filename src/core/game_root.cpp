@@ -52,9 +52,9 @@
 #include "systems/main_food_system.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
-#include "ui/framework/good_effect.h"
-#include "ui/framework/localize_string.h"
-#include "ui/framework/popup_message.h"
+#include "ui/framework/components/good_effect.h"
+#include "ui/framework/components/localize_string.h"
+#include "ui/framework/popups/popup_message.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/costume_system.h"
 

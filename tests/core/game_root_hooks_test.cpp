@@ -6,10 +6,10 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_mode.h"
 #include "restaurant/in_game_system.h"
-#include "ui/framework/good_effect.h"
-#include "ui/framework/loading.h"
-#include "ui/framework/popup_toastmessage.h"
-#include "ui/framework/ui_color.h"
+#include "ui/framework/components/good_effect.h"
+#include "ui/framework/components/loading.h"
+#include "ui/framework/components/ui_color.h"
+#include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/ui_system.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "playerdata/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "systems/shop_system.h"
-#include "ui/framework/popup_message.h"
+#include "ui/framework/popups/popup_message.h"
 #include "ui/framework/ui_system.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"
 #include "systems/event_system.h"
-#include "ui/framework/localize_string.h"
+#include "ui/framework/components/localize_string.h"
 
 namespace {
 

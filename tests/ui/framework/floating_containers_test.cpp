@@ -8,7 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "ui/framework/floating_ui_state_machine.h"
-#include "ui_test_fixture.h"
+#include "ui/framework/ui_test_fixture.h"
 
 // Widget classes live in the global namespace, as the game's do; their containers are named
 // after them.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/particle_emitter.h"
-#include "ui_test_fixture.h"
+#include "ui/framework/ui_test_fixture.h"
 
 namespace uiframe_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui_test_fixture.h"
+#include "ui/framework/ui_test_fixture.h"
 
 namespace uiframe_test {
 

@@ -19,11 +19,11 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/table_builder.h"
 #include "masterdata/tables.h"
-#include "ui/framework/good_effect.h"
-#include "ui/framework/loading.h"
-#include "ui/framework/localize_string.h"
-#include "ui/framework/ui_color.h"
-#include "ui/framework/ui_sound.h"
+#include "ui/framework/components/good_effect.h"
+#include "ui/framework/components/loading.h"
+#include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/ui_color.h"
+#include "ui/framework/components/ui_sound.h"
 
 namespace uitest {
 

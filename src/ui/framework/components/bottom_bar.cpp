@@ -1,4 +1,4 @@
-#include "ui/framework/bottom_bar.h"
+#include "ui/framework/components/bottom_bar.h"
 
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
@@ -6,8 +6,8 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "ui/framework/good_effect.h"
-#include "ui/framework/image_sprite.h"
+#include "ui/framework/components/good_effect.h"
+#include "ui/framework/components/image_sprite.h"
 
 void BottomComponent::SetButtonInteractable(bool on) {
   if (btn) {

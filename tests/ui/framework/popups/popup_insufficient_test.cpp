@@ -1,8 +1,8 @@
-#include "ui/framework/popup_insufficient.h"
+#include "ui/framework/popups/popup_insufficient.h"
 
 #include <gtest/gtest.h>
 
-#include "popup_test_fixture.h"
+#include "ui/framework/popups/popup_test_fixture.h"
 #include "ui/screens/collection/page_shop.h"
 
 namespace {

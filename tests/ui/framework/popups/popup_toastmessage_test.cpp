@@ -1,10 +1,10 @@
-#include "ui/framework/popup_toastmessage.h"
+#include "ui/framework/popups/popup_toastmessage.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "popup_test_fixture.h"
+#include "ui/framework/popups/popup_test_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/ui_sound.h"
+#include "ui/framework/components/ui_sound.h"
 
 #include "engine/core/runtime.h"
 #include "engine/ui/widgets/button.h"

@@ -1,7 +1,7 @@
-#include "ui/framework/button_pressed.h"
+#include "ui/framework/components/button_pressed.h"
 
 #include "engine/scene/animator_component.h"
-#include "ui/framework/ui_sound.h"
+#include "ui/framework/components/ui_sound.h"
 
 void ButtonPressed::OnCreate() {
   animator = GetComponent<engine::AnimatorComponent>();

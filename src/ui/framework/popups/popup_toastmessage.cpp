@@ -1,4 +1,4 @@
-#include "ui/framework/popup_toastmessage.h"
+#include "ui/framework/popups/popup_toastmessage.h"
 
 #include <optional>
 #include <span>
@@ -14,7 +14,7 @@
 #include "masterdata/localize_extention.h"
 #include "masterdata/shop_tables.h"
 #include "masterdata/stage_tables.h"
-#include "ui/framework/localize_string.h"
+#include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/framework/ui_anim.h"
+#include "ui/framework/components/ui_anim.h"
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"

@@ -1,4 +1,4 @@
-#include "ui/framework/localize_string.h"
+#include "ui/framework/components/localize_string.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/widgets/text.h"
-#include "ui_framework_fixture.h"
+#include "ui/framework/ui_framework_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/good_effect.h"
+#include "ui/framework/components/good_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/assets/assets.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "ui_framework_fixture.h"
+#include "ui/framework/ui_framework_fixture.h"
 
 namespace {
 

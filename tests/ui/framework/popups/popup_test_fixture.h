@@ -15,14 +15,14 @@
 #include "masterdata/general_tables.h"
 #include "masterdata/shop_tables.h"
 #include "masterdata/stage_tables.h"
-#include "ui/framework/popup_insufficient.h"
-#include "ui/framework/popup_message.h"
-#include "ui/framework/popup_toast_small.h"
-#include "ui/framework/popup_toastmessage.h"
+#include "ui/framework/popups/popup_insufficient.h"
+#include "ui/framework/popups/popup_message.h"
+#include "ui/framework/popups/popup_toast_small.h"
+#include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/screen_builder.h"
+#include "ui/framework/ui_framework_fixture.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/page_shop.h"
-#include "ui_framework_fixture.h"
 
 namespace popuptest {
 

@@ -7,12 +7,12 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "ui/framework/bottom_bar.h"
-#include "ui/framework/ui_anim.h"
-#include "ui/framework/ui_color.h"
-#include "ui/framework/ui_sound.h"
-#include "ui/framework/ui_text.h"
-#include "ui_framework_fixture.h"
+#include "ui/framework/components/bottom_bar.h"
+#include "ui/framework/components/ui_anim.h"
+#include "ui/framework/components/ui_color.h"
+#include "ui/framework/components/ui_sound.h"
+#include "ui/framework/components/ui_text.h"
+#include "ui/framework/ui_framework_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/ui_color.h"
+#include "ui/framework/components/ui_color.h"
 
 #include <cstddef>
 

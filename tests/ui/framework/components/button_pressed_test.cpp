@@ -1,4 +1,4 @@
-#include "ui/framework/button_pressed.h"
+#include "ui/framework/components/button_pressed.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/input/input_router.h"
 #include "engine/scene/animator_component.h"
 #include "engine/ui/widgets/image.h"
-#include "ui_framework_fixture.h"
+#include "ui/framework/ui_framework_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/loading.h"
+#include "ui/framework/components/loading.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "ui/framework/ui_color.h"
-#include "ui_framework_fixture.h"
+#include "ui/framework/components/ui_color.h"
+#include "ui/framework/ui_framework_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/ui_text.h"
+#include "ui/framework/components/ui_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/framework/popup_message.h"
+#include "ui/framework/popups/popup_message.h"
 
 #include <optional>
 #include <utility>
@@ -9,9 +9,9 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "ui/framework/good_effect.h"
-#include "ui/framework/localize_string.h"
-#include "ui/framework/popup_parts.h"
+#include "ui/framework/components/good_effect.h"
+#include "ui/framework/components/localize_string.h"
+#include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/framework/good_effect.h"
+#include "ui/framework/components/good_effect.h"
 
 #include <utility>
 
@@ -14,9 +14,9 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/shop_tables.h"
-#include "ui/framework/image_sprite.h"
-#include "ui/framework/localize_string.h"
-#include "ui/framework/ui_sound.h"
+#include "ui/framework/components/image_sprite.h"
+#include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/ui_sound.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/framework/loading.h"
+#include "ui/framework/components/loading.h"
 
 #include <optional>
 #include <string>
@@ -11,9 +11,9 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/stage_tables.h"
-#include "ui/framework/image_sprite.h"
-#include "ui/framework/localize_string.h"
-#include "ui/framework/ui_color.h"
+#include "ui/framework/components/image_sprite.h"
+#include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/ui_color.h"
 
 namespace {
 

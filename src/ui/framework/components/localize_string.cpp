@@ -1,4 +1,4 @@
-#include "ui/framework/localize_string.h"
+#include "ui/framework/components/localize_string.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/framework/popup_toast_small.h"
+#include "ui/framework/popups/popup_toast_small.h"
 
 #include <functional>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
-#include "ui/framework/localize_string.h"
+#include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
 
 namespace {
