@@ -14,10 +14,10 @@
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"
-#include "masterdata/stage_machine_extention.h"
+#include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/stage_data.h"
 #include "scratch_folder.h"
 
 namespace {

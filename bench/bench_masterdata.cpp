@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "masterdata/all_tables.h"
-#include "masterdata/stage_machine_extention.h"
+#include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/tables.h"
 
 // The test suites' table builder: plain C++ over the master-data layer, no test framework.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "playerdata/save_codec.h"
+#include "playerdata/save/save_codec.h"
 #include "playerdata/user_data_system.h"
 #include "scratch_folder.h"
 

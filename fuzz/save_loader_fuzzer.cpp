@@ -17,7 +17,7 @@
 #include "engine/log/log.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
-#include "playerdata/save_codec.h"
+#include "playerdata/save/save_codec.h"
 #include "playerdata/user_data_system.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/device/data_folder.h"
 #include "engine/device/device.h"
 #include "engine/log/log.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "services/services.h"
 #include "services/settings.h"

@@ -5,7 +5,7 @@
 #include "core/project_utility_rewards.h"
 #include "core/sound_player.h"
 #include "engine/scene/camera_component.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_system.h"
 #include "systems/event_system.h"

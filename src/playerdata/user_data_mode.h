@@ -6,8 +6,8 @@
 #include "engine/reactive/reactive_list.h"
 #include "engine/reactive/reactive_property.h"
 #include "engine/time/date_time.h"
-#include "playerdata/main_food_data.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/main_food_data.h"
+#include "playerdata/records/stage_data.h"
 
 // What one play mode (the main game or the live event) keeps of its own restaurant run.
 class IUserDataMode {

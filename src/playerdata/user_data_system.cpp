@@ -16,8 +16,8 @@
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
-#include "playerdata/save_codec.h"
-#include "playerdata/save_file.h"
+#include "playerdata/save/save_codec.h"
+#include "playerdata/save/save_file.h"
 #include "user_data_generated.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "restaurant/in_game_restaurant_stage.h"
 
 #include "core/game_root.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 
 namespace {

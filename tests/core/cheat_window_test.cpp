@@ -22,9 +22,9 @@
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
-#include "playerdata/costume_data.h"
-#include "playerdata/item_data.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/costume_data.h"
+#include "playerdata/records/item_data.h"
+#include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 
 namespace {

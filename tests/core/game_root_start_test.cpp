@@ -12,7 +12,7 @@
 #include "masterdata/define.h"
 #include "masterdata/table_builder.h"
 #include "masterdata/tables.h"
-#include "playerdata/stage_data.h"
+#include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "systems/shop_system.h"
 #include "ui/framework/popups/popup_message.h"

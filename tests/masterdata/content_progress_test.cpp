@@ -9,8 +9,8 @@
 #include <string>
 
 #include "masterdata/all_tables.h"
+#include "masterdata/shipped_tables.h"
 #include "masterdata/tables.h"
-#include "shipped_tables.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "player_data_fixture.h"
-#include "playerdata/save_codec.h"
-#include "playerdata/save_state_diff.h"
+#include "playerdata/player_data_fixture.h"
+#include "playerdata/save/save_codec.h"
+#include "playerdata/save/save_state_diff.h"
 #include "playerdata/user_data_system.h"
 #include "user_data_bfbs_generated.h"
 #include "user_data_generated.h"

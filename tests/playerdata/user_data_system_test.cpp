@@ -8,7 +8,7 @@
 
 #include "engine/core/runtime.h"
 
-#include "player_data_fixture.h"
+#include "playerdata/player_data_fixture.h"
 
 namespace player_data_test {
 namespace {

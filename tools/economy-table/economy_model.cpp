@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "masterdata/all_tables.h"
-#include "masterdata/stage_machine_extention.h"
+#include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/tables.h"
 
 namespace economy {

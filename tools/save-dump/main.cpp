@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "playerdata/save_codec.h"
+#include "playerdata/save/save_codec.h"
 #include "user_data_bfbs_generated.h"
 #include "user_data_generated.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/widgets/text.h"
+#include "masterdata/derived/localize_extention.h"
 #include "masterdata/localize.h"
-#include "masterdata/localize_extention.h"
 
 std::string UiTables::Text(std::string_view key) {
   const auto* table = Table<Varnholt::Localize>();
