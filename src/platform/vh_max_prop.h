@@ -8,7 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "platform/platform_hooks.h"
-#include "services/ad_service.h"
+#include "services/ads/ad_service.h"
 
 namespace engine {
 class Runtime;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "services/task_queue.h"
+#include "services/support/task_queue.h"
 
 namespace services {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/task_queue.h"
+#include "services/support/task_queue.h"
 
 namespace services {
 

@@ -2,9 +2,9 @@
 
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"
-#include "services/local_ad_service.h"
-#include "services/local_sign_in_service.h"
-#include "services/local_store.h"
+#include "services/account/local_sign_in_service.h"
+#include "services/ads/local_ad_service.h"
+#include "services/store/local_store.h"
 
 namespace services {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "services/ad_service.h"
+#include "services/account/cloud_store.h"
+#include "services/account/sign_in_service.h"
+#include "services/ads/ad_service.h"
 #include "services/analytics_sink.h"
-#include "services/cloud_store.h"
 #include "services/notification_service.h"
 #include "services/quiet_services.h"
 #include "services/remote_config.h"
 #include "services/settings.h"
-#include "services/sign_in_service.h"
-#include "services/store_service.h"
-#include "services/task_queue.h"
+#include "services/store/store_service.h"
+#include "services/support/task_queue.h"
 #include "services/url_opener.h"
 
 namespace engine {

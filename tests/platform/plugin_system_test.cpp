@@ -18,7 +18,7 @@
 #include "masterdata/tables.h"
 #include "platform/local_notification.h"
 #include "platform/varnholt_native.h"
-#include "services/local_ad_service.h"
+#include "services/ads/local_ad_service.h"
 #include "services/notification_service.h"
 #include "services/services.h"
 #include "services/url_opener.h"

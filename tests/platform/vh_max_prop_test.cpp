@@ -16,7 +16,7 @@
 #include "engine/time/clock.h"
 #include "platform/recording_analytics_sink.h"
 #include "platform/vh_analytics_prop.h"
-#include "services/local_ad_service.h"
+#include "services/ads/local_ad_service.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
-#include "test_support.h"
+#include "services/test_support.h"
 
 namespace services {
 namespace {

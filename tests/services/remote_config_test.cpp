@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "services/test_support.h"
 
 namespace services {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/device/data_folder.h"
 #include "engine/time/clock.h"
+#include "services/test_support.h"
 #include "services/url_opener.h"
-#include "test_support.h"
 
 namespace services {
 namespace {

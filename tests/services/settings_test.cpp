@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "test_support.h"
+#include "services/test_support.h"
 
 namespace services {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/sign_in_service.h"
-#include "services/task_queue.h"
+#include "services/account/sign_in_service.h"
+#include "services/support/task_queue.h"
 
 namespace services {
 

@@ -1,4 +1,4 @@
-#include "services/local_sign_in_service.h"
+#include "services/account/local_sign_in_service.h"
 
 #include <algorithm>
 #include <system_error>
@@ -7,8 +7,8 @@
 
 #include "engine/device/json_file.h"
 #include "engine/log/log.h"
-#include "services/secure_random.h"
-#include "services/sha256.h"
+#include "services/support/secure_random.h"
+#include "services/support/sha256.h"
 
 namespace services {
 namespace {

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "services/ad_service.h"
+#include "services/ads/ad_service.h"
 
 namespace engine {
 class Clock;

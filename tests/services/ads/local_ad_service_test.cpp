@@ -1,4 +1,4 @@
-#include "services/local_ad_service.h"
+#include "services/ads/local_ad_service.h"
 
 #include <gtest/gtest.h>
 

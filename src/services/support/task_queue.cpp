@@ -1,4 +1,4 @@
-#include "services/task_queue.h"
+#include "services/support/task_queue.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "services/cloud_store.h"
+#include "services/account/cloud_store.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "test_support.h"
+#include "services/test_support.h"
 
 namespace services {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/local_store.h"
+#include "services/store/local_store.h"
 
 #include <algorithm>
 #include <system_error>
@@ -8,7 +8,7 @@
 
 #include "engine/device/json_file.h"
 #include "engine/log/log.h"
-#include "services/secure_random.h"
+#include "services/support/secure_random.h"
 
 namespace services {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "services/store_service.h"
-#include "services/task_queue.h"
+#include "services/store/store_service.h"
+#include "services/support/task_queue.h"
 
 namespace services {
 

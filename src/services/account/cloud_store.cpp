@@ -1,4 +1,4 @@
-#include "services/cloud_store.h"
+#include "services/account/cloud_store.h"
 
 #include <sqlite3.h>
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "services/task_queue.h"
+#include "services/support/task_queue.h"
 
 struct sqlite3;
 

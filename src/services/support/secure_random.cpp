@@ -1,10 +1,10 @@
-#include "services/secure_random.h"
+#include "services/support/secure_random.h"
 
 #include <sys/random.h>
 
 #include <cerrno>
 
-#include "services/sha256.h"
+#include "services/support/sha256.h"
 
 namespace services {
 

@@ -1,4 +1,4 @@
-#include "services/local_sign_in_service.h"
+#include "services/account/local_sign_in_service.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "services/sha256.h"
-#include "test_support.h"
+#include "services/support/sha256.h"
+#include "services/test_support.h"
 
 namespace services {
 namespace {

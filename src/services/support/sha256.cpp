@@ -1,4 +1,4 @@
-#include "services/sha256.h"
+#include "services/support/sha256.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "services/local_store.h"
+#include "services/store/local_store.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "services/test_support.h"
 
 namespace services {
 namespace {

@@ -1,10 +1,10 @@
-#include "services/sha256.h"
+#include "services/support/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "services/secure_random.h"
+#include "services/support/secure_random.h"
 
 namespace services {
 namespace {
