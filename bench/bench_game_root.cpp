@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/game_boot.h"
-#include "core/game_root.h"
 #include "core/project_utility_rewards.h"
+#include "core/root/game_root.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <variant>
 
-#include "core/game_root.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/device.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
 #include "engine/core/handle.h"
 #include "engine/log/log.h"
 #include "masterdata/define.h"

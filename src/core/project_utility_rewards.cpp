@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/game_root.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"

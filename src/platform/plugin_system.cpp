@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "masterdata/define.h"

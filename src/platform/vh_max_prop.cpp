@@ -1,6 +1,6 @@
 #include "platform/vh_max_prop.h"
 
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "platform/analytics_catalogue.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/log/log.h"

@@ -1,6 +1,6 @@
 #include "restaurant/in_game_mode.h"
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
 #include "ui/framework/ui_system.h"

@@ -1,6 +1,6 @@
 #include "restaurant/in_game_restaurant_stage.h"
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/config.h"
-#include "core/game_root.h"
-#include "core/scene_system.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/root/scene_system.h"
+#include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/routine/awaitables.h"
 #include "masterdata/define.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/game_root.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/time/date_time.h"
 #include "playerdata/user_data_system.h"
 #include "systems/shop_system.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/game_root.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/math/big_integer.h"
 #include "engine/time/date_time.h"
 #include "masterdata/event_tables.h"

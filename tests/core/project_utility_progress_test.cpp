@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/game_root.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/math/big_integer.h"
 #include "engine/time/date_time.h"
-#include "game_root_fixture.h"
 #include "masterdata/define.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/general_tables.h"

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
 #include "engine/device/prefs.h"
 #include "engine/log/log.h"
 #include "engine/ui/widgets/text.h"
-#include "game_root_fixture.h"
 #include "masterdata/all_tables.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/table_builder.h"

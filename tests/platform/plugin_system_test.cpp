@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/test_files.h"

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 #include "engine/time/clock.h"
 #include "platform/recording_analytics_sink.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/config.h"
-#include "core/count_down_observable.h"
+#include "core/time/count_down_observable.h"
 #include "core/utility.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"

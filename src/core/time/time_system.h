@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/count_down_observable.h"
+#include "core/time/count_down_observable.h"
 #include "engine/net/http_client.h"
 #include "engine/routine/routine.h"
 #include "engine/time/clock.h"

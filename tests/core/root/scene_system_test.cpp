@@ -1,4 +1,4 @@
-#include "core/scene_system.h"
+#include "core/root/scene_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_root.h"
-#include "core/sound_player.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
+#include "core/sound/sound_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
-#include "game_root_fixture.h"
 #include "masterdata/event_tables.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"

@@ -1,4 +1,4 @@
-#include "core/sound_player.h"
+#include "core/sound/sound_player.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/space_audio_listner.h"
+#include "core/sound/space_audio_listner.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"

@@ -1,9 +1,9 @@
 #include <functional>
 #include <utility>
 
-#include "core/game_root.h"
 #include "core/project_utility_rewards.h"
-#include "core/sound_player.h"
+#include "core/root/game_root.h"
+#include "core/sound/sound_player.h"
 #include "engine/scene/camera_component.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"

@@ -1,4 +1,4 @@
-#include "core/count_down_observable.h"
+#include "core/time/count_down_observable.h"
 
 #include <memory>
 #include <utility>

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game_root.h"
-#include "core/sound_player.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
+#include "core/sound/sound_player.h"
 #include "engine/ui/canvas.h"
-#include "game_root_fixture.h"
 #include "masterdata/define.h"
 #include "masterdata/table_builder.h"
 #include "masterdata/tables.h"

@@ -1,4 +1,4 @@
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 
 #include <cstdlib>
 #include <memory>

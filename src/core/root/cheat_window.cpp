@@ -1,4 +1,4 @@
-#include "core/cheat_window.h"
+#include "core/root/cheat_window.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
 #include "engine/core/runtime.h"
 #include "engine/math/big_integer.h"
 #include "masterdata/costume_tables.h"

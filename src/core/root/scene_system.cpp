@@ -1,9 +1,9 @@
-#include "core/scene_system.h"
+#include "core/root/scene_system.h"
 
 #include <utility>
 
-#include "core/game_root.h"
-#include "core/sound_player.h"
+#include "core/root/game_root.h"
+#include "core/sound/sound_player.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/log/log.h"

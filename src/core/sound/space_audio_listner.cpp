@@ -1,4 +1,4 @@
-#include "core/space_audio_listner.h"
+#include "core/sound/space_audio_listner.h"
 
 #include "engine/core/scene_object.h"
 

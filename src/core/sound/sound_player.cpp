@@ -1,4 +1,4 @@
-#include "core/sound_player.h"
+#include "core/sound/sound_player.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
 #include "engine/scene/camera_component.h"
-#include "game_root_fixture.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_mode.h"
 #include "restaurant/in_game_system.h"

@@ -1,4 +1,4 @@
-#include "core/game_root.h"
+#include "core/root/game_root.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,15 +7,15 @@
 #include <utility>
 
 #if WHISKER_CHEATS
-#include "core/cheat_window.h"
+#include "core/root/cheat_window.h"
 #endif
 #include "core/materials.h"
 #include "core/project_utility_progress.h"
 #include "core/project_utility_rewards.h"
-#include "core/scene_system.h"
-#include "core/sound_player.h"
-#include "core/time_system.h"
-#include "core/timer_system.h"
+#include "core/root/scene_system.h"
+#include "core/sound/sound_player.h"
+#include "core/time/time_system.h"
+#include "core/time/timer_system.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"

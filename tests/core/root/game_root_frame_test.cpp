@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/game_root.h"
-#include "core/time_system.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
+#include "core/time/time_system.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "game_root_fixture.h"
 #include "masterdata/tables.h"
 #include "platform/varnholt_native.h"
 #include "playerdata/records/ability_data.h"

@@ -1,10 +1,10 @@
-#include "core/count_down_observable.h"
+#include "core/time/count_down_observable.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/time_system.h"
+#include "core/time/time_system.h"
 #include "engine/core/runtime.h"
 
 namespace {

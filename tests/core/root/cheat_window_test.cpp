@@ -1,4 +1,4 @@
-#include "core/cheat_window.h"
+#include "core/root/cheat_window.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/game_root.h"
+#include "core/root/game_root.h"
+#include "core/root/game_root_fixture.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/big_integer.h"
-#include "game_root_fixture.h"
 #include "masterdata/costume_tables.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
