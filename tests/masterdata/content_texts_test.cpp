@@ -52,6 +52,7 @@ const char* const kFixedKeys[] = {
     "str_event_remaining_time",
     "str_event_start_time",
     "str_free",
+    "str_goto_shop",
     "str_helper_invite_next",
     "str_level",
     "str_max",

@@ -49,6 +49,7 @@ UI = {
                          "現在再生できる広告がありません。しばらくしてからお試しください。",
                          "No hay anuncios disponibles ahora. Inténtalo en un momento.",
                          "Nenhum anúncio disponível agora. Tente daqui a pouco."),
+    "str_goto_shop": ("Go to shop", "상점으로", "ショップへ", "Ir a la tienda", "Ir à loja"),
     "str_toast_notenough_gem": ("Not enough gems.", "보석이 부족해요.", "ジェムが足りません。",
                                 "No tienes suficientes gemas.", "Gemas insuficientes."),
     "str_upgrade_allclear": ("Coming soon!", "곧 열려요!", "近日公開！", "¡Muy pronto!", "Em breve!"),

@@ -41,7 +41,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupInsufficient& popup) {
       b.Node(panel, "GoShopBtn", RectSpec::At({0.5f, 0.0f}, {320.0f, 100.0f}, {0.0f, 90.0f}));
   Picture(shop, nullptr, kShopButton, true);
   popup.GoShopBtn = &shop.AddComponent<engine::Button>();
-  LocalizedLabel(b.Node(shop, "Label"), "str_confirm", 36.0f, engine::UiColor::White());
+  LocalizedLabel(b.Node(shop, "Label"), "str_goto_shop", 36.0f, engine::UiColor::White());
 
   b.Animator(popup, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));
 }
