@@ -26,7 +26,8 @@ void Prefs::Load() {
   auto read = ReadJsonObjectFile(file_, kMaxPrefsBytes);
   switch (read.status) {
     case JsonFileStatus::Missing:
-      Log().warn("prefs: no file at \"{}\", starting empty", file_.string());
+      // The first run of a fresh install: nothing is wrong.
+      Log().info("prefs: no file at \"{}\" yet, starting empty", file_.string());
       return;
     case JsonFileStatus::Unreadable:
       Log().warn("prefs: cannot read \"{}\" (or it is too large), starting empty", file_.string());

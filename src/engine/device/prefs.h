@@ -19,7 +19,7 @@ class Prefs {
 
   // Loads the file. A missing file starts empty; so does a damaged one, which is first moved
   // aside ("prefs.json.corrupt", then ".corrupt.1" ...) so nothing in it is lost by a later
-  // Save. Both are logged as warnings.
+  // Save, with a warning.
   explicit Prefs(std::filesystem::path file);
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
