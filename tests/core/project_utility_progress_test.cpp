@@ -41,6 +41,7 @@ namespace {
 using ::testing::ElementsAre;
 using Varnholt::testing::AddRows;
 using Varnholt::testing::DefineRow;
+using Varnholt::testing::TextRow;
 using Open = Config::ContentsOpenType;
 
 constexpr int kStage = 3;
@@ -90,14 +91,6 @@ Varnholt::ShopPackageData PackageRow(int idx, int type) {
   Varnholt::ShopPackageData row;
   row.idx(idx);
   row.package_type(type);
-  return row;
-}
-
-Varnholt::LocalizeData TextRow(std::string key, std::string en) {
-  Varnholt::LocalizeData row;
-  row.idx(std::move(key));
-  row.ko(en);
-  row.en(std::move(en));
   return row;
 }
 

@@ -41,6 +41,7 @@ namespace {
 using game_root_testing::RootBoot;
 using Varnholt::testing::AddRows;
 using Varnholt::testing::DefineRow;
+using Varnholt::testing::TextRow;
 
 constexpr int kStage = 1;
 constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
@@ -79,14 +80,6 @@ Varnholt::CostumeInfoData Costume(int idx, int parts) {
   return row;
 }
 
-Varnholt::LocalizeData Text(std::string key, std::string en) {
-  Varnholt::LocalizeData row;
-  row.idx(std::move(key));
-  row.en(en);
-  row.ko(std::move(en));
-  return row;
-}
-
 // Machines 1 (value 100) and 2 (value 50) of stage 1, levels up to 10; hair costumes 1001 and
 // 1002, body 2001; the merge rules of grades 1, 2, 3 and 11; the booster-time ability.
 std::unique_ptr<Varnholt::Tables> MakeTables() {
@@ -110,9 +103,9 @@ std::unique_ptr<Varnholt::Tables> MakeTables() {
   ability.upgrade_cost(kUpgradeCost);
   ability.upgrade_cost_add(kUpgradeCostAdd);
   AddRows<Varnholt::AbilityInfo>(*tables, {ability});
-  AddRows<Varnholt::Localize>(
-      *tables, {Text("str_popup_levelreset_title", "Ability refund"),
-                Text("str_noads_refund_gem", "Your gems are back"), Text("str_confirm", "OK")});
+  AddRows<Varnholt::Localize>(*tables, {TextRow("str_popup_levelreset_title", "Ability refund"),
+                                        TextRow("str_noads_refund_gem", "Your gems are back"),
+                                        TextRow("str_confirm", "OK")});
   EXPECT_TRUE(tables->BuildLookups().empty());
   return tables;
 }

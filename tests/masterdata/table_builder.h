@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "masterdata/define.h"
+#include "masterdata/localize.h"
 #include "masterdata/table_source.h"
 #include "masterdata/tables.h"
 
@@ -35,6 +36,15 @@ inline DefineData DefineRow(std::string key, int value) {
   DefineData row;
   row.idx(std::move(key));
   row.value(value);
+  return row;
+}
+
+// A text row with the same words for English and Korean, the two languages tests switch between.
+inline LocalizeData TextRow(std::string key, std::string en) {
+  LocalizeData row;
+  row.idx(std::move(key));
+  row.ko(en);
+  row.en(std::move(en));
   return row;
 }
 

@@ -27,6 +27,7 @@ namespace {
 
 using Varnholt::testing::AddRows;
 using Varnholt::testing::DefineRow;
+using Varnholt::testing::TextRow;
 constexpr const char* kStorePage = "https://example.invalid/whisker-bistro";
 
 Varnholt::LocalPushData PushRow(int idx, std::string title, std::string desc) {
@@ -34,13 +35,6 @@ Varnholt::LocalPushData PushRow(int idx, std::string title, std::string desc) {
   row.idx(idx);
   row.title(std::move(title));
   row.desc(std::move(desc));
-  return row;
-}
-
-Varnholt::LocalizeData TextRow(std::string key, std::string en) {
-  Varnholt::LocalizeData row;
-  row.idx(std::move(key));
-  row.en(std::move(en));
   return row;
 }
 
