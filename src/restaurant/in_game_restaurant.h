@@ -1,19 +1,30 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/config.h"
 #include "engine/core/handle.h"
+#include "engine/math/vector.h"
 #include "restaurant/in_game_mode.h"
 
 class Customer;
+class ICustomer;
+class IStaff;
 class InGameRestaurantStage;
+struct StageLayout;
 
-// The restaurant play mode; so far it only keeps what it was asked to create and run, puts no
-// guest, car or cat on the floor, and hands cars and cats over on the next frame.
+// The restaurant play mode of one stage: it loads the stage's floor, keeps the guests and cats
+// on it with their pools, steps them every frame in one fixed order, and runs the dispatcher
+// that hands jobs to the free cats whenever something on the floor changes.
 class InGameRestaurant : public InGameMode {
  public:
+  // What was asked of the mode, in order: the upgrades' effects are checked against these.
   struct CustomerRequest {
     int order = 0;
     int group = -1;
@@ -27,23 +38,49 @@ class InGameRestaurant : public InGameMode {
     bool isHelper = false;
   };
 
-  // A walk-in with this order and group; loadComp is never called, as no walk-in exists yet.
+  InGameRestaurant();
+  ~InGameRestaurant() override;
+
+  void Load() override;
+  void UnLoad() override;
+
+  // A walk-in from the pool, handed over on the next frame; a guest for whom no seat is free
+  // goes back to the pool and loadComp is not called.
   void CreateCustomer(int order, int group, std::function<void(Customer*)> loadComp);
-  // A car; loadComp receives order on the next frame, unless the mode is gone by then.
+  // Cars come with the drive-through; the order is handed back on the next frame.
   void CreateCar(int order, std::function<void(int)> loadComp);
-  // Spaces the drive-through queue.
   void MoveCar();
-  // A cat of the type; loadComp runs on the next frame, unless the mode is gone by then.
+  // A cat of the type, set up on the next frame; loadComp runs then.
   void CreateStaff(Config::StaffType type, int index, int eventstaffIdx, bool isSelf, bool isClosed,
                    bool isHelper, std::function<void()> loadComp);
-  // The staff dispatcher run.
+  // Takes the cat off the floor; it is destroyed once the current step is over.
+  void RemoveStaff(IStaff& staff);
+
+  // The staff dispatcher: order taking, cooking and carrying, then cats off shared spots.
   void ActionNextStaff();
+  IStaff* FindIdleStaff(Config::StaffType staff, engine::Vec3 target) const;
+  IStaff* FindIdleStaff(Config::StaffType staff) const;
+  IStaff* FindEnableSlotTypeWorkStaff(int foodSlotIdx) const;
+  ICustomer* FindCustomerWaitingFood(int foodItem) const;
+  ICustomer* FindCustomerCompleteFood(int foodItem) const;
+  int GetClosedStaff(int staffType) const;
+  IStaff* GetUserCharacter() const;
+  ICustomer* GetActiveCustomer(int order) const;
+
+  // A stable sum of everything on the floor that decides what happens next, for replays.
+  std::uint64_t FloorChecksum() const;
 
   // The loaded stage floor, or null before it has arrived.
   InGameRestaurantStage* GetStage() const { return CurInGameStage.Get(); }
   engine::Handle<InGameRestaurantStage> CurInGameStage;
+  // Why the floor did not load (a missing or broken layout); empty while all is well.
+  const std::optional<std::string>& LoadError() const { return loadError_; }
 
-  // What was asked so far, in order, and what was handed over.
+  Config::StageType StageType = Config::StageType::Diner;
+  int StageIdx = 0;
+  std::vector<ICustomer*> activecustomer;
+  std::vector<IStaff*> activeWaiter;
+
   std::vector<CustomerRequest> CustomerRequests;
   std::vector<int> CarRequests;
   std::vector<int> ArrivedCars;
@@ -51,4 +88,29 @@ class InGameRestaurant : public InGameMode {
   int ArrivedStaffCount = 0;
   int MoveCarCount = 0;
   int ActionNextStaffCount = 0;
+
+ protected:
+  void OnCreate() override;
+  void Update(float deltaTime) override;
+
+ private:
+  void HandOverCustomer(int order, int group, const std::function<void(Customer*)>& loadComp);
+  void HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
+  void ReturnCustomer(ICustomer& customer);
+  void SetUpStage(StageLayout layout);
+  void Phase1OrderTaking();
+  void Phase2CookingAndCarrying();
+  void Phase3FreeSpots();
+
+  std::vector<std::unique_ptr<Customer>> customerStore_;
+  std::deque<Customer*> customerPool_;
+  std::vector<std::unique_ptr<IStaff>> staffStore_;
+  // Cats taken off during a step, destroyed after it.
+  std::vector<std::unique_ptr<IStaff>> leaving_;
+  std::optional<std::string> loadError_;
+  bool noSeatLogged_ = false;
+  bool loaded_ = false;
+  // A dispatcher run started inside another waits for it to finish and runs again then.
+  bool dispatching_ = false;
+  bool dispatchAgain_ = false;
 };

@@ -1,17 +1,83 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
-// The loaded stage floor; so far it has no desks or customer groups of its own and only records
-// in the player data the extra desks and groups that stage upgrades open.
+#include "core/config.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/math/vector.h"
+#include "restaurant/in_game_astar.h"
+#include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_pass_section.h"
+#include "restaurant/in_game_restaurant_slot_group.h"
+#include "restaurant/stage_layout.h"
+
+class Customer;
+class InGameRestaurant;
+
+// The loaded stage floor: its grid, desks, pass counters, machine lines and resting spots, set
+// up from the stage's layout and the player's stage record, and the searches the dispatcher,
+// the cats and the guests make on it.
 class InGameRestaurantStage : public engine::Component {
  public:
-  // One more extra desk and its guests in the stage record, then the debounced save.
-  void OpenDesk();
-  // One more customer group in the stage record, then the debounced save.
-  void OpenGroup();
+  // Sets the floor up and fills it with guests and cats; LoadComplete runs at the end.
+  void Init(InGameRestaurant& restaurant, StageLayout layout,
+            const std::function<void()>& LoadComplete);
 
-  // How often each was asked for on this floor.
+  // Stage-upgrade effects: one more extra desk (its guests come when it is opened) and one
+  // more customer group, recorded in the stage data with the debounced save.
+  void OpenDesk();
+  void OpenGroup();
+  void UpdateSlotOpenStatus();
+
+  InGameRestaurantDesk* FindEmptyDeskAndEnter(Customer& customer);
+  int GetSubDeskSeat(int idx) const;
+  InGameRestaurantDesk* GetFirstDesk() const;
+  // The first idle copy of the machine, switched to Process at once; null when none is idle.
+  InGameRestaurantSlot* FindEnableWorkSlotAndEnter(int slotGroup);
+  // The least-loaded counter, the nearest among equally loaded ones; the portion is booked
+  // there. Null on a floor without counters.
+  InGameRestaurantPassSection* FindFewSectionAndAddFood(const Config::FoodInfo& foodInfo,
+                                                        engine::Vec3 staffPosition);
+  InGameRestaurantPassSection* FindSectionWithFood(int foodSlotIdx);
+  InGameRestaurantSlotGroup* GetSlotGroup(int idx) const;
+  // The resting spots of the type: SpawnGroup on a Diner stage and for chefs, the cashier
+  // spots for cashiers elsewhere.
+  const std::vector<engine::Vec3>& GetSpawnTransform(int staffType) const;
+
+  // The dispatcher of the restaurant this floor belongs to.
+  void RunDispatcher();
+  // The machines' cooling, in line order.
+  void Tick(float deltaTime);
+
+  InGameRestaurant* Restaurant() const { return restaurant_.Get(); }
+  bool IsSetUp() const { return setUp_; }
+
+  InGameAstar Astar;
+  StageLayout Layout;
+  int StageIdx = 0;
+  Config::StageType StageType = Config::StageType::Diner;
+  std::vector<engine::Vec3> SpawnGroup;
+  std::vector<engine::Vec3> CashierSpawnGroup;
+  engine::Vec3 EventStaffTrans;
+  engine::Vec3 EnterTrans;
+  engine::Vec3 ExitTrans;
+  std::vector<std::unique_ptr<InGameRestaurantDesk>> DeskList;
+  std::vector<std::unique_ptr<InGameRestaurantDesk>> SubDeskList;
+  std::vector<std::unique_ptr<InGameRestaurantPassSection>> PassSections;
+  std::vector<std::unique_ptr<InGameRestaurantSlotGroup>> SlotList;
+
+  // How often each upgrade reached this floor.
   int OpenDeskCount = 0;
   int OpenGroupCount = 0;
+
+ private:
+  void SetUpPaths(InGameRestaurantDesk& desk);
+
+  engine::Handle<InGameRestaurant> restaurant_;
+  bool setUp_ = false;
+  // Order of the counters by distance, reused by every choice.
+  std::vector<std::size_t> sectionOrder_;
 };

@@ -7,21 +7,40 @@
 #include "playerdata/game_type.h"
 #include "restaurant/in_game_mode.h"
 
-// Stage flow between play modes; so far it keeps the registered play mode, switches between
-// main and event play without rebuilding the mode's systems, and enters a mode by loading its
-// scene, which holds no restaurant floor yet.
+class StageData;
+
+// Stage flow: enters a play mode's stage, moves the main road to its next stage, switches
+// between main and event play, and hands the registered play mode to whoever asks.
 class InGameSystem {
  public:
-  // So far: loads the mode's scene; action runs once it is up.
+  // Entry into a play mode from the root: the machine table of the stage, then the stage's
+  // scene; action runs once it is up.
   void ChangeMode(GameType type, std::function<void()> action);
-  void NextGameStage(bool Init);
+  // Loads the stage's scene; its play mode sets the floor up.
+  void StartGame(GameType type, std::function<void()> loadCallback);
+  // Moves the current mode to its next stage (clear reward, analytics, a fresh stage record,
+  // money 0) and starts it; with Init only builds the first stage's record of a new player.
+  // Refused (false, nothing changed) while another stage start is in flight, and on the last
+  // stage that has a StageSet row.
+  bool NextGameStage(bool Init);
+  // Fills a stage record afresh from the master data: one machine line per StageMachine row,
+  // a cashier and (unless a Diner) a chef, the guest, car and group counts of the stage.
+  static void RebuildStage(StageData& stage, int stageIdx);
+  // The end of a stage's set-up: the start-of-play queue, which for now only ends the start.
+  void InitPopups();
+  // The floor of the started stage could not load; the start is over all the same.
+  void StageStartFailed() { stageStartInFlight_ = false; }
+  bool IsStageStartInFlight() const { return stageStartInFlight_; }
+  bool firstInit = false;
+  // Empties the start-of-play queue; cleared when a play mode is entered.
+  std::function<void()> NextActionClear;
   // The cheat panel's stage jump, run on the game root: once no screen is open, the current
   // mode starts stageIdx afresh (new slots and staff, no upgrades, no money), saves and enters
   // play again. A stage without a StageSet row changes nothing.
   engine::Routine CheatGoToGameStage(int stageIdx);
   // Leaves the running play mode for type: saves at once, stamps the last login and unloads the
   // mode now, and at the end of the frame switches the data mode and starts type. Unless forced,
-  // None and the running type are ignored.
+  // None and the running type are ignored; a switch while a stage start is in flight is too.
   void ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack);
 
   // The play mode that registered last; empty until one does.
@@ -32,4 +51,8 @@ class InGameSystem {
   T* GetInGame() const {
     return dynamic_cast<T*>(CurInGame.Get());
   }
+
+ private:
+  // From a stage change or mode switch until the new floor is set up.
+  bool stageStartInFlight_ = false;
 };

@@ -5,12 +5,14 @@
 #include "core/root/game_root.h"
 #include "core/sound/sound_player.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/log/log.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"
+#include "restaurant/in_game_restaurant.h"
 #include "systems/event_system.h"
 #include "ui/framework/components/localize_string.h"
 
@@ -43,7 +45,10 @@ SceneSystem::SceneSystem() {
 }
 
 void SceneSystem::RegisterScenes(engine::SceneManager& scenes) {
-  scenes.RegisterScene(kRestaurantScene, [](engine::Scene&) {});
+  // The restaurant scene holds the play mode; the mode loads the stage's floor.
+  scenes.RegisterScene(kRestaurantScene, [](engine::Scene& scene) {
+    scene.CreateObject(kRestaurantScene).AddComponent<InGameRestaurant>();
+  });
   scenes.RegisterScene(kMainScene, [](engine::Scene&) {});
 }
 

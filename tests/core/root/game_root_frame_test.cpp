@@ -185,6 +185,8 @@ TEST_P(GameRootResume, QueuesThePopupsOneAfterAnother) {
   IUserDataMode& mode = *user.CurMode;
 
   if (c.machineOpen) {
+    // The new player's first stage is built by the boot; one installed machine replaces it.
+    mode.GetStageData().SlotState.Clear();
     mode.GetStageData().SlotState.Add(1, std::make_shared<SlotData>(1, 1, 1, 3.0f, 1));
   }
   if (c.offlineTimeAbilityLevel > 0) {
@@ -240,6 +242,7 @@ TEST(GameRootResumeQueue, ANewResumeDropsTheUnshownPopups) {
   ASSERT_TRUE(boot.Boot());
   GameRoot& root = boot.Root();
   IUserDataMode& mode = *root.UserData().CurMode;
+  mode.GetStageData().SlotState.Clear();
   mode.GetStageData().SlotState.Add(1, std::make_shared<SlotData>(1, 1, 1, 3.0f, 1));
   mode.GetStageData().StageIdx = 4;  // the helpers are open
   int helped = 0;

@@ -1,0 +1,326 @@
+#include "restaurant/customer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/config.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "masterdata/derived/stage_machine_extention.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+#include "playerdata/records/main_food_data.h"
+#include "playerdata/records/slot_data.h"
+#include "playerdata/records/stage_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/floor_data.h"
+#include "restaurant/floor_modifiers.h"
+#include "restaurant/in_game_path.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_stage.h"
+
+namespace {
+
+// Walking speed in hundredths when the Define table has no "customer_move_speed".
+constexpr float kDefaultCustomerSpeed = 1.5f;
+constexpr int kPercent = 100;
+
+}  // namespace
+
+// ---------------------------------------------------------------- ICustomer
+
+bool ICustomer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
+  static_cast<void>(createOrder);
+  static_cast<void>(group);
+  IngameStage = &stage;
+  deltaTime = 0.0f;
+  const int speed = FloorData::DefineValue("customer_move_speed", -1);
+  originMoveSpeed = speed < 0 ? kDefaultCustomerSpeed : static_cast<float>(speed) / kPercent;
+  moveSpeed = originMoveSpeed;
+  OrderFoodList.clear();
+  costume_ability204_value = FloorData::DefineValue("costume_ability204_value", 0);
+  UpdateCriticalRatio();
+  UpdateSpeed();
+  return true;
+}
+
+void ICustomer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
+  static_cast<void>(itemPrice);
+  if (OrderInfo* line = FirstLine(itemIdx, &OrderInfo::CompleteCount)) {
+    --line->CompleteCount;
+  }
+}
+
+void ICustomer::SetTip(int slotIdx, const engine::BigInteger& originPrice) {
+  // Tips come with the tip jars; until then a served portion drops none.
+  static_cast<void>(slotIdx);
+  static_cast<void>(originPrice);
+}
+
+bool ICustomer::isWaitLine() const {
+  return state == State::Wait &&
+         std::any_of(OrderFoodList.begin(), OrderFoodList.end(),
+                     [](const OrderInfo& line) { return line.OrderCount > 0; });
+}
+
+bool ICustomer::isWaitFood() const {
+  return state == State::WaitFood &&
+         std::any_of(OrderFoodList.begin(), OrderFoodList.end(),
+                     [](const OrderInfo& line) { return line.OrderCount > 0; });
+}
+
+bool ICustomer::isWaitServe() const {
+  return state == State::WaitFood &&
+         std::any_of(OrderFoodList.begin(), OrderFoodList.end(),
+                     [](const OrderInfo& line) { return line.MakeCount > 0; });
+}
+
+bool ICustomer::isCritical() const {
+  return engine::GameRandom().Chance(CriticalRatio);
+}
+
+ICustomer::Direction ICustomer::GetDir(engine::Vec2 curPos, engine::Vec2 nextPos) {
+  if (curPos.x < nextPos.x) {
+    return Direction::Right;
+  }
+  if (nextPos.x < curPos.x) {
+    return Direction::Left;
+  }
+  return curPos.y < nextPos.y ? Direction::Back : Direction::Front;
+}
+
+ICustomer::OrderInfo* ICustomer::FirstLine(int itemIdx, int OrderInfo::*count) {
+  for (OrderInfo& line : OrderFoodList) {
+    if (line.MenuIdx == itemIdx && line.*count > 0) {
+      return &line;
+    }
+  }
+  return nullptr;
+}
+
+bool ICustomer::GetOutOrder(int itemIdx) {
+  OrderInfo* line = FirstLine(itemIdx, &OrderInfo::OrderCount);
+  if (line == nullptr) {
+    return false;
+  }
+  --line->OrderCount;
+  ++line->MakeCount;
+  return true;
+}
+
+bool ICustomer::WaitServe(int itemIdx) {
+  OrderInfo* line = FirstLine(itemIdx, &OrderInfo::MakeCount);
+  if (line == nullptr) {
+    return false;
+  }
+  --line->MakeCount;
+  ++line->WaitServeCount;
+  return true;
+}
+
+bool ICustomer::ReadyToReceiveFood(int itemIdx) {
+  OrderInfo* line = FirstLine(itemIdx, &OrderInfo::WaitServeCount);
+  if (line == nullptr) {
+    return false;
+  }
+  --line->WaitServeCount;
+  ++line->CompleteCount;
+  return true;
+}
+
+void ICustomer::UpdateSpeed() {
+  if (CustomerType == Type::Car || originMoveSpeed == 0.0f) {
+    return;
+  }
+  const float value = FloorModifiers::CustomerSpeedValue();
+  // A percentage of the base speed; no buff (or a broken one) walks at the base speed.
+  moveSpeed =
+      std::isfinite(value) && value > 1.0f ? value * originMoveSpeed / kPercent : originMoveSpeed;
+}
+
+void ICustomer::UpdateCriticalRatio() {
+  CriticalRatio = 0;
+}
+
+void ICustomer::SetReturnWait() {
+  engine::Log().debug("{} is returned", name);
+  state = State::WaitOrder;
+}
+
+// ---------------------------------------------------------------- Customer
+
+bool Customer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
+  CustomerType = Type::Normal;
+  ICustomer::Init(stage, createOrder, group);
+  if (group >= 0) {
+    engine::Log().warn("{}: the floor has no customer groups yet; the guest comes alone", name);
+  }
+  IngameDesk = stage.FindEmptyDeskAndEnter(*this);
+  if (IngameDesk == nullptr) {
+    return false;
+  }
+  CurPath = IngameDesk->EnterPathOf(DeskSeatNum);
+  state = State::Enter;
+  moveDelay = static_cast<float>(createOrder);
+  OrderBubbleCount = 0;
+  position = CurPath != nullptr ? engine::Vec3(CurPath->GetPathByRatio(0.0f)) : stage.EnterTrans;
+  return true;
+}
+
+engine::Vec3 Customer::GetOrderTrans() const {
+  if (IngameDesk == nullptr || DeskSeatNum < 0 ||
+      DeskSeatNum >= static_cast<int>(IngameDesk->DeskTrans.size())) {
+    return position;
+  }
+  return IngameDesk->DeskTrans[static_cast<std::size_t>(DeskSeatNum)];
+}
+
+engine::Vec3 Customer::GetOrderLineTrans() const {
+  return IngameDesk == nullptr ? position : IngameDesk->Position;
+}
+
+void Customer::CreateOrder() {
+  StageData* stageData = FloorData::CurStage();
+  UserDataSystem* user = FloorData::User();
+  if (stageData == nullptr || user == nullptr || user->CurMode == nullptr ||
+      IngameStage == nullptr) {
+    return;
+  }
+  engine::Random& random = engine::GameRandom();
+  candidates_.clear();
+  for (const auto& [machine, slot] : stageData->SlotState) {
+    if (slot && slot->SlotCountProperty.Value() > 0) {
+      candidates_.push_back(machine);
+    }
+  }
+  std::size_t index = 0;
+  const int featured = user->CurMode->GetMainFoodData().SelectFoodProperty.Value();
+  if (featured <= 0) {
+    index = random.PickIndex(candidates_.size());
+  } else {
+    const auto at = std::find(candidates_.begin(), candidates_.end(), featured);
+    const std::size_t featuredIndex =
+        at == candidates_.end() ? 0 : static_cast<std::size_t>(at - candidates_.begin());
+    const int rate = FloorData::DefineValue("hit_menu_rate", 0);
+    if (random.Range(0, kPercent) < rate || candidates_.size() < 2) {
+      index = featuredIndex;
+    } else {
+      do {
+        index = random.PickIndex(candidates_.size());
+      } while (index == featuredIndex);
+    }
+  }
+  int machine = 1;
+  if (candidates_.empty()) {
+    // Nothing installed and nothing to install it with: the first machine's price is granted,
+    // so a new floor can never be stuck.
+    if (user->CurMode->Money().Value() == engine::BigInteger(0)) {
+      const Varnholt::Tables* tables = FloorData::Tables();
+      const auto* machines =
+          tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageMachine>();
+      const auto price = machines == nullptr ? std::nullopt
+                                             : Varnholt::StageMachineExtention::GetInstallPrice(
+                                                   *machines, IngameStage->StageIdx, 1);
+      if (price) {
+        user->SetReward(static_cast<int>(Config::RewardType::Currency),
+                        static_cast<int>(Config::CurrencyID::Money), *price, true);
+      }
+      IngameStage->UpdateSlotOpenStatus();
+    }
+  } else {
+    machine = candidates_[index];
+  }
+  const SlotData* slot = FloorData::SlotOf(machine);
+  const int copies = slot == nullptr ? 0 : slot->SlotCount;
+  const int count = copies <= 0 ? 1 : random.Range(1, copies + 1);
+  OrderFoodList.emplace_back(machine, count);
+  OrderBubbleCount = count;
+  if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
+    for (int i = 0; i < count; ++i) {
+      restaurant->ActionNextStaff();
+    }
+  }
+}
+
+void Customer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
+  OrderInfo* line = FirstLine(itemIdx, &OrderInfo::CompleteCount);
+  if (line == nullptr) {
+    engine::Log().warn("{}: a portion of machine {} arrived that nobody carried", name, itemIdx);
+    return;
+  }
+  --line->CompleteCount;
+  const int remaining = line->RemainCount();
+  if (IngameDesk != nullptr) {
+    IngameDesk->ShowValueEffect(DeskSeatNum, itemPrice);
+  }
+  const bool anyOpen = std::any_of(OrderFoodList.begin(), OrderFoodList.end(),
+                                   [](const OrderInfo& l) { return l.RemainCount() > 0; });
+  if (!anyOpen && IngameDesk != nullptr) {
+    deltaTime = 0.0f;
+    CurPath = IngameDesk->ExitPathOf(DeskSeatNum);
+    IngameDesk->OutCustomer(*this);
+    IngameDesk = nullptr;
+    state = State::Out;
+    if (IngameStage != nullptr) {
+      if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
+        restaurant->CreateCustomer(0, -1, nullptr);
+      }
+    }
+  }
+  OrderBubbleCount = remaining;
+}
+
+bool Customer::StepPath(float frameDeltaTime) {
+  if (CurPath == nullptr) {
+    return true;
+  }
+  const float ratio = CurPath->GetPathRatioByTime(deltaTime);
+  const engine::Vec2 next = CurPath->GetPathByRatio(ratio);
+  dir = GetDir(position.XY(), next);
+  position = engine::Vec3(next, position.z);
+  if (ratio >= 1.0f) {
+    return true;
+  }
+  deltaTime += frameDeltaTime * moveSpeed;
+  return false;
+}
+
+void Customer::Tick(float frameDeltaTime) {
+  switch (state) {
+    case State::Enter:
+      if (moveDelay > 0.0f) {
+        moveDelay -= frameDeltaTime;
+        break;
+      }
+      if (StepPath(frameDeltaTime)) {
+        state = State::WaitOrder;
+        if (IngameDesk != nullptr &&
+            DeskSeatNum < static_cast<int>(IngameDesk->ValueEffectTrans.size())) {
+          dir = GetDir(position.XY(),
+                       IngameDesk->ValueEffectTrans[static_cast<std::size_t>(DeskSeatNum)].XY());
+        }
+        if (IngameStage != nullptr) {
+          IngameStage->RunDispatcher();
+        }
+      }
+      break;
+    case State::Out:
+      if (StepPath(frameDeltaTime)) {
+        if (OnEnd) {
+          // Cleared before it runs: the pool may hand this guest out again inside it.
+          auto end = std::move(OnEnd);
+          OnEnd = nullptr;
+          end(*this);
+        }
+      }
+      break;
+    case State::WaitEnter:
+    case State::WaitOrder:
+    case State::ProcessOrder:
+    case State::Wait:
+    case State::WaitFood:
+    case State::WaitOut:
+      break;
+  }
+}

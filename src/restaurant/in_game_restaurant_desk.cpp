@@ -1,0 +1,92 @@
+#include "restaurant/in_game_restaurant_desk.h"
+
+#include <algorithm>
+
+#include "restaurant/customer.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_stage.h"
+
+void InGameRestaurantDesk::Setup(InGameRestaurantStage& stage, const StageLayout::Desk& desk,
+                                 const StageLayout& layout) {
+  stage_ = &stage;
+  Position = layout.WorldOf(desk.cell);
+  CustomerTrans.clear();
+  DeskTrans.clear();
+  ValueEffectTrans.clear();
+  for (const engine::GridCell c : desk.seats) {
+    CustomerTrans.push_back(layout.WorldOf(c));
+  }
+  for (const engine::GridCell c : desk.orderSpots) {
+    DeskTrans.push_back(layout.WorldOf(c));
+  }
+  for (const engine::GridCell c : desk.tipAnchors) {
+    ValueEffectTrans.push_back(layout.WorldOf(c));
+  }
+}
+
+void InGameRestaurantDesk::Init(int slotIndex) {
+  constexpr int kGroupDeskBase = 100;
+  DeskIndex = slotIndex >= kGroupDeskBase ? slotIndex - kGroupDeskBase : slotIndex;
+  // A seat without an order spot cannot be served: only as many guests as order spots sit.
+  MaxCustomerCount = static_cast<int>(std::min(DeskTrans.size(), CustomerTrans.size()));
+  EnterPath.clear();
+  ExitPath.clear();
+  MaxSeat = static_cast<int>(CustomerTrans.size());
+  Customers.assign(static_cast<std::size_t>(MaxSeat), nullptr);
+  shownPrice.assign(static_cast<std::size_t>(MaxSeat), engine::BigInteger(0));
+}
+
+bool InGameRestaurantDesk::IsEmpty() const {
+  const auto taken = std::count_if(Customers.begin(), Customers.end(),
+                                   [](const Customer* c) { return c != nullptr; });
+  return taken < MaxCustomerCount;
+}
+
+const InGamePath* InGameRestaurantDesk::EnterPathOf(int seat) const {
+  return seat >= 0 && seat < static_cast<int>(EnterPath.size())
+             ? &EnterPath[static_cast<std::size_t>(seat)]
+             : nullptr;
+}
+
+const InGamePath* InGameRestaurantDesk::ExitPathOf(int seat) const {
+  return seat >= 0 && seat < static_cast<int>(ExitPath.size())
+             ? &ExitPath[static_cast<std::size_t>(seat)]
+             : nullptr;
+}
+
+bool InGameRestaurantDesk::EnterCustomer(Customer& customer) {
+  for (int i = 0; i < MaxCustomerCount; ++i) {
+    if (Customers[static_cast<std::size_t>(i)] == nullptr) {
+      Customers[static_cast<std::size_t>(i)] = &customer;
+      customer.DeskSeatNum = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+void InGameRestaurantDesk::OutCustomer(Customer& customer) {
+  const int seat = customer.DeskSeatNum;
+  if (seat >= 0 && seat < MaxSeat && Customers[static_cast<std::size_t>(seat)] == &customer) {
+    Customers[static_cast<std::size_t>(seat)] = nullptr;
+  }
+}
+
+void InGameRestaurantDesk::ShowValueEffect(int seatnum, const engine::BigInteger& price) {
+  if (seatnum < 0 || seatnum >= static_cast<int>(shownPrice.size())) {
+    return;
+  }
+  shownPrice[static_cast<std::size_t>(seatnum)] = price;
+}
+
+void InGameRestaurantDesk::onClick() {
+  if (status != Status::WaitOpen || stage_ == nullptr) {
+    return;
+  }
+  status = Status::Opened;
+  if (InGameRestaurant* restaurant = stage_->Restaurant()) {
+    for (int order = 0; order < MaxCustomerCount; ++order) {
+      restaurant->CreateCustomer(order, -1, nullptr);
+    }
+  }
+}

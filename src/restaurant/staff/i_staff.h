@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "engine/math/vector.h"
+#include "engine/reactive/subscription.h"
+#include "engine/time/date_time.h"
+
+class ICustomer;
+class InGameRestaurantPassSection;
+class InGameRestaurantSlot;
+class InGameRestaurantStage;
+
+// One staff cat. It never picks its own work: the dispatcher hands it jobs while it is free,
+// it walks the grid to the job's spot, runs the job's arrival step and, when the job is done,
+// runs the dispatcher again.
+class IStaff {
+ public:
+  enum class State { Closed = 0, Idle = 1, Move = 2, Process = 3, Wait = 4, Get = 5 };
+  enum class Direction { Front = 0, Back = 1, Left = 2, Right = 3 };
+  // What the cat does on arriving at its target.
+  enum class Arrival { None, WorkStart, GetFood, ServeFood, Wait };
+
+  // The Wait animation starts only after this long in Wait.
+  static constexpr float kWaitAnimationDelay = 0.1f;
+  // A direct make finishes the work this fast.
+  static constexpr float kDirectMakeTime = 0.1f;
+
+  IStaff() = default;
+  IStaff(const IStaff&) = delete;
+  IStaff& operator=(const IStaff&) = delete;
+  virtual ~IStaff() = default;
+
+  virtual bool isWait() const { return state == State::Idle || state == State::Wait; }
+  virtual void Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bool isSelf,
+                    bool isClosed, bool isHelper);
+  virtual void CalculateSpeed();
+  virtual void ChangeState(State s);
+  virtual void GotoCustomer(ICustomer& customer) { static_cast<void>(customer); }
+  virtual void GotoSlot(InGameRestaurantSlot& slot) { static_cast<void>(slot); }
+  // False, and nothing changed, when the cat did not take the job.
+  virtual bool GotoPassSection(InGameRestaurantPassSection& section, int foodSlotIdx);
+  // The per-frame step: one switch over the cat's state.
+  virtual void Tick(float deltaTime) = 0;
+
+  bool isClosed() const { return state == State::Closed; }
+  void MoveEmptyPos(engine::Vec2 position);
+  void SetCurPos() { CurPos = engine::Vec3(position.XY()); }
+  // The tap on a boxed cat: it comes out and can be given work.
+  void OnClick();
+  static Direction GetDir(engine::Vec2 from, engine::Vec2 to);
+  bool isCritical() const;
+  bool isDirectMake() const;
+
+  int StaffType = static_cast<int>(Config::StaffType::Cashier);
+  bool bSelf = false;
+  bool isHelperStaff = false;
+  bool isEventStaff = false;
+  int EventStaffIdx = -1;
+  engine::DateTime EndTime;
+  engine::Vec3 CurPos;
+  engine::Vec3 position;
+  engine::Vec2 TargetPosition;
+  State state = State::Idle;
+  Direction dir = Direction::Front;
+  float waitTime = 0.0f;
+  float deltaTime = 0.0f;
+  float Speed = 1.0f;
+  float crew_default_speed = 1.0f;
+  float costume_ability403_value = 0.0f;
+  float ProductionTimeBuffValue = 1.0f;
+  int CriticalFoodRatio = 0;
+  int DirectMakeRatio = 0;
+  std::optional<Config::FoodInfo> FoodInfo;
+  Arrival NextAction = Arrival::None;
+  std::string name;
+
+ protected:
+  // The walk toward TargetPosition, one straight step per frame toward the next cell centre;
+  // runs the arrival step when the last one is reached.
+  void StepWalk(float deltaTime);
+  void StepWait(float deltaTime);
+  virtual void RunArrival(Arrival action);
+  // Finishes a job: the cat waits for the next one (or leaves when its time is over) and the
+  // dispatcher runs.
+  void EndJob();
+  // The value of a portion finished at the copy, with the cat's critical roll.
+  Config::FoodInfo FinishDish(const InGameRestaurantSlot& slot);
+  void RunDispatcher();
+
+  InGameRestaurantStage* IngameStage = nullptr;
+
+ private:
+  void StartWalk();
+
+  // The rest of the route: cell centres, next first. Capacity is kept between walks.
+  std::vector<engine::Vec3> moveNodes_;
+  std::size_t nextNode_ = 0;
+  bool routeMissingLogged_ = false;
+  engine::SubscriptionGroup subscriptions_;
+};

@@ -1,0 +1,486 @@
+#include "restaurant/stage_layout.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
+
+#include "masterdata/event_tables.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using engine::GridCell;
+
+// Upgrade effects that change what a floor must hold.
+constexpr int kAddGuest = 301;
+constexpr int kOpenDesk = 302;
+constexpr int kDinerType = 1;
+// Larger floors than this are a broken file, not a stage.
+constexpr int kMaxCells = 4096;
+
+// Reads fields and keeps the first problem, named by its path in the file.
+class Reader {
+ public:
+  bool Ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+  void Fail(const std::string& path, std::string_view what) {
+    if (error_.empty()) {
+      error_ = fmt::format("{}: {}", path, what);
+    }
+  }
+
+  const Json* Field(const Json& object, const std::string& path, const char* key) {
+    if (!object.is_object() || !object.contains(key)) {
+      Fail(path.empty() ? key : path + "." + key, "missing");
+      return nullptr;
+    }
+    return &object.at(key);
+  }
+
+  int Int(const Json& object, const std::string& path, const char* key) {
+    const Json* value = Field(object, path, key);
+    if (value == nullptr) {
+      return 0;
+    }
+    if (!value->is_number_integer()) {
+      Fail(Join(path, key), "not a whole number");
+      return 0;
+    }
+    const auto wide = value->get<long long>();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+      Fail(Join(path, key), "out of range");
+      return 0;
+    }
+    return static_cast<int>(wide);
+  }
+
+  float Float(const Json& object, const std::string& path, const char* key, float fallback) {
+    if (!object.is_object() || !object.contains(key)) {
+      return fallback;
+    }
+    const Json& value = object.at(key);
+    if (!value.is_number()) {
+      Fail(Join(path, key), "not a number");
+      return fallback;
+    }
+    const double wide = value.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > 1e6) {
+      Fail(Join(path, key), "not a finite number of sensible size");
+      return fallback;
+    }
+    return static_cast<float>(wide);
+  }
+
+  GridCell Cell(const Json& value, const std::string& path) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
+        !value[1].is_number_integer()) {
+      Fail(path, "not a cell [x, y]");
+      return {};
+    }
+    const auto x = value[0].get<long long>();
+    const auto y = value[1].get<long long>();
+    if (std::llabs(x) > kMaxCells || std::llabs(y) > kMaxCells) {
+      Fail(path, "cell far outside any floor");
+      return {};
+    }
+    return {static_cast<int>(x), static_cast<int>(y)};
+  }
+
+  GridCell CellField(const Json& object, const std::string& path, const char* key) {
+    const Json* value = Field(object, path, key);
+    return value == nullptr ? GridCell{} : Cell(*value, Join(path, key));
+  }
+
+  std::vector<GridCell> Cells(const Json& object, const std::string& path, const char* key) {
+    std::vector<GridCell> cells;
+    const Json* value = Field(object, path, key);
+    if (value == nullptr) {
+      return cells;
+    }
+    if (!value->is_array()) {
+      Fail(Join(path, key), "not a list");
+      return cells;
+    }
+    for (std::size_t i = 0; i < value->size(); ++i) {
+      cells.push_back(Cell((*value)[i], fmt::format("{}[{}]", Join(path, key), i)));
+    }
+    return cells;
+  }
+
+  const Json* List(const Json& object, const std::string& path, const char* key) {
+    const Json* value = Field(object, path, key);
+    if (value != nullptr && !value->is_array()) {
+      Fail(Join(path, key), "not a list");
+      return nullptr;
+    }
+    return value;
+  }
+
+  static std::string Join(const std::string& path, const char* key) {
+    return path.empty() ? std::string(key) : path + "." + key;
+  }
+
+ private:
+  std::string error_;
+};
+
+std::vector<StageLayout::Desk> ReadDesks(Reader& read, const Json& root, const char* key) {
+  std::vector<StageLayout::Desk> desks;
+  const Json* list = read.List(root, "", key);
+  if (list == nullptr) {
+    return desks;
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string path = fmt::format("{}[{}]", key, i);
+    const Json& item = (*list)[i];
+    StageLayout::Desk desk;
+    desk.cell = read.CellField(item, path, "cell");
+    desk.seats = read.Cells(item, path, "seats");
+    desk.orderSpots = read.Cells(item, path, "order_spots");
+    desk.tipAnchors = read.Cells(item, path, "tip_anchors");
+    desks.push_back(std::move(desk));
+  }
+  return desks;
+}
+
+}  // namespace
+
+engine::Vec3 StageLayout::WorldOf(GridCell cell) const {
+  const engine::Vec2 size = GridWorldSize();
+  return {-size.x / 2.0f + (static_cast<float>(cell.x) + 0.5f) * cellSize,
+          -size.y / 2.0f + (static_cast<float>(cell.y) + 0.5f) * cellSize, 0.0f};
+}
+
+std::string StageLayoutFileName(int stage) {
+  return fmt::format("Stage_{:02d}.json", stage);
+}
+
+StageLayoutResult ParseStageLayout(std::string_view text, std::string fileName) {
+  StageLayoutResult result;
+  const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    result.error = fmt::format("{}: not a JSON object", fileName);
+    return result;
+  }
+  Reader read;
+  StageLayout layout;
+  layout.fileName = fileName;
+  layout.stage = read.Int(root, "", "stage");
+  layout.type = read.Int(root, "", "type");
+  if (const Json* grid = read.Field(root, "", "grid")) {
+    layout.width = read.Int(*grid, "grid", "width");
+    layout.height = read.Int(*grid, "grid", "height");
+    layout.cellSize = read.Float(*grid, "grid", "cell_size", 1.0f);
+    if (read.Ok() && (layout.width <= 0 || layout.height <= 0 || layout.width > kMaxCells ||
+                      layout.height > kMaxCells)) {
+      read.Fail("grid", "width and height must be between 1 and 4096");
+    }
+    if (read.Ok() && !(layout.cellSize > 0.0f)) {
+      read.Fail("grid.cell_size", "must be above 0");
+    }
+  }
+  layout.blocked = read.Cells(root, "", "blocked");
+  layout.entrance = read.CellField(root, "", "entrance");
+  layout.exit = read.CellField(root, "", "exit");
+  layout.eventStaffSpot = read.CellField(root, "", "event_staff_spot");
+  layout.staffSpots = read.Cells(root, "", "staff_spots");
+  layout.cashierSpots = read.Cells(root, "", "cashier_spots");
+  layout.desks = ReadDesks(read, root, "desks");
+  layout.subDesks = ReadDesks(read, root, "sub_desks");
+  if (const Json* list = read.List(root, "", "pass_sections")) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const std::string path = fmt::format("pass_sections[{}]", i);
+      StageLayout::PassSection section;
+      section.cell = read.CellField((*list)[i], path, "cell");
+      section.chefSpot = read.CellField((*list)[i], path, "chef_spot");
+      section.cashierSpot = read.CellField((*list)[i], path, "cashier_spot");
+      layout.passSections.push_back(section);
+    }
+  }
+  if (const Json* list = read.List(root, "", "machine_lines")) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const std::string path = fmt::format("machine_lines[{}]", i);
+      const Json& item = (*list)[i];
+      StageLayout::MachineLine line;
+      line.machineNum = read.Int(item, path, "machine_num");
+      line.upgradeAnchor = read.CellField(item, path, "upgrade_anchor");
+      if (const Json* copies = read.List(item, path, "copies")) {
+        for (std::size_t c = 0; c < copies->size(); ++c) {
+          const std::string copyPath = fmt::format("{}.copies[{}]", path, c);
+          StageLayout::MachineCopy copy;
+          copy.cell = read.CellField((*copies)[c], copyPath, "cell");
+          copy.workSpot = read.CellField((*copies)[c], copyPath, "work_spot");
+          line.copies.push_back(copy);
+        }
+      }
+      layout.machineLines.push_back(std::move(line));
+    }
+  }
+  if (const Json* camera = read.Field(root, "", "camera")) {
+    layout.cameraMinX = read.Float(*camera, "camera", "min_x", layout.cameraMinX);
+    layout.cameraMaxX = read.Float(*camera, "camera", "max_x", layout.cameraMaxX);
+    layout.cameraMinY = read.Float(*camera, "camera", "min_y", layout.cameraMinY);
+    layout.cameraMaxY = read.Float(*camera, "camera", "max_y", layout.cameraMaxY);
+  }
+  if (!read.Ok()) {
+    result.error = fmt::format("{}: {}", fileName, read.Error());
+    return result;
+  }
+  result.layout = std::move(layout);
+  return result;
+}
+
+namespace {
+
+// Walkable cells reached from the entrance with the finder's own steps (eight neighbours, no
+// corner test).
+std::vector<bool> ReachableFrom(const StageLayout& layout, const std::vector<bool>& blocked,
+                                GridCell start) {
+  const auto index = [&layout](GridCell c) {
+    return static_cast<std::size_t>(c.x * layout.height + c.y);
+  };
+  std::vector<bool> seen(blocked.size(), false);
+  std::deque<GridCell> open;
+  seen[index(start)] = true;
+  open.push_back(start);
+  while (!open.empty()) {
+    const GridCell cur = open.front();
+    open.pop_front();
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const GridCell next{cur.x + dx, cur.y + dy};
+        if (next.x < 0 || next.y < 0 || next.x >= layout.width || next.y >= layout.height) {
+          continue;
+        }
+        if (seen[index(next)] || blocked[index(next)]) {
+          continue;
+        }
+        seen[index(next)] = true;
+        open.push_back(next);
+      }
+    }
+  }
+  return seen;
+}
+
+struct StageNeeds {
+  const Varnholt::StageSetData* row = nullptr;
+  std::vector<int> machineNums;
+  int guests = 0;    // walk-ins the main desks must seat, with every guest upgrade bought
+  int subDesks = 0;  // extra desks the upgrades open
+};
+
+template <class UpgradeTable>
+void AddUpgradeNeeds(const Varnholt::Tables& tables, int stage, StageNeeds& needs) {
+  const UpgradeTable* upgrades = tables.GetTable<UpgradeTable>();
+  if (upgrades == nullptr) {
+    return;
+  }
+  for (const auto& row : upgrades->DataList()) {
+    if (row.stage() != stage) {
+      continue;
+    }
+    if (row.ability_type() == kAddGuest) {
+      needs.guests += row.ability_value();
+    } else if (row.ability_type() == kOpenDesk) {
+      ++needs.subDesks;
+    }
+  }
+}
+
+StageNeeds NeedsOf(const Varnholt::Tables& tables, int stage) {
+  StageNeeds needs;
+  const auto* stages = tables.GetTable<Varnholt::StageSet>();
+  needs.row = stages == nullptr ? nullptr : stages->GetData(stage);
+  if (needs.row != nullptr && !needs.row->customers().empty()) {
+    needs.guests = needs.row->customers()[0];
+  }
+  if (const auto* machines = tables.GetTable<Varnholt::StageMachine>()) {
+    for (const auto& row : machines->DataList()) {
+      if (row.stage() == stage) {
+        needs.machineNums.push_back(row.machine_num());
+      }
+    }
+  }
+  AddUpgradeNeeds<Varnholt::StageUpgrade>(tables, stage, needs);
+  AddUpgradeNeeds<Varnholt::EventStageUpgrade>(tables, stage, needs);
+  return needs;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckStageLayout(const StageLayout& layout,
+                                          const Varnholt::Tables& tables) {
+  std::vector<std::string> problems;
+  const auto problem = [&problems, &layout](std::string what) {
+    problems.push_back(fmt::format("{}: {}", layout.fileName, what));
+  };
+  const auto inGrid = [&layout](GridCell c) {
+    return c.x >= 0 && c.y >= 0 && c.x < layout.width && c.y < layout.height;
+  };
+  const auto index = [&layout](GridCell c) {
+    return static_cast<std::size_t>(c.x * layout.height + c.y);
+  };
+
+  std::vector<bool> blocked(
+      static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), false);
+  for (const GridCell c : layout.blocked) {
+    if (!inGrid(c)) {
+      problem(fmt::format("blocked cell ({}, {}) lies outside the {}x{} grid", c.x, c.y,
+                          layout.width, layout.height));
+      continue;
+    }
+    blocked[index(c)] = true;
+  }
+  if (!inGrid(layout.entrance) || blocked[index(layout.entrance)]) {
+    problem(fmt::format("the entrance ({}, {}) is outside the grid or blocked", layout.entrance.x,
+                        layout.entrance.y));
+    return problems;
+  }
+  const std::vector<bool> reachable = ReachableFrom(layout, blocked, layout.entrance);
+  // A place someone walks to: in the grid, walkable and reached from the entrance.
+  const auto walkTo = [&](GridCell c, const std::string& what) {
+    if (!inGrid(c)) {
+      problem(fmt::format("{} at ({}, {}) lies outside the grid", what, c.x, c.y));
+    } else if (blocked[index(c)]) {
+      problem(fmt::format("{} at ({}, {}) is on a blocked cell", what, c.x, c.y));
+    } else if (!reachable[index(c)]) {
+      problem(fmt::format("{} at ({}, {}) cannot be reached from the entrance", what, c.x, c.y));
+    }
+  };
+  walkTo(layout.exit, "the exit");
+  for (std::size_t i = 0; i < layout.staffSpots.size(); ++i) {
+    walkTo(layout.staffSpots[i], fmt::format("staff spot {}", i));
+  }
+  for (std::size_t i = 0; i < layout.cashierSpots.size(); ++i) {
+    walkTo(layout.cashierSpots[i], fmt::format("cashier spot {}", i));
+  }
+  const auto checkDesks = [&](const std::vector<StageLayout::Desk>& desks, const char* kind) {
+    for (std::size_t d = 0; d < desks.size(); ++d) {
+      const StageLayout::Desk& desk = desks[d];
+      if (desk.seats.size() < desk.orderSpots.size()) {
+        problem(fmt::format("{} {} has {} order spots but only {} seats", kind, d,
+                            desk.orderSpots.size(), desk.seats.size()));
+      }
+      if (desk.tipAnchors.size() != desk.seats.size()) {
+        problem(fmt::format("{} {} has {} tip anchors for {} seats", kind, d,
+                            desk.tipAnchors.size(), desk.seats.size()));
+      }
+      for (std::size_t s = 0; s < desk.seats.size(); ++s) {
+        walkTo(desk.seats[s], fmt::format("seat {} of {} {}", s, kind, d));
+      }
+      for (std::size_t s = 0; s < desk.orderSpots.size(); ++s) {
+        walkTo(desk.orderSpots[s], fmt::format("order spot {} of {} {}", s, kind, d));
+      }
+    }
+  };
+  checkDesks(layout.desks, "desk");
+  checkDesks(layout.subDesks, "sub desk");
+  for (std::size_t i = 0; i < layout.passSections.size(); ++i) {
+    walkTo(layout.passSections[i].chefSpot, fmt::format("chef spot of pass section {}", i));
+    walkTo(layout.passSections[i].cashierSpot, fmt::format("cashier spot of pass section {}", i));
+  }
+  for (const StageLayout::MachineLine& line : layout.machineLines) {
+    for (std::size_t c = 0; c < line.copies.size(); ++c) {
+      walkTo(line.copies[c].workSpot,
+             fmt::format("work spot of copy {} of machine {}", c + 1, line.machineNum));
+    }
+  }
+
+  const StageNeeds needs = NeedsOf(tables, layout.stage);
+  if (needs.row == nullptr) {
+    problem(fmt::format("stage {} has no StageSet row", layout.stage));
+    return problems;
+  }
+  if (layout.type != needs.row->type()) {
+    problem(
+        fmt::format("type {} differs from the StageSet type {}", layout.type, needs.row->type()));
+  }
+  if (layout.machineLines.size() != needs.machineNums.size()) {
+    problem(fmt::format("{} machine lines, but StageMachine has {} machines for stage {}",
+                        layout.machineLines.size(), needs.machineNums.size(), layout.stage));
+  }
+  for (std::size_t i = 0; i < layout.machineLines.size(); ++i) {
+    const StageLayout::MachineLine& line = layout.machineLines[i];
+    // Line n sits at position n - 1: the floor finds a machine's line by its number.
+    if (line.machineNum != static_cast<int>(i) + 1) {
+      problem(fmt::format("machine line {} has machine_num {}, expected {}", i, line.machineNum,
+                          i + 1));
+    }
+    if (static_cast<int>(line.copies.size()) < needs.row->machine_slot_max()) {
+      problem(fmt::format("machine {} has {} copies, but the stage allows {}", line.machineNum,
+                          line.copies.size(), needs.row->machine_slot_max()));
+    }
+  }
+  int mainSpots = 0;
+  for (const StageLayout::Desk& desk : layout.desks) {
+    mainSpots += static_cast<int>(desk.orderSpots.size());
+  }
+  if (mainSpots < needs.guests) {
+    problem(
+        fmt::format("the desks have {} order spots, but the stage and its upgrades bring {} "
+                    "guests",
+                    mainSpots, needs.guests));
+  }
+  if (static_cast<int>(layout.subDesks.size()) < needs.subDesks) {
+    problem(fmt::format("{} sub desks, but the stage upgrades open {}", layout.subDesks.size(),
+                        needs.subDesks));
+  }
+  if (layout.desks.empty()) {
+    problem("no desk");
+  }
+  if (layout.staffSpots.empty()) {
+    problem("no staff spot");
+  }
+  if (needs.row->type() != kDinerType) {
+    if (layout.passSections.empty()) {
+      problem("a stage with chefs needs a pass section");
+    }
+    if (layout.cashierSpots.empty()) {
+      problem("a stage with chefs needs a cashier spot");
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckStageLayoutFolder(const std::filesystem::path& folder,
+                                                const Varnholt::Tables& tables) {
+  std::vector<std::string> problems;
+  const auto* stages = tables.GetTable<Varnholt::StageSet>();
+  if (stages == nullptr) {
+    problems.push_back("the tables have no StageSet");
+    return problems;
+  }
+  for (const auto& row : stages->DataList()) {
+    const std::string name = StageLayoutFileName(row.stage());
+    std::ifstream file(folder / name, std::ios::binary);
+    if (!file) {
+      problems.push_back(fmt::format("{}: missing for stage {}", name, row.stage()));
+      continue;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    StageLayoutResult parsed = ParseStageLayout(text.str(), name);
+    if (!parsed.layout) {
+      problems.push_back(parsed.error);
+      continue;
+    }
+    if (parsed.layout->stage != row.stage()) {
+      problems.push_back(
+          fmt::format("{}: holds stage {}, not {}", name, parsed.layout->stage, row.stage()));
+    }
+    for (std::string& found : CheckStageLayout(*parsed.layout, tables)) {
+      problems.push_back(std::move(found));
+    }
+  }
+  return problems;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "engine/world/grid_layout.h"
+
+namespace Varnholt {
+class Tables;
+}
+
+// One stage's floor as the content generator writes it (assets/stages/Stage_<stage>.json).
+// Every place is a grid cell; the floor is centred on the world origin.
+struct StageLayout {
+  struct Desk {
+    engine::GridCell cell;
+    std::vector<engine::GridCell> seats;       // where guest i stands while it orders and eats
+    std::vector<engine::GridCell> orderSpots;  // where the cashier stands for seat i
+    std::vector<engine::GridCell> tipAnchors;  // one per seat; the seated guest faces it
+  };
+  struct PassSection {
+    engine::GridCell cell;
+    engine::GridCell chefSpot;
+    engine::GridCell cashierSpot;
+  };
+  struct MachineCopy {
+    engine::GridCell cell;
+    engine::GridCell workSpot;
+  };
+  struct MachineLine {
+    int machineNum = 0;
+    std::vector<MachineCopy> copies;
+    engine::GridCell upgradeAnchor;
+  };
+
+  std::string fileName;
+  int stage = 0;
+  int type = 0;
+  int width = 0;
+  int height = 0;
+  float cellSize = 1.0f;
+  std::vector<engine::GridCell> blocked;
+  engine::GridCell entrance;
+  engine::GridCell exit;
+  engine::GridCell eventStaffSpot;
+  std::vector<engine::GridCell> staffSpots;    // chefs, and cashiers on a Diner stage
+  std::vector<engine::GridCell> cashierSpots;  // cashiers on the other stages
+  std::vector<Desk> desks;
+  std::vector<Desk> subDesks;
+  std::vector<PassSection> passSections;
+  std::vector<MachineLine> machineLines;
+  float cameraMinX = -5.0f;
+  float cameraMaxX = 5.0f;
+  float cameraMinY = -10.0f;
+  float cameraMaxY = 10.0f;
+
+  engine::Vec2 GridWorldSize() const {
+    return {static_cast<float>(width) * cellSize, static_cast<float>(height) * cellSize};
+  }
+  // The centre of a cell in the world.
+  engine::Vec3 WorldOf(engine::GridCell cell) const;
+};
+
+// "Stage_01.json", "Stage_10001.json": the stage's number with at least two digits.
+std::string StageLayoutFileName(int stage);
+// Where the files live below the asset root.
+inline constexpr std::string_view kStageLayoutFolder = "stages";
+
+struct StageLayoutResult {
+  std::optional<StageLayout> layout;
+  std::string error;  // names the file and the field when the layout is missing
+};
+StageLayoutResult ParseStageLayout(std::string_view text, std::string fileName);
+
+// Every problem of a layout against the grid and the master data, each naming the file and the
+// spot: places outside the grid or on a blocked cell, places no guest or cat can walk to from
+// the entrance, machine lines that differ from the stage's machines, too few seats for the
+// guests the stage upgrades can bring. Empty when the layout is sound.
+std::vector<std::string> CheckStageLayout(const StageLayout& layout,
+                                          const Varnholt::Tables& tables);
+
+// The check over a folder of layouts: every file as above, plus a stage of the StageSet table
+// without a layout file and a file that does not parse.
+std::vector<std::string> CheckStageLayoutFolder(const std::filesystem::path& folder,
+                                                const Varnholt::Tables& tables);
