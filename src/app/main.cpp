@@ -12,6 +12,7 @@
 #include "app/headless_runner.h"
 #include "app/input_bridge.h"
 #include "app/window_runner.h"
+#include "core/root/game_root.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/runtime.h"
@@ -24,6 +25,9 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "platform/varnholt_native.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_system.h"
+#include "restaurant/scripted_player.h"
 
 namespace {
 
@@ -78,9 +82,20 @@ int main(int argc, char** argv) {
   engine::InputRouter input(ui);
   app::RunHooks hooks;
   hooks.progress = [&game] { return game.Progress(); };
-  hooks.frameStart = [&input, &game] {
+  // Nobody taps a headless floor: the scripted player buys once a game second instead, so a
+  // run shows the game earning.
+  ScriptedPlayer player;
+  int frame = 0;
+  const bool autoplay = options.headless && options.screenshot.empty();
+  hooks.frameStart = [&input, &game, &player, &frame, autoplay] {
     input.BeginFrame();
     game.FrameStart();
+    constexpr int kFramesPerDecision = 60;
+    if (autoplay && ++frame % kFramesPerDecision == 0 && GameRoot::Instance() != nullptr) {
+      if (auto* restaurant = GameRoot::Instance()->InGameSystem().GetInGame<InGameRestaurant>()) {
+        player.Step(*restaurant);
+      }
+    }
   };
   // A start that stopped on broken content cannot go on.
   hooks.shouldStop = [&game] { return VarnholtNative::IsExitRequested() || game.Failed(); };

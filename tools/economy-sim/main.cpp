@@ -1,0 +1,114 @@
+// Plays every main stage headless, each from a fresh stage record and no money, with the
+// scripted player, and prints the game time it takes to clear it: every machine installed and
+// at the stage's top level. The content README's played-economy table is this output.
+
+#include <fmt/core.h>
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/math/big_integer.h"
+#include "masterdata/event_tables.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+#include "playerdata/records/stage_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/headless_floor.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/scripted_player.h"
+
+namespace {
+
+const char* KindOf(int type) {
+  switch (type) {
+    case 1:
+      return "Diner";
+    case 2:
+      return "Restaurant";
+    case 3:
+      return "Drive-thru";
+    default:
+      return "?";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Play every main stage with the scripted player and time its clear"};
+  std::string assets = "assets";
+  int maxMinutes = 240;
+  std::uint64_t seed = 1;
+  app.add_option("assets", assets, "the content folder (tables and stages)")->capture_default_str();
+  app.add_option("--max-minutes", maxMinutes, "game minutes before a stage counts as not cleared")
+      ->capture_default_str();
+  app.add_option("--seed", seed, "seed of the gameplay random stream")->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+  engine::SetLogLevel(spdlog::level::err);
+
+  const auto loaded = Varnholt::Tables::LoadFromFolder(std::filesystem::path(assets) / "tables");
+  if (!loaded) {
+    fmt::print("{}/tables: the tables do not load; run check-tables\n", assets);
+    return 1;
+  }
+  const auto* stages = loaded.tables->GetTable<Varnholt::StageSet>();
+  const auto* themes = loaded.tables->GetTable<Varnholt::EventMap>();
+  const auto* machines = loaded.tables->GetTable<Varnholt::StageMachine>();
+  std::vector<const Varnholt::StageSetData*> mainStages;
+  for (const auto& row : stages->DataList()) {
+    if (themes == nullptr || themes->GetData(row.region()) == nullptr) {
+      mainStages.push_back(&row);
+    }
+  }
+
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / fmt::format("economy-sim-{}", ::getpid());
+  std::filesystem::remove_all(data);
+  HeadlessFloor floor(std::filesystem::absolute(assets), data, seed);
+  if (!floor.Boot()) {
+    fmt::print("the game did not boot\n");
+    std::filesystem::remove_all(data);
+    return 1;
+  }
+  fmt::print("| stage | type | machines | top Lv | purchases | played clear time (min) |\n");
+  fmt::print("|---|---|---|---|---|---|\n");
+  int failures = 0;
+  for (const Varnholt::StageSetData* row : mainStages) {
+    int machineCount = 0;
+    for (const auto& machine : machines->DataList()) {
+      machineCount += machine.stage() == row->stage() ? 1 : 0;
+    }
+    if (!floor.StartStage(row->stage())) {
+      fmt::print("| {} | {} | {} | {} | - | the floor did not load |\n", row->stage(),
+                 KindOf(row->type()), machineCount, row->machine_max_lv());
+      ++failures;
+      continue;
+    }
+    ScriptedPlayer player;
+    const double start = floor.GameSeconds();
+    bool cleared = false;
+    while (floor.GameSeconds() - start < maxMinutes * 60.0) {
+      InGameRestaurant* restaurant = floor.Restaurant();
+      if (restaurant != nullptr && ScriptedPlayer::StageComplete(*restaurant)) {
+        cleared = true;
+        break;
+      }
+      floor.PlaySeconds(1, player);
+    }
+    const double minutes = (floor.GameSeconds() - start) / 60.0;
+    if (cleared) {
+      fmt::print("| {} | {} | {} | {} | {} | {:.1f} |\n", row->stage(), KindOf(row->type()),
+                 machineCount, row->machine_max_lv(), player.Purchases(), minutes);
+    } else {
+      fmt::print("| {} | {} | {} | {} | {} | not cleared in {} |\n", row->stage(),
+                 KindOf(row->type()), machineCount, row->machine_max_lv(), player.Purchases(),
+                 maxMinutes);
+      ++failures;
+    }
+  }
+  std::filesystem::remove_all(data);
+  return failures == 0 ? 0 : 1;
+}
