@@ -54,10 +54,11 @@ int StaffDirectMakeRatio(bool isSelf, bool isHelper) {
 namespace FloorModifiers {
 
 engine::BigInteger ApplyFactor(const engine::BigInteger& value, float factor) {
-  constexpr float kMaxHundredths = 1e12f;
-  float hundredths = std::trunc(factor * 100.0f);
+  constexpr double kMaxHundredths = 1e12;
+  // The product is taken in single precision, as the rule says; the clamp in double is exact.
+  double hundredths = static_cast<double>(std::trunc(factor * 100.0f));
   if (std::isnan(hundredths)) {
-    hundredths = 100.0f;
+    hundredths = 100.0;
   }
   hundredths = std::clamp(hundredths, -kMaxHundredths, kMaxHundredths);
   return value * engine::BigInteger(static_cast<std::int64_t>(hundredths)) /

@@ -40,6 +40,7 @@ class HeadlessFloor {
 
   InGameRestaurant* Restaurant() const;
   engine::Runtime& Runtime() { return runtime_; }
+  const std::filesystem::path& DataFolder() const { return dataFolder_; }
   double GameSeconds() const { return frames_ / static_cast<double>(kFramesPerSecond); }
 
  private:

@@ -6,9 +6,9 @@
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_stage.h"
 
-void InGameRestaurantDesk::Setup(InGameRestaurantStage& stage, const StageLayout::Desk& desk,
+void InGameRestaurantDesk::Setup(InGameRestaurantStage* stage, const StageLayout::Desk& desk,
                                  const StageLayout& layout) {
-  stage_ = &stage;
+  stage_ = stage;
   Position = layout.WorldOf(desk.cell);
   CustomerTrans.clear();
   DeskTrans.clear();

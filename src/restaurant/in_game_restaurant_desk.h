@@ -16,7 +16,7 @@ class InGameRestaurantDesk {
  public:
   enum class Status { Closed = 0, WaitOpen = 1, Opened = 2 };
 
-  void Setup(InGameRestaurantStage& stage, const StageLayout::Desk& desk,
+  void Setup(InGameRestaurantStage* stage, const StageLayout::Desk& desk,
              const StageLayout& layout);
   // Below 100 the desk's number; 100 + g the desk of customer group g.
   void Init(int slotIndex);

@@ -94,13 +94,13 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
   SubDeskList.clear();
   for (std::size_t d = 0; d < Layout.desks.size(); ++d) {
     DeskList.push_back(std::make_unique<InGameRestaurantDesk>());
-    DeskList.back()->Setup(*this, Layout.desks[d], Layout);
+    DeskList.back()->Setup(this, Layout.desks[d], Layout);
     DeskList.back()->SetOpend(true);
     DeskList.back()->Init(static_cast<int>(d));
   }
   for (std::size_t s = 0; s < Layout.subDesks.size(); ++s) {
     SubDeskList.push_back(std::make_unique<InGameRestaurantDesk>());
-    SubDeskList.back()->Setup(*this, Layout.subDesks[s], Layout);
+    SubDeskList.back()->Setup(this, Layout.subDesks[s], Layout);
     SubDeskList.back()->SetOpend(static_cast<int>(s) < stage->OpenSubDesk);
     SubDeskList.back()->Init(static_cast<int>(DeskList.size() + s));
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "../core/root/game_root_fixture.h"
@@ -73,6 +75,58 @@ TEST_F(FloorPlay, AFreshStageOneEarnsMoneyWithinMinutes) {
   const auto* first = stage.SlotState.Find(1);
   ASSERT_NE(first, nullptr);
   EXPECT_GT((*first)->LevelProperty.Value(), 1) << "money earned buys machine levels";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FloorLayoutLoad, AMissingOrBrokenFloorStopsTheStageWithItsFileNamed) {
+  engine::SetLogLevel(spdlog::level::off);
+  struct Case {
+    const char* name;
+    const char* content;  // null: the file is missing
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "Stage_01.json: missing for stage 1"},
+      {"not json", "{ nope", "Stage_01.json: not a JSON object"},
+      {"unreachable seat",
+       R"({"stage": 1, "type": 1, "grid": {"width": 6, "height": 6}, "blocked": [[2, 0], [2, 1],
+       [2, 2], [2, 3], [2, 4], [2, 5]], "entrance": [0, 0], "exit": [1, 0],
+       "event_staff_spot": [0, 1], "staff_spots": [[0, 2]], "cashier_spots": [],
+       "desks": [{"cell": [4, 4], "seats": [[3, 4]], "order_spots": [[5, 4]],
+       "tip_anchors": [[4, 4]]}], "sub_desks": [], "pass_sections": [], "machine_lines": [],
+       "camera": {}})",
+       "Stage_01.json: seat 0 of desk 0 at (3, 4) cannot be reached from the entrance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path assets =
+        std::filesystem::path(::testing::TempDir()) / "broken_floor_assets";
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(game_root_testing::ShippedAssets(), assets,
+                          std::filesystem::copy_options::recursive);
+    const auto file = assets / "stages" / "Stage_01.json";
+    std::filesystem::remove(file);
+    if (c.content != nullptr) {
+      std::ofstream(file) << c.content;
+    }
+    RootBoot::Options options;
+    options.assetRoot = assets;
+    RootBoot boot(options);
+    ASSERT_TRUE(boot.Boot());
+    for (int frame = 0; frame < 10; ++frame) {
+      boot.Frame();
+    }
+    InGameRestaurant* restaurant = boot.Root().InGameSystem().GetInGame<InGameRestaurant>();
+    ASSERT_NE(restaurant, nullptr);
+    EXPECT_EQ(restaurant->GetStage(), nullptr) << "no floor is set up";
+    ASSERT_TRUE(restaurant->LoadError());
+    EXPECT_EQ(restaurant->LoadError()->rfind(c.expected, 0), 0u) << *restaurant->LoadError();
+    EXPECT_FALSE(boot.Root().InGameSystem().IsStageStartInFlight());
+  }
+  engine::SetLogLevel(spdlog::level::info);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/project_utility_rewards.h"
+#include "core/root/game_root.h"
+#include "engine/device/prefs.h"
+#include "floor_test_session.h"
+#include "playerdata/records/item_data.h"
+#include "playerdata/records/slot_data.h"
+#include "playerdata/records/stage_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/in_game_system.h"
+#include "restaurant/scripted_player.h"
+
+namespace {
+
+using floor_testing::FloorSession;
+
+class StageFlow : public FloorSession {
+ protected:
+  UserDataSystem& User() { return GameRoot::Instance()->UserData(); }
+  InGameSystem& Flow() { return GameRoot::Instance()->InGameSystem(); }
+  StageData& Stage() { return User().CurMode->GetStageData(); }
+  int Keys(int item) {
+    for (const auto& entry : User().ItemData) {
+      if (entry && entry->ItemIdx == item) {
+        return entry->ItemCount;
+      }
+    }
+    return 0;
+  }
+  std::string Analytics() {
+    std::ifstream in(session->DataFolder() / "analytics.jsonl");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(StageFlow, ClearingAStageStartsTheNextAfreshAndRecordsIt) {
+  Start(1);
+  for (auto& [machine, slot] : Stage().SlotState) {
+    slot->OpenSlot(1);
+    slot->IncreaseLevel(25);
+  }
+  User().CurMode->UpdatedData().Add(3);
+  User().CurMode->Money().Set(engine::BigInteger(5000));
+  const int keysBefore = Keys(1);
+
+  ASSERT_TRUE(Flow().NextGameStage(false));
+  EXPECT_FALSE(Flow().NextGameStage(false)) << "a second start waits for the first";
+  ASSERT_TRUE(session->WaitForFloor());
+  EXPECT_FALSE(Flow().IsStageStartInFlight());
+
+  EXPECT_EQ(Stage().StageIdx, 2);
+  EXPECT_EQ(Restaurant().StageIdx, 2);
+  EXPECT_EQ(User().CurMode->Money().Value(), engine::BigInteger(0));
+  EXPECT_TRUE(User().CurMode->UpdatedData().Empty());
+  ASSERT_EQ(Stage().SlotState.Count(), 5u);
+  for (const auto& [machine, slot] : Stage().SlotState) {
+    EXPECT_EQ(slot->SlotCount, 0);
+    EXPECT_EQ(slot->LevelProperty.Value(), 1);
+  }
+  ASSERT_NE(Stage().StaffDatas.Find(2), nullptr) << "a Restaurant gets a chef";
+  EXPECT_EQ(Stage().GuestCount, 3);
+  EXPECT_EQ(Keys(1), keysBefore + 2) << "the clear reward of stage 1";
+  const std::string events = Analytics();
+  EXPECT_NE(events.find("m_stage_clear"), std::string::npos);
+  EXPECT_NE(events.find("m_chapter_clear_1_1"), std::string::npos);
+  ASSERT_NE(ProjectUtility::DevicePrefs(), nullptr);
+  EXPECT_FALSE(
+      ProjectUtility::DevicePrefs()->GetString(ProjectUtility::SAVE_STAGE_CLEAR_TIME_KEY).empty());
+}
+
+TEST_F(StageFlow, TheLastStageWithARowIsNeverLeftForOneWithout) {
+  Start(10);
+  EXPECT_FALSE(Flow().NextGameStage(false));
+  Frames(5);
+  EXPECT_EQ(Stage().StageIdx, 10);
+  EXPECT_NE(session->Restaurant(), nullptr) << "the floor stays";
+}
+
+TEST_F(StageFlow, TheScriptedPlayerClearsStageOne) {
+  Start(1);
+  ScriptedPlayer player;
+  for (int minute = 0; minute < 90 && Stage().StageIdx == 1; ++minute) {
+    session->PlaySeconds(60, player);
+  }
+  EXPECT_EQ(Stage().StageIdx, 2);
+}
+
+}  // namespace
