@@ -22,6 +22,9 @@
 #include "engine/random/random.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_draw_pass.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "platform/varnholt_native.h"
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
   engine::Runtime runtime;
+  // The world of scene cameras and colliders: the floor's camera registers in it.
+  engine::World world(runtime);
   const std::filesystem::path assetRoot =
       app::ResolveAssetRoot(options.assetsDir, std::getenv("WHISKER_ASSETS"), argv[0]);
   if (assetRoot.empty()) {
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
   // run shows the game earning.
   ScriptedPlayer player;
   int frame = 0;
-  const bool autoplay = options.headless && options.screenshot.empty();
+  const bool autoplay = options.headless;
   hooks.frameStart = [&input, &game, &player, &frame, autoplay] {
     input.BeginFrame();
     game.FrameStart();
@@ -112,7 +117,14 @@ int main(int argc, char** argv) {
     }
     app::ForwardToInput(input, event);
   };
-  hooks.draw = [&ui](engine::DrawList& list) { engine::EmitDrawList(ui, list); };
+  // The world as the main camera sees it, then the UI over it.
+  engine::WorldDrawPass worldPass;
+  hooks.draw = [&ui, &runtime, &worldPass](engine::DrawList& list) {
+    if (const engine::CameraComponent* camera = engine::World::MainCamera()) {
+      worldPass.Draw(runtime, camera->Camera(), list);
+    }
+    engine::EmitDrawList(ui, list);
+  };
   game.Start();
   int exitCode = 0;
   if (!options.headless) {

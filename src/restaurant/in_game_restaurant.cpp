@@ -17,6 +17,7 @@
 #include "playerdata/records/stage_data.h"
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
+#include "restaurant/floor_view.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/staff/staff_cashier.h"
@@ -141,7 +142,12 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
   auto& stage = object.AddComponent<InGameRestaurantStage>();
   CurInGameStage = engine::Handle<InGameRestaurantStage>(&stage);
+  // The view goes first so that it is in place when the floor's first guests arrive.
+  object.AddComponent<FloorView>();
   stage.Init(*this, std::move(layout), {});
+  if (auto* view = object.GetComponent<FloorView>()) {
+    view->Build(stage);
+  }
 }
 
 void InGameRestaurant::UnLoad() {

@@ -1,0 +1,143 @@
+// The restaurant floor: one simulation step (1/60 s of game time) on the busiest walk-in
+// stage at its largest crowd, one dispatcher run, a route uncached and cached, and game
+// seconds per real second headless, on stage 1 and on the busiest stage.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "core/root/game_root.h"
+#include "engine/log/log.h"
+#include "playerdata/records/slot_data.h"
+#include "playerdata/records/staff_data.h"
+#include "playerdata/records/stage_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/floor_data.h"
+#include "restaurant/headless_floor.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/scripted_player.h"
+#include "scratch_folder.h"
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(WHISKER_SOURCE_DIR) / "assets";
+// The walk-in stage with the most machines, guests and cats of the content.
+constexpr int kBusiestStage = 10;
+
+// A booted game on a stage, every machine installed with all its copies at a working level,
+// the extra desks open, the guests given and every cat the stage's upgrades can hire.
+class BusyFloor {
+ public:
+  BusyFloor(int stage, int guests, int cashiers, int chefs) : session(kAssets, scratch.Path(), 1) {
+    engine::SetLogLevel(spdlog::level::err);
+    ok = session.Boot() && session.StartStage(stage);
+    if (!ok) {
+      return;
+    }
+    InGameRestaurant& restaurant = *session.Restaurant();
+    InGameRestaurantStage& floor = *restaurant.GetStage();
+    for (const auto& line : floor.SlotList) {
+      line->Install();
+      while (line->OpenSlotCount < line->MaxSlotCount()) {
+        line->AddSlot();
+      }
+      line->OpenAllBox();
+      FloorData::SlotOf(line->SlotGroupIdx)->IncreaseLevel(20);
+    }
+    for (const auto& desk : floor.SubDeskList) {
+      desk->SetOpend(true);
+    }
+    const auto add = [&restaurant](Config::StaffType type, int have, int want) {
+      for (int i = have; i < want; ++i) {
+        restaurant.CreateStaff(type, i, -1, false, false, false, nullptr);
+      }
+    };
+    add(Config::StaffType::Cashier, 1, cashiers);
+    add(Config::StaffType::Chef, 1, chefs);
+    const int present = FloorData::CurStage()->GuestCount;
+    for (int i = present; i < guests; ++i) {
+      restaurant.CreateCustomer(0, -1, nullptr);
+    }
+    // Let the floor fill and settle into its working rhythm.
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      session.Frame();
+    }
+  }
+
+  ScratchFolder scratch;
+  HeadlessFloor session;
+  bool ok = false;
+};
+
+void BM_FloorStep(benchmark::State& state) {
+  BusyFloor busy(kBusiestStage, static_cast<int>(state.range(0)), 3, 3);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  for (auto _ : state) {
+    busy.session.Frame();
+  }
+  state.counters["guests"] = static_cast<double>(busy.session.Restaurant()->activecustomer.size());
+}
+BENCHMARK(BM_FloorStep)->Arg(5)->Arg(9)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+void BM_DispatcherRun(benchmark::State& state) {
+  BusyFloor busy(kBusiestStage, 13, 3, 3);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  InGameRestaurant& restaurant = *busy.session.Restaurant();
+  for (auto _ : state) {
+    restaurant.ActionNextStaff();
+  }
+}
+BENCHMARK(BM_DispatcherRun)->Unit(benchmark::kMicrosecond);
+
+void BM_RouteAcrossTheFloor(benchmark::State& state) {
+  const bool cached = state.range(0) != 0;
+  BusyFloor busy(kBusiestStage, 13, 3, 3);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  InGameRestaurantStage& floor = *busy.session.Restaurant()->GetStage();
+  // From the entrance to the far corner of the kitchen.
+  const engine::Vec3 from = floor.EnterTrans;
+  const engine::Vec3 to = floor.Layout.WorldOf({floor.Layout.width - 1, floor.Layout.height - 1});
+  for (auto _ : state) {
+    if (!cached) {
+      floor.Astar.ClearCache();
+    }
+    benchmark::DoNotOptimize(floor.Astar.FindPath(from, to));
+  }
+}
+BENCHMARK(BM_RouteAcrossTheFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Game seconds per real second of a whole played game at the 1/60 s step.
+void BM_HeadlessSpeed(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0));
+  BusyFloor busy(stage, stage == 1 ? 2 : 13, stage == 1 ? 1 : 3, stage == 1 ? 1 : 3);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  ScriptedPlayer player;
+  constexpr int kSeconds = 60;
+  double played = 0.0;
+  double real = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    busy.session.PlaySeconds(kSeconds, player);
+    real += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    played += kSeconds;
+  }
+  state.counters["x_real_time"] = real > 0.0 ? played / real : 0.0;
+}
+BENCHMARK(BM_HeadlessSpeed)->Arg(1)->Arg(kBusiestStage)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "restaurant/floor_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/sprite_renderer.h"
+#include "restaurant/customer.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/staff/i_staff.h"
+
+namespace {
+
+constexpr const char* kAtlas = "Floor";
+// Drawing order: the floor's furniture under the actors.
+constexpr int kFurnitureOrder = 0;
+constexpr int kActorOrder = 10;
+constexpr float kActorSize = 0.8f;
+constexpr float kCameraDepth = -10.0f;
+
+const char* MachineSprite(const InGameRestaurantSlot& slot) {
+  switch (slot.state) {
+    case InGameRestaurantSlot::State::Closed:
+      return "Machine_Closed";
+    case InGameRestaurantSlot::State::WaitOpen:
+      return "Box";
+    case InGameRestaurantSlot::State::Idle:
+      return "Machine_Idle";
+    case InGameRestaurantSlot::State::Process:
+      return "Machine_Run";
+    case InGameRestaurantSlot::State::Grow:
+      return "Machine_Grow";
+  }
+  return "Machine_Idle";
+}
+
+const char* GuestSprite(const ICustomer& guest) {
+  switch (guest.state) {
+    case ICustomer::State::WaitOrder:
+      return "Customer_WaitOrder";
+    case ICustomer::State::WaitFood:
+      return "Customer_WaitFood";
+    case ICustomer::State::Out:
+      return "Customer_Out";
+    default:
+      return "Customer";
+  }
+}
+
+}  // namespace
+
+engine::SpriteRenderer& FloorView::MakeSprite(const char* name, engine::Vec3 position,
+                                              engine::Vec2 size, int order) {
+  engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
+  object.SetPosition(position);
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, name, size);
+  sprite.SetSortingOrder(order);
+  return sprite;
+}
+
+void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* name) {
+  if (sprite.Sprite() != name) {
+    sprite.SetSprite(std::string(name));
+  }
+}
+
+void FloorView::Build(InGameRestaurantStage& stage) {
+  stage_ = &stage;
+  const StageLayout& layout = stage.Layout;
+  const engine::Vec2 cell{layout.cellSize, layout.cellSize};
+  MakeSprite("Floor", {0.0f, 0.0f, 1.0f}, layout.GridWorldSize(), kFurnitureOrder - 1);
+  for (const engine::GridCell c : layout.blocked) {
+    MakeSprite("Wall", layout.WorldOf(c), cell, kFurnitureOrder);
+  }
+  for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
+    for (const auto& desk : *list) {
+      MakeSprite("Desk", desk->Position, cell, kFurnitureOrder + 1);
+    }
+  }
+  for (const auto& section : stage.PassSections) {
+    MakeSprite("PassSection", section->Position, cell, kFurnitureOrder + 1);
+  }
+  for (const auto& line : stage.SlotList) {
+    for (const auto& slot : line->Slots) {
+      machines_.push_back(&MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1));
+    }
+  }
+  // The world camera, framing the whole floor in the window's portrait shape.
+  engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
+  cameraObject.SetPosition({0.0f, 0.0f, kCameraDepth});
+  auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
+  camera.SetViewportPixels(engine::kDefaultScreenSize.width, engine::kDefaultScreenSize.height);
+  const engine::Vec2 size = layout.GridWorldSize();
+  const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
+                       static_cast<float>(engine::kDefaultScreenSize.height);
+  const float halfHeight = std::max(size.y / 2.0f, size.x / 2.0f / aspect) + kMarginCells;
+  camera.Camera().SetOrthographicSize(halfHeight);
+  camera.MakeMain();
+}
+
+void FloorView::EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
+                              const char* name, engine::Vec2 size) {
+  while (sprites.size() < count) {
+    sprites.push_back(&MakeSprite(name, {}, size, kActorOrder));
+  }
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const bool used = i < count;
+    if (sprites[i]->Owner().ActiveSelf() != used) {
+      sprites[i]->Owner().SetActive(used);
+    }
+  }
+}
+
+void FloorView::LateUpdate(float deltaTime) {
+  static_cast<void>(deltaTime);
+  InGameRestaurant* restaurant = stage_ == nullptr ? nullptr : stage_->Restaurant();
+  if (restaurant == nullptr) {
+    return;
+  }
+  std::size_t m = 0;
+  for (const auto& line : stage_->SlotList) {
+    for (const auto& slot : line->Slots) {
+      if (m < machines_.size()) {
+        SetSpriteIfChanged(*machines_[m++], MachineSprite(*slot));
+      }
+    }
+  }
+  const engine::Vec2 actor{kActorSize, kActorSize};
+  EnsureSprites(guests_, restaurant->activecustomer.size(), "Customer", actor);
+  for (std::size_t i = 0; i < restaurant->activecustomer.size(); ++i) {
+    const ICustomer& guest = *restaurant->activecustomer[i];
+    guests_[i]->Owner().SetPosition(guest.position);
+    SetSpriteIfChanged(*guests_[i], GuestSprite(guest));
+  }
+  EnsureSprites(cats_, restaurant->activeWaiter.size(), "Cat", actor);
+  for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
+    const IStaff& cat = *restaurant->activeWaiter[i];
+    cats_[i]->Owner().SetPosition(cat.position);
+    const bool chef = cat.StaffType == static_cast<int>(Config::StaffType::Chef);
+    SetSpriteIfChanged(*cats_[i], chef ? "Cat_Chef" : "Cat_Cashier");
+  }
+}
