@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
@@ -72,8 +73,12 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
   engine::Runtime runtime;
-  // The world of scene cameras and colliders: the floor's camera registers in it.
-  engine::World world(runtime);
+  // The world of scene cameras and colliders, for runs that draw: the floor's camera
+  // registers in it. A plain headless run draws nothing and needs none.
+  std::optional<engine::World> world;
+  if (!options.headless || !options.screenshot.empty()) {
+    world.emplace(runtime);
+  }
   const std::filesystem::path assetRoot =
       app::ResolveAssetRoot(options.assetsDir, std::getenv("WHISKER_ASSETS"), argv[0]);
   if (assetRoot.empty()) {

@@ -12,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/scene/world.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
@@ -142,11 +143,10 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
   auto& stage = object.AddComponent<InGameRestaurantStage>();
   CurInGameStage = engine::Handle<InGameRestaurantStage>(&stage);
-  // The view goes first so that it is in place when the floor's first guests arrive.
-  object.AddComponent<FloorView>();
   stage.Init(*this, std::move(layout), {});
-  if (auto* view = object.GetComponent<FloorView>()) {
-    view->Build(stage);
+  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites.
+  if (engine::World::For(GetRuntime()) != nullptr) {
+    object.AddComponent<FloorView>().Build(stage);
   }
 }
 

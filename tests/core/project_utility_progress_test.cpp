@@ -434,7 +434,6 @@ TEST_F(ProjectUtilityProgress, DeskAndGroupUpgradesOpenThemOnTheFloor) {
   ProjectUtility::SetAbilityReward(302, 0, 1);
   EXPECT_EQ(floor->OpenDeskCount, 1);
   EXPECT_EQ(Stage().OpenSubDesk, 1);
-  EXPECT_EQ(Stage().GuestCount, 3);  // the floor has no closed desk, so it seats one more
 
   User().saving = false;
   ProjectUtility::SetAbilityReward(304, 0, 1);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/project_utility_progress.h"
 #include "floor_test_session.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
@@ -200,6 +201,46 @@ TEST_F(Dispatcher, MoreGuestsThanOrderSpotsAreNotSpawned) {
   }
   Frames(1);
   EXPECT_EQ(Restaurant().activecustomer.size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+class StageUpgradesOnTheFloor : public floor_testing::FloorSession {};
+
+TEST_F(StageUpgradesOnTheFloor, ADeskUpgradeBoxesTheNextDeskWhoseTapBringsItsGuests) {
+  Start(1);
+  StageData& stage = *FloorData::CurStage();
+  const int guests = stage.GuestCount;
+  const std::size_t walkIns = Restaurant().activecustomer.size();
+  ProjectUtility::SetAbilityReward(302, 1, 0);
+  InGameRestaurantDesk& desk = *Floor().SubDeskList[0];
+  EXPECT_TRUE(desk.isWaitOpend());
+  EXPECT_EQ(stage.OpenSubDesk, 1);
+  EXPECT_EQ(stage.GuestCount, guests + desk.MaxCustomerCount) << "the desk's own seats";
+  Frames(1);
+  EXPECT_EQ(Restaurant().activecustomer.size(), walkIns) << "its guests wait for the tap";
+
+  desk.onClick();
+  desk.onClick();  // a second tap opens nothing more
+  Frames(1);
+  EXPECT_TRUE(desk.IsOpend());
+  EXPECT_EQ(Restaurant().activecustomer.size(), walkIns + 2);
+
+  // With every extra desk taken, the upgrade still records a desk and one guest.
+  ProjectUtility::SetAbilityReward(302, 2, 0);
+  ProjectUtility::SetAbilityReward(302, 3, 0);
+  EXPECT_EQ(stage.OpenSubDesk, 3);
+  EXPECT_EQ(stage.GuestCount, guests + 2 + 2 + 1);
+}
+
+TEST_F(StageUpgradesOnTheFloor, AGuestUpgradeBringsWalkInsAtOnce) {
+  Start(1);
+  const std::size_t walkIns = Restaurant().activecustomer.size();
+  ProjectUtility::SetAbilityReward(301, 0, 2);
+  Frames(1);
+  EXPECT_EQ(Restaurant().activecustomer.size(), walkIns + 2);
 }
 
 }  // namespace
