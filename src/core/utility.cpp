@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/runtime.h"
@@ -143,6 +144,20 @@ std::vector<int> DrawDistinct(std::vector<int>& candidates, int count) {
   return result;
 }
 
+// head, then "." and the decimals when there are any, then the unit. Built by hand: labels
+// refresh this often and a format call would cost more than the digits themselves.
+std::string JoinMoney(const MoneyParts& p, std::string_view decimals) {
+  std::string text;
+  text.reserve(p.head.size() + decimals.size() + 1 + p.unit.size());
+  text += p.head;
+  if (!decimals.empty()) {
+    text += '.';
+    text += decimals;
+  }
+  text += p.unit;
+  return text;
+}
+
 }  // namespace
 
 std::string Utility::CalculateMoneyToString(const engine::BigInteger& value) {
@@ -150,11 +165,12 @@ std::string Utility::CalculateMoneyToString(const engine::BigInteger& value) {
   std::string shown;
   if (!SplitMoney(value, p, shown))
     return shown;
+  const char decimals[] = {p.d1, p.d2};
   if (p.d1 == '0' && p.d2 == '0')
-    return fmt::format("{}{}", p.head, p.unit);
+    return JoinMoney(p, {});
   if (p.d2 == '0')
-    return fmt::format("{}.{}{}", p.head, p.d1, p.unit);
-  return fmt::format("{}.{}{}{}", p.head, p.d1, p.d2, p.unit);
+    return JoinMoney(p, std::string_view(decimals, 1));
+  return JoinMoney(p, std::string_view(decimals, 2));
 }
 
 std::string Utility::CalculateMoneyToShortString(const engine::BigInteger& value) {
@@ -163,8 +179,8 @@ std::string Utility::CalculateMoneyToShortString(const engine::BigInteger& value
   if (!SplitMoney(value, p, shown))
     return shown;
   if (p.d1 == '0')
-    return fmt::format("{}{}", p.head, p.unit);
-  return fmt::format("{}.{}{}", p.head, p.d1, p.unit);
+    return JoinMoney(p, {});
+  return JoinMoney(p, std::string_view(&p.d1, 1));
 }
 
 std::string Utility::GetTimeStringFormattingShort(int seconds) {

@@ -1,6 +1,7 @@
 #include "engine/math/big_integer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -138,7 +139,15 @@ BigInteger::DecimalLead BigInteger::LeadingDigits(std::size_t count) const {
     mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
     mpz_ui_pow_ui(divisor.get_mpz_t(), 5, dropped);
     mpz_tdiv_q(quotient.get_mpz_t(), quotient.get_mpz_t(), divisor.get_mpz_t());
-    lead.digits = quotient.get_str(10);
+    if (mpz_fits_ulong_p(quotient.get_mpz_t()) != 0) {
+      // The usual case (a money text wants five digits): no text buffer from GMP.
+      char buffer[24];
+      const auto end =
+          std::to_chars(buffer, buffer + sizeof buffer, mpz_get_ui(quotient.get_mpz_t()));
+      lead.digits.assign(buffer, end.ptr);
+    } else {
+      lead.digits = quotient.get_str(10);
+    }
     lead.digitCount = dropped + lead.digits.size();
   }
   if (lead.digits.size() > count)
