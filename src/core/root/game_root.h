@@ -99,9 +99,10 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
 
-  // The template the root is made from (the root object with its UI roots, canvases, lock
-  // screen, cheat panel and debug overlay), the data assets its data load reads, the reward
-  // flights and the message popup, from the loader's asset root, and the play modes' scenes.
+  // The template the root is made from (the root object with its main-thread queue, purchase
+  // component, UI roots, canvases, loading covers, lock screen, cheat panel and debug overlay),
+  // the data assets its data load reads, the reward flights and the common message and toast
+  // popups, from the loader's asset root, and the play modes' scenes.
   static void RegisterAssets(engine::Assets& assets);
 
   // ---- bootstrap ----
