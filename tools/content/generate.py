@@ -96,7 +96,7 @@ STAGES_PER_REGION = 7
 # Dishes each region cooks, in menu order; a stage's machines take consecutive dishes from its
 # region's list, wrapping round.
 REGION_DISHES = {1: list(range(1, 20)), 2: list(range(20, 41)), 3: list(range(53, 73))}
-# Event stages draw from the whole menu as they always have (their themes' dishes first).
+# Event stages count through the whole menu from their theme's first dish, wrapping round.
 EVENT_DISHES = list(range(1, 53))
 
 # Main road: stage, kind, machines, top level, copies per line, start customers [guests, cars,
