@@ -25,7 +25,7 @@ namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(WHISKER_SOURCE_DIR) / "assets";
 // The walk-in stage with the most machines, guests and cats of the content.
-constexpr int kBusiestStage = 10;
+constexpr int kBusiestStage = 21;
 
 // A booted game on a stage, every machine installed with all its copies at a working level,
 // the extra desks open, the guests given and every cat the stage's upgrades can hire.
@@ -83,10 +83,10 @@ void BM_FloorStep(benchmark::State& state) {
   }
   state.counters["guests"] = static_cast<double>(busy.session.Restaurant()->activecustomer.size());
 }
-BENCHMARK(BM_FloorStep)->Arg(5)->Arg(9)->Arg(13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorStep)->Arg(5)->Arg(10)->Arg(14)->Unit(benchmark::kMicrosecond);
 
 void BM_DispatcherRun(benchmark::State& state) {
-  BusyFloor busy(kBusiestStage, 13, 3, 3);
+  BusyFloor busy(kBusiestStage, 14, 3, 3);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;
@@ -100,7 +100,7 @@ BENCHMARK(BM_DispatcherRun)->Unit(benchmark::kMicrosecond);
 
 void BM_RouteAcrossTheFloor(benchmark::State& state) {
   const bool cached = state.range(0) != 0;
-  BusyFloor busy(kBusiestStage, 13, 3, 3);
+  BusyFloor busy(kBusiestStage, 14, 3, 3);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;
@@ -121,7 +121,7 @@ BENCHMARK(BM_RouteAcrossTheFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 // Game seconds per real second of a whole played game at the 1/60 s step.
 void BM_HeadlessSpeed(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
-  BusyFloor busy(stage, stage == 1 ? 2 : 13, stage == 1 ? 1 : 3, stage == 1 ? 1 : 3);
+  BusyFloor busy(stage, stage == 1 ? 2 : 14, stage == 1 ? 1 : 3, stage == 1 ? 1 : 3);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/root/game_root.h"
+#include "core/sound/sound_player.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -162,6 +163,10 @@ void InGameRestaurant::UnLoad() {
     engine::Destroy(stage->Owner());
   }
   CurInGameStage = {};
+  // The positional sound sources placed on the floor's objects went with them.
+  if (SoundPlayer* sound = SoundPlayer::Instance()) {
+    sound->Init();
+  }
 }
 
 // ---------------------------------------------------------------- creation

@@ -12,6 +12,7 @@
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/floor_data.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
 
@@ -74,10 +75,16 @@ TEST_F(StageFlow, ClearingAStageStartsTheNextAfreshAndRecordsIt) {
 }
 
 TEST_F(StageFlow, TheLastStageWithARowIsNeverLeftForOneWithout) {
-  Start(10);
+  // The end of the main road, whatever its length: the first stage without a successor.
+  int last = 1;
+  while (FloorData::StageRow(last + 1) != nullptr) {
+    ++last;
+  }
+  ASSERT_GT(last, 1);
+  Start(last);
   EXPECT_FALSE(Flow().NextGameStage(false));
   Frames(5);
-  EXPECT_EQ(Stage().StageIdx, 10);
+  EXPECT_EQ(Stage().StageIdx, last);
   EXPECT_NE(session->Restaurant(), nullptr) << "the floor stays";
 }
 

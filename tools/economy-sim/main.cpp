@@ -40,7 +40,7 @@ const char* KindOf(int type) {
 int main(int argc, char** argv) {
   CLI::App app{"Play every main stage with the scripted player and time its clear"};
   std::string assets = "assets";
-  int maxMinutes = 240;
+  int maxMinutes = 480;
   std::uint64_t seed = 1;
   app.add_option("assets", assets, "the content folder (tables and stages)")->capture_default_str();
   app.add_option("--max-minutes", maxMinutes, "game minutes before a stage counts as not cleared")
