@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/world/tile_map.h"
 #include "masterdata/stage_tables.h"
+#include "playerdata/records/helper_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
@@ -130,6 +131,14 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
                                             : staffType == Config::StaffType::Chef);
       restaurant.CreateStaff(staffType, index, -1, own, false, false, nullptr);
     }
+  }
+  // An invited helper works as one more cat of the stage's working kind.
+  UserDataSystem* user = FloorData::User();
+  if (user != nullptr && user->HelperData.InviteHelperProperty.Value() > 0) {
+    const auto type = diner ? Config::StaffType::Cashier : Config::StaffType::Chef;
+    const StaffData* record = FloorData::StaffOf(static_cast<int>(type));
+    restaurant.CreateStaff(type, record == nullptr ? 0 : record->StaffCount, -1, false, false, true,
+                           nullptr);
   }
   if (LoadComplete) {
     LoadComplete();

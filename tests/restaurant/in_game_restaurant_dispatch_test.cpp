@@ -3,15 +3,19 @@
 #include <vector>
 
 #include "core/project_utility_progress.h"
+#include "core/time/time_system.h"
 #include "floor_test_session.h"
+#include "playerdata/records/helper_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_pass_section.h"
 #include "restaurant/in_game_restaurant_slot_group.h"
 #include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/scripted_player.h"
 #include "restaurant/staff/staff_cashier.h"
 #include "restaurant/staff/staff_chef.h"
 
@@ -241,6 +245,34 @@ TEST_F(StageUpgradesOnTheFloor, AGuestUpgradeBringsWalkInsAtOnce) {
   ProjectUtility::SetAbilityReward(301, 0, 2);
   Frames(1);
   EXPECT_EQ(Restaurant().activecustomer.size(), walkIns + 2);
+}
+
+}  // namespace
+
+namespace {
+
+class HelperCat : public floor_testing::FloorSession {};
+
+TEST_F(HelperCat, AnInvitedHelperWorksAsOneMoreCatUntilItsTimeIsOver) {
+  UserDataSystem& user = *FloorData::User();
+  user.HelperData.InviteHelperProperty.Set(1);
+  user.HelperData.ResetTime = TimeSystem::GetCurTime();
+  Start(1);  // a Diner: the helper is a cashier, after the stage's own
+  ASSERT_EQ(Restaurant().activeWaiter.size(), 2u);
+  IStaff* helper = Restaurant().activeWaiter[1];
+  EXPECT_TRUE(helper->isHelperStaff);
+  EXPECT_FALSE(helper->bSelf);
+  EXPECT_EQ(helper->StaffType, static_cast<int>(Config::StaffType::Cashier));
+  const int stay = FloorData::DefineValue("invite_appear_timer", 0);
+  EXPECT_EQ(helper->EndTime.Ticks(),
+            user.HelperData.ResetTime.Ticks() + stay * engine::DateTime::kTicksPerSecond);
+
+  ScriptedPlayer player;
+  session->PlaySeconds(stay + 120, player);
+  for (const IStaff* staff : Restaurant().activeWaiter) {
+    EXPECT_FALSE(staff->isHelperStaff) << "the helper left after the job its time ran out in";
+  }
+  EXPECT_NE(Restaurant().GetUserCharacter(), nullptr) << "the stage's own cat stays";
 }
 
 }  // namespace

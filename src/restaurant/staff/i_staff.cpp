@@ -6,7 +6,9 @@
 #include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "playerdata/records/helper_data.h"
 #include "playerdata/records/staff_data.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/floor_modifiers.h"
 #include "restaurant/in_game_astar.h"
@@ -63,6 +65,16 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   }
   CurPos = position;
   TargetPosition = position.XY();
+  EndTime = engine::DateTime();
+  if (isHelperStaff) {
+    // The helper stays for the invitation's time and leaves after the job it is on then.
+    const UserDataSystem* user = FloorData::User();
+    const std::int64_t stay = FloorData::DefineValue("invite_appear_timer", 0);
+    if (user != nullptr && user->HelperData.ResetTime.Ticks() != 0) {
+      EndTime = engine::DateTime(user->HelperData.ResetTime.Ticks() +
+                                 stay * engine::DateTime::kTicksPerSecond);
+    }
+  }
 }
 
 void IStaff::CalculateSpeed() {
