@@ -22,8 +22,8 @@ TEST(WindowRunner, OffscreenScreenshotShowsWhatTheGameDrew) {
   RunHooks hooks;
   hooks.draw = [&](engine::DrawList& list) {
     ++frames;
-    list.AddRect(engine::DrawDepth{}, engine::RectF{10.0f, 10.0f, 100.0f, 100.0f},
-                 engine::Color{200, 40, 40, 255});
+    list.AddRect(engine::DrawDepth{}, engine::Rect{10.0f, 10.0f, 100.0f, 100.0f},
+                 engine::Color::FromBytes(200, 40, 40));
   };
   std::atomic<bool> quit{false};
 

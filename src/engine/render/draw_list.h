@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/color.h"
-#include "engine/render/rect.h"
+#include "engine/geometry/rect.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ struct SortKey {
 };
 
 struct FillRectCommand {
-  RectF rect;
+  Rect rect;
   Color color;
 };
 
@@ -38,7 +38,7 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial };
 struct SpriteCommand {
   std::string atlas;
   std::string sprite;
-  RectF dest;
+  Rect dest;
   float rotationDegrees = 0.0f;  // clockwise on screen, about the centre of dest
   Color tint = Color::White();
   bool flipX = false;
@@ -54,7 +54,7 @@ struct TextCommand {
   std::string text;        // UTF-8, may hold <color=#RRGGBB>..</color> tags and '\n' line breaks
   float fontSize = 24.0f;  // pixels
   Color color = Color::White();
-  RectF rect;
+  Rect rect;
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
 };
@@ -62,7 +62,7 @@ struct TextCommand {
 // Clips every later command (in sorted order) to the rectangle, intersected with the clip
 // already in force, until the matching pop.
 struct PushClipCommand {
-  RectF rect;
+  Rect rect;
 };
 struct PopClipCommand {};
 
@@ -80,10 +80,10 @@ class DrawList {
  public:
   void Clear();
 
-  void AddRect(DrawDepth depth, const RectF& rect, Color color);
+  void AddRect(DrawDepth depth, const Rect& rect, Color color);
   void AddSprite(DrawDepth depth, SpriteCommand sprite);
   void AddText(DrawDepth depth, TextCommand text);
-  void PushClip(DrawDepth depth, const RectF& rect);
+  void PushClip(DrawDepth depth, const Rect& rect);
   void PopClip(DrawDepth depth);
 
   std::size_t Size() const { return commands_.size(); }

@@ -54,10 +54,10 @@ Vec2 SpritePointToScreen(const SpriteCommand& sprite, float u, float v) {
   if (sprite.flipY) {
     v = 1.0f - v;
   }
-  const float dx = (u - 0.5f) * sprite.dest.w;
-  const float dy = (v - 0.5f) * sprite.dest.h;
-  const float cx = sprite.dest.x + sprite.dest.w * 0.5f;
-  const float cy = sprite.dest.y + sprite.dest.h * 0.5f;
+  const float dx = (u - 0.5f) * sprite.dest.width;
+  const float dy = (v - 0.5f) * sprite.dest.height;
+  const float cx = sprite.dest.x + sprite.dest.width * 0.5f;
+  const float cy = sprite.dest.y + sprite.dest.height * 0.5f;
   if (sprite.rotationDegrees == 0.0f) {
     return {cx + dx, cy + dy};
   }

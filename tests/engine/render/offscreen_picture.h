@@ -51,14 +51,15 @@ class Picture {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  Color At(int x, int y) const {
+  Color::Bytes At(int x, int y) const {
     const Uint32 p = pixels_[static_cast<std::size_t>(y * width_ + x)];
     return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
             static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)};
   }
 
   // Pixels inside the box that differ from the colour.
-  int CountOtherThan(Color color, int left, int top, int right, int bottom) const {
+  int CountOtherThan(Color colour, int left, int top, int right, int bottom) const {
+    const Color::Bytes color = colour.ToBytes();
     int count = 0;
     for (int y = top; y < bottom; ++y) {
       for (int x = left; x < right; ++x) {
@@ -76,7 +77,8 @@ class Picture {
 
 // Colours from the software renderer may be off by a little after blending; alpha is not
 // compared.
-inline ::testing::AssertionResult Near(Color actual, Color expected, int tolerance = 2) {
+inline ::testing::AssertionResult Near(Color::Bytes actual, Color wanted, int tolerance = 2) {
+  const Color::Bytes expected = wanted.ToBytes();
   const auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
   if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
     return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << ","

@@ -54,7 +54,7 @@ TEST_F(UiDrawListTest, WidgetsBecomeCommandsInTheUiOrder) {
   ASSERT_EQ(list.Size(), 3u);
   // The page canvas draws under the popup canvas whatever the creation order.
   const auto& panel = At<FillRectCommand>(0);
-  EXPECT_EQ(panel.color, (Color{255, 0, 0, 255}));
+  EXPECT_EQ(panel.color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
   EXPECT_FLOAT_EQ(panel.rect.y, 1230.0f);  // y-down pixels: the bottom 50 of 1280
   const auto& hello = At<TextCommand>(1);
   EXPECT_EQ(hello.text, "Hello");
@@ -64,7 +64,7 @@ TEST_F(UiDrawListTest, WidgetsBecomeCommandsInTheUiOrder) {
   EXPECT_EQ(icon.atlas, "Atlas");
   EXPECT_EQ(icon.sprite, "icon");
   EXPECT_FLOAT_EQ(icon.dest.x, 10.0f);
-  EXPECT_FLOAT_EQ(icon.dest.w, 30.0f);
+  EXPECT_FLOAT_EQ(icon.dest.width, 30.0f);
 }
 
 TEST_F(UiDrawListTest, MasksClipAndGroupAlphaFades) {
@@ -81,10 +81,10 @@ TEST_F(UiDrawListTest, MasksClipAndGroupAlphaFades) {
 
   Emit();
   ASSERT_EQ(list.Size(), 3u);
-  EXPECT_FLOAT_EQ(At<PushClipCommand>(0).rect.w, 100.0f);
+  EXPECT_FLOAT_EQ(At<PushClipCommand>(0).rect.width, 100.0f);
   const auto& fill = At<FillRectCommand>(1);
-  EXPECT_FLOAT_EQ(fill.rect.w, 50.0f);  // a quarter of 200
-  EXPECT_EQ(fill.color.a, 128);
+  EXPECT_FLOAT_EQ(fill.rect.width, 50.0f);  // a quarter of 200
+  EXPECT_EQ(fill.color.ToBytes().a, 128);
   At<PopClipCommand>(2);
 }
 

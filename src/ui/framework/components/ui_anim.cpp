@@ -21,7 +21,7 @@ void ApplyClipPose(engine::SceneObject& object, const engine::ClipPose& pose) {
     if (auto* group = object.GetComponent<engine::CanvasGroup>()) {
       group->SetAlpha(*pose.alpha);
     } else if (graphic != nullptr) {
-      engine::UiColor color = graphic->Color();
+      engine::Color color = graphic->Color();
       color.a = *pose.alpha;
       graphic->SetColor(color);
     }

@@ -154,7 +154,7 @@ TEST_F(LoadingTest, ShowRecoloursTheArtForTheEventTheme) {
   gameType = UiColors::kGameTypeEvent;
   eventTheme = 1;
   cover.Show(true);
-  EXPECT_EQ(tinted.GetComponent<engine::Image>()->Color(), (engine::UiColor{1, 0, 0, 1}));
+  EXPECT_EQ(tinted.GetComponent<engine::Image>()->Color(), (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 // Pictures of each cover as a player sees it, written to the build folder for review.

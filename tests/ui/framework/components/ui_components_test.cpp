@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr engine::UiColor kAssetColour{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr engine::UiColor kBlue{0.0f, 0.0f, 1.0f, 1.0f};
-constexpr engine::UiColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr engine::UiColor kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr engine::Color kAssetColour{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr engine::Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 using UiComponentsTest = uitest::UiFrameworkTest;
 
@@ -29,7 +29,7 @@ TEST_F(UiComponentsTest, ImageColourFollowsGameTypeAndEventTheme) {
     int gameType;
     int theme;
     std::vector<std::string> eventKeys;
-    engine::UiColor expected;
+    engine::Color expected;
   };
   const Case cases[] = {
       {"main play", UiColors::kGameTypeMain, 1, {"img_theme_1"}, kBlue},
@@ -75,7 +75,7 @@ TEST_F(UiComponentsTest, ImageColourLeavesOtherKindsAndUnknownKeysGiveWhite) {
   unknown.keyColor = "img_nobody";
   Frames(1);
   EXPECT_EQ(text.GetComponent<engine::Text>()->Color(), kAssetColour);
-  EXPECT_EQ(image.GetComponent<engine::Image>()->Color(), engine::UiColor::White());
+  EXPECT_EQ(image.GetComponent<engine::Image>()->Color(), engine::Color::White());
 }
 
 TEST_F(UiComponentsTest, TextColourFromTheSharedTable) {

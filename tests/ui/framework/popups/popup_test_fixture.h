@@ -144,7 +144,7 @@ class PopupTest : public uitest::UiFrameworkTest {
     engine::EmitDrawList(ui, list);
     const std::filesystem::path shot = std::filesystem::current_path() / file;
     ASSERT_TRUE(renderer->RequestScreenshot(shot.string()));
-    renderer->BeginFrame(engine::Color{140, 184, 158, 255});
+    renderer->BeginFrame(engine::Color::FromBytes(140, 184, 158));
     renderer->Submit(list);
     ASSERT_TRUE(renderer->EndFrame());
     EXPECT_TRUE(std::filesystem::exists(shot));
