@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/render/color.h"
 #include "engine/geometry/rect.h"
+#include "engine/render/color.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/geometry/rect.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
-#include "engine/geometry/rect.h"
 
 namespace engine {
 

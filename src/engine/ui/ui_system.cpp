@@ -260,8 +260,8 @@ void UiSystem::CollectDraws(const std::function<void(const UiDrawItem&)>& draw) 
     const float degrees = std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
     // Counter-clockwise in y-up space is clockwise once y points down.
     item.rotationDegrees = degrees == 0.0f ? 0.0f : -degrees;
-    item.rect = FlipY({centre.x - width * 0.5f, centre.y - height * 0.5f, width, height},
-                             screenHeight);
+    item.rect =
+        FlipY({centre.x - width * 0.5f, centre.y - height * 0.5f, width, height}, screenHeight);
     item.key = key;
     item.clipped = state.clipped;
     if (state.clipped) {

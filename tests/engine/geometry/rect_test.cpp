@@ -24,7 +24,7 @@ TEST(RectEdges, PickingOwnsTheLowEdgesOnlyWhileBoundsOwnEveryEdge) {
     bool closed;
   };
   const Case cases[] = {
-      {{1.0f, 0.5f}, true, true},  {{0.0f, 0.0f}, true, true},  {{2.0f, 0.5f}, false, true},
+      {{1.0f, 0.5f}, true, true},  {{0.0f, 0.0f}, true, true},   {{2.0f, 0.5f}, false, true},
       {{1.0f, 1.0f}, false, true}, {{2.1f, 0.5f}, false, false}, {{1.0f, -0.1f}, false, false},
   };
   for (const Case& c : cases) {
@@ -43,7 +43,8 @@ TEST(RectOverlap, TouchingCountsForBoundsButLeavesAnEmptyIntersection) {
   EXPECT_FALSE(a.OverlapsWithEdges(apart));
   EXPECT_TRUE(Rect::Intersect(a, apart).IsEmpty());
   EXPECT_EQ(Rect::Intersect(a, crossing), Rect::FromMinMax({1.0f, 1.0f}, {2.0f, 2.0f}));
-  EXPECT_EQ(Rect::FromCenter({1.0f, 1.0f}, {1.0f, 0.5f}), Rect::FromMinMax({0.0f, 0.5f}, {2.0f, 1.5f}));
+  EXPECT_EQ(Rect::FromCenter({1.0f, 1.0f}, {1.0f, 0.5f}),
+            Rect::FromMinMax({0.0f, 0.5f}, {2.0f, 1.5f}));
 }
 
 }  // namespace

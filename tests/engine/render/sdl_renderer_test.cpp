@@ -275,9 +275,10 @@ TEST_F(SdlRendererOffscreen, MeasuredWidthMatchesTheDrawnTextAndItsAlignment) {
     ASSERT_TRUE(picture.Loaded());
     const InkBox ink = InkColumns(picture, 0, 120);
     const float width = renderer_->Measurer().MeasureText(c.text, 32).width;
-    const float expectedLeft = c.align == HorizontalAlign::Left     ? rect.x
-                               : c.align == HorizontalAlign::Center ? rect.x + (rect.width - width) / 2
-                                                                    : rect.XMax() - width;
+    const float expectedLeft = c.align == HorizontalAlign::Left ? rect.x
+                               : c.align == HorizontalAlign::Center
+                                   ? rect.x + (rect.width - width) / 2
+                                   : rect.XMax() - width;
     // Glyph side bearings leave a few pixels between the advance box and the ink.
     EXPECT_NEAR(ink.left, expectedLeft, 4.0f) << c.text;
     EXPECT_NEAR(ink.right, expectedLeft + width, 4.0f) << c.text;

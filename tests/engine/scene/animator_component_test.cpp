@@ -100,24 +100,25 @@ TEST_P(AnimatorComponentChannels, AppliesThePoseToTheObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorComponentChannels,
-    ::testing::Values(ChannelCase{"Bounce",
-                                  [](auto&, SceneObject& box, SpriteRenderer&) {
-                                    EXPECT_EQ(box.LocalPosition(), (Vec3{5, 2, 0}));
-                                  }},
-                      ChannelCase{"Pop",
-                                  [](auto&, SceneObject& box, SpriteRenderer&) {
-                                    EXPECT_EQ(box.LocalScale(), (Vec3{1.5f, 2, 1}));
-                                  }},
-                      ChannelCase{"Fade",
-                                  [](auto&, SceneObject&, SpriteRenderer& sprite) {
-                                    EXPECT_EQ(sprite.GetColor().ToBytes(), (Color::Bytes{255, 255, 255, 128}));
-                                  }},
-                      ChannelCase{"Blush",
-                                  [](auto&, SceneObject&, SpriteRenderer& sprite) {
-                                    EXPECT_EQ(sprite.GetColor().ToBytes(), (Color::Bytes{255, 128, 128, 191}));
-                                  }},
-                      ChannelCase{"Hide", [](auto&, SceneObject& box,
-                                             SpriteRenderer&) { EXPECT_FALSE(box.ActiveSelf()); }}),
+    ::testing::Values(
+        ChannelCase{"Bounce",
+                    [](auto&, SceneObject& box, SpriteRenderer&) {
+                      EXPECT_EQ(box.LocalPosition(), (Vec3{5, 2, 0}));
+                    }},
+        ChannelCase{"Pop",
+                    [](auto&, SceneObject& box, SpriteRenderer&) {
+                      EXPECT_EQ(box.LocalScale(), (Vec3{1.5f, 2, 1}));
+                    }},
+        ChannelCase{"Fade",
+                    [](auto&, SceneObject&, SpriteRenderer& sprite) {
+                      EXPECT_EQ(sprite.GetColor().ToBytes(), (Color::Bytes{255, 255, 255, 128}));
+                    }},
+        ChannelCase{"Blush",
+                    [](auto&, SceneObject&, SpriteRenderer& sprite) {
+                      EXPECT_EQ(sprite.GetColor().ToBytes(), (Color::Bytes{255, 128, 128, 191}));
+                    }},
+        ChannelCase{"Hide", [](auto&, SceneObject& box,
+                               SpriteRenderer&) { EXPECT_FALSE(box.ActiveSelf()); }}),
     testing::CaseName());
 
 TEST_F(AnimatorComponentTest, PositionIsAnOffsetThatKeepsTheObjectsOwnMoves) {

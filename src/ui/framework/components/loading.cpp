@@ -196,8 +196,8 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
   Stretch(full);
   cover.FullScreen = &full;
   const engine::Color backdrop = kind == CoverKind::Seasonal
-                                       ? engine::Color{0.22f, 0.12f, 0.32f, 1.0f}
-                                       : engine::Color{0.98f, 0.90f, 0.76f, 1.0f};
+                                     ? engine::Color{0.22f, 0.12f, 0.32f, 1.0f}
+                                     : engine::Color{0.98f, 0.90f, 0.76f, 1.0f};
   engine::SceneObject& bg = full.CreateChild("Backdrop");
   Stretch(bg);
   Picture(bg, nullptr, backdrop);

@@ -19,8 +19,7 @@ using namespace popup_parts;
 constexpr engine::Color kShopButton{0.33f, 0.62f, 0.92f, 1.0f};
 
 // A label that shows the text of key in the player's language and follows language changes.
-void LocalizedLabel(engine::SceneObject& node, const char* key, float size,
-                    engine::Color colour) {
+void LocalizedLabel(engine::SceneObject& node, const char* key, float size, engine::Color colour) {
   Label(node, size, colour).SetText(UiTables::Text(key));
   node.AddComponent<LocalizeString>().keyLocalize = key;
 }
