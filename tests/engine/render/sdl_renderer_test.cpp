@@ -8,14 +8,14 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/text_measurer.h"
-#include "offscreen_picture.h"
+#include "support/screen_picture.h"
 
 namespace engine {
 namespace {
 
-using testing::Near;
-using testing::Picture;
-using testing::ShotPath;
+using screentest::Near;
+using screentest::Picture;
+using screentest::ShotPath;
 
 constexpr Color kClear = Color::FromBytes(20, 20, 24, 255);
 constexpr Color kRed = Color::FromBytes(230, 30, 30, 255);

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "../render/offscreen_picture.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/world_draw_pass.h"
+#include "support/screen_picture.h"
 #include "world_fixture.h"
 
 namespace engine {
@@ -17,12 +17,12 @@ namespace {
 
 constexpr Color kClear = Color::FromBytes(20, 20, 24, 255);
 
-using testing::Picture;
-using testing::ShotPath;
+using screentest::Picture;
+using screentest::ShotPath;
 
 // The world pass is checked three steps either way.
 ::testing::AssertionResult Near(Color::Bytes actual, Color expected) {
-  return testing::Near(actual, expected, 3);
+  return screentest::Near(actual, expected, 3);
 }
 
 class WorldScreenshot : public testing::WorldFixture {};
