@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/geometry/rect.h"
+#include "engine/math/vector.h"
 #include "engine/render/color.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ struct SpriteCommand {
   bool flipY = false;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;  // 0..1; 1 draws the whole image
+  // Where the picture starts, in whole pictures (x right, y up): the picture moves by minus
+  // this and wraps around inside dest, as a repeated texture scrolls.
+  Vec2 textureOffset;
 };
 
 enum class HorizontalAlign : std::uint8_t { Left, Center, Right };

@@ -94,6 +94,7 @@ void EmitDrawList(UiSystem& ui, DrawList& list) {
         sprite.flipY = item.flipY;
         sprite.fillMethod = ToFillMethod(image->Fill());
         sprite.fillAmount = image->VisibleFraction();
+        sprite.textureOffset = image->TextureOffset();
         list.AddSprite(depth, std::move(sprite));
       } else {
         list.AddRect(depth, VisiblePart(rect, *image), color);
