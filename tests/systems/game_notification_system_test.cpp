@@ -145,6 +145,18 @@ TEST_F(BadgeTest, TheMergeBadgeFollowsTheOwnedCostumes) {
   }
 }
 
+TEST_F(BadgeTest, AGradeUpRecomputesTheMergeBadge) {
+  auto costume = std::make_shared<CostumeData>(0, 101, 2, 1);
+  User().AddCostume(costume);
+  User().AddCostume(std::make_shared<CostumeData>(0, 101, 3, 1));
+  User().AddCostume(std::make_shared<CostumeData>(0, 101, 3, 1));
+  const bool before = On(Category::EnableCostumeMerge);
+  costume->GradeUp();  // now three of grade 3
+  const bool after = ProjectUtility::isEnableMerge(3, 101);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(On(Category::EnableCostumeMerge), after);
+}
+
 TEST_F(BadgeTest, BetterCostumeCases) {
   struct Owned {
     int row;
