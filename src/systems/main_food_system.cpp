@@ -77,6 +77,11 @@ void MainFoodSystem::EvaluatedForCurrentMode() {
   }
 }
 
+bool MainFoodSystem::IsOpened() {
+  EvaluatedForCurrentMode();
+  return isOpend;
+}
+
 void MainFoodSystem::Init() {
   clock_.SeedFromSavedStamps();
   hit_menu_activetime_ = ReadDefine("hit_menu_activetime", hit_menu_activetime_);

@@ -24,7 +24,8 @@ class MainFoodSystem {
   int hit_menu_activetime() const { return hit_menu_activetime_; }
   int hit_menu_cooltime() const { return hit_menu_cooltime_; }
   int hit_menu_rate() const { return hit_menu_rate_; }
-  bool IsOpened() { return EvaluatedForCurrentMode(), isOpend; }
+  // Whether the feature is open for the current mode's record.
+  bool IsOpened();
 
   engine::ReactiveProperty<int> ResetTimeProperty{0};
 
