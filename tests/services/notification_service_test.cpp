@@ -11,8 +11,11 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
+using testing::LogCapture;
 using testing::ReadText;
 using testing::TempFolder;
+using testing::TestFifo;
 using testing::WriteText;
 
 constexpr std::int64_t kStartUnixSeconds = 1772532000;  // 2026-03-03 10:00:00 UTC
@@ -92,11 +95,95 @@ TEST(NotificationService, DamagedFileStartsEmptyAndIsReplacedOnChange) {
   TempFolder folder;
   engine::FakeClock clock;
   const auto file = folder.Path() / "notifications.json";
-  WriteText(file, R"({"channels": [{"id": 1}]})");
-  FileNotificationService service(file, clock);
-  EXPECT_TRUE(service.Channels().empty());
-  service.RegisterChannel({"Varnholt", "Varnholt", "Varnholt", 3});
-  EXPECT_EQ(nlohmann::json::parse(ReadText(file))["channels"][0]["id"], "Varnholt");
+  const char* damaged[] = {
+      R"({"channels": [{"id": 1}]})",
+      R"({"channels": [], "scheduled": {"a": 1}})",
+      R"({"scheduled": [{"channel": "Varnholt", "title": "t", "text": "x", "small_icon": "i",)"
+      R"( "intent_data": "", "fire_after_seconds": "60", "fire_ticks": 1}]})",
+      "[]",
+      "{",
+  };
+  for (const char* contents : damaged) {
+    WriteText(file, contents);
+    LogCapture log;
+    FileNotificationService service(file, clock);
+    EXPECT_TRUE(service.Channels().empty()) << contents;
+    EXPECT_TRUE(log.Contains("\"" + file.string() + "\"")) << log.Text();
+    const auto aside = AsideCopies(folder.Path(), "notifications.json");
+    ASSERT_EQ(aside.size(), 1u) << contents;
+    EXPECT_EQ(ReadText(aside[0]), contents);
+    std::filesystem::remove(aside[0]);
+    service.RegisterChannel({"Varnholt", "Varnholt", "Varnholt", 3});
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["channels"][0]["id"], "Varnholt");
+  }
+}
+
+TEST_F(NotificationServiceTest, NumbersOutOfRangeDropOnlyTheirEntry) {
+  const auto scheduled = [](const std::string& after, const std::string& ticks) {
+    return R"({"channel": "Varnholt", "title": "t", "text": "x", "small_icon": "i",)"
+           R"( "intent_data": "", "fire_after_seconds": )" +
+           after + R"(, "fire_ticks": )" + ticks + "}";
+  };
+  const std::string good = scheduled("60", "638000000000000000");
+  const std::string channel = R"({"id": "Varnholt", "name": "n", "description": "d", )";
+  struct Case {
+    std::string channels;
+    std::string entries;
+    std::string field;
+    std::size_t channelsKept;
+  };
+  const Case cases[] = {
+      {channel + R"("importance": 3})", good + ", " + scheduled("1e308", "1"),
+       "\"fire_after_seconds\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("60", "1e308"), "\"fire_ticks\"",
+       1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("-5", "1"),
+       "\"fire_after_seconds\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("1.5", "1"),
+       "\"fire_after_seconds\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("60", "18446744073709551615"),
+       "\"fire_ticks\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("60", "3155378976000000000"),
+       "\"fire_ticks\"", 1},
+      {channel + R"("importance": 3}, )" + channel + R"("importance": 1e308})", good,
+       "\"importance\"", 1},
+      {channel + R"("importance": 3}, )" + channel + R"("importance": 3000000000})", good,
+       "\"importance\"", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string contents =
+        R"({"channels": [)" + c.channels + R"(], "scheduled": [)" + c.entries + "]}";
+    WriteText(file, contents);
+    LogCapture log;
+    FileNotificationService next(file, clock);
+    EXPECT_EQ(next.Channels().size(), c.channelsKept) << contents;
+    ASSERT_EQ(next.Pending().size(), 1u) << contents;
+    EXPECT_EQ(next.Pending()[0].notification.fireAfterSeconds, 60);
+    EXPECT_EQ(next.Pending()[0].fireUtcTicks, 638000000000000000);
+    EXPECT_TRUE(log.Contains("field " + c.field)) << c.field << " in " << log.Text();
+    EXPECT_TRUE(log.Contains("that entry is dropped")) << log.Text();
+    EXPECT_TRUE(AsideCopies(folder.Path(), "notifications.json").empty()) << contents;
+  }
+}
+
+TEST_F(NotificationServiceTest, UnreadableFileSaysWhyAndNeverBlocks) {
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  {
+    LogCapture log;
+    FileNotificationService next(file, clock);
+    EXPECT_TRUE(log.Contains("\"" + file.string() + "\" is a folder, not a regular file"))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("damaged")) << log.Text();
+  }
+  std::filesystem::remove_all(folder.Path());
+  std::filesystem::create_directory(folder.Path());
+  const TestFifo fifo(file);
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { FileNotificationService next(file, clock); }));
+  EXPECT_TRUE(log.Contains("is a FIFO, not a regular file")) << log.Text();
+  EXPECT_EQ(AsideCopies(folder.Path(), "notifications.json").size(), 1u);
 }
 
 }  // namespace
