@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/time/clock.h"
@@ -13,9 +16,9 @@ namespace {
 
 using testing::AsideCopies;
 using testing::LogCapture;
+using testing::MakeUnreadable;
 using testing::ReadText;
 using testing::TempFolder;
-using testing::TestFifo;
 using testing::WriteText;
 
 constexpr std::int64_t kStartUnixSeconds = 1772532000;  // 2026-03-03 10:00:00 UTC
@@ -98,8 +101,8 @@ TEST(NotificationService, DamagedFileStartsEmptyAndIsReplacedOnChange) {
   const char* damaged[] = {
       R"({"channels": [{"id": 1}]})",
       R"({"channels": [], "scheduled": {"a": 1}})",
-      R"({"scheduled": [{"channel": "Varnholt", "title": "t", "text": "x", "small_icon": "i",)"
-      R"( "intent_data": "", "fire_after_seconds": "60", "fire_ticks": 1}]})",
+      (R"({"scheduled": [{"channel": "Varnholt", "title": "t", "text": "x", "small_icon": "i",)"
+       R"( "intent_data": "", "fire_after_seconds": "60", "fire_ticks": 1}]})"),
       "[]",
       "{",
   };
@@ -166,24 +169,36 @@ TEST_F(NotificationServiceTest, NumbersOutOfRangeDropOnlyTheirEntry) {
   }
 }
 
-TEST_F(NotificationServiceTest, UnreadableFileSaysWhyAndNeverBlocks) {
-  std::filesystem::remove(file);
-  std::filesystem::create_directory(file);
-  {
+TEST(NotificationService, UnreadableFileSaysWhyAndNeverBlocks) {
+  engine::FakeClock clock;
+  struct Case {
+    const char* name;
+    std::function<bool(const std::filesystem::path&)> make;
+    std::string said;  // {file} stands for the path
+  };
+  const Case cases[] = {
+      {"folder", [](const auto& p) { return std::filesystem::create_directory(p); },
+       "\"{file}\" is a folder, not a regular file"},
+      {"no permission", [](const auto& p) { return MakeUnreadable(p); },
+       "no permission to read \"{file}\""},
+      {"FIFO", [](const auto& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+       "\"{file}\" is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = folder.Path() / "notifications.json";
+    if (!c.make(file))
+      continue;  // no unreadable file can be had on this machine
     LogCapture log;
-    FileNotificationService next(file, clock);
-    EXPECT_TRUE(log.Contains("\"" + file.string() + "\" is a folder, not a regular file"))
-        << log.Text();
-    EXPECT_FALSE(log.Contains("damaged")) << log.Text();
+    EXPECT_TRUE(engine::testing::RunsWithoutBlocking({file}, [&] {
+      FileNotificationService next(file, clock);
+    })) << c.name;
+    std::string said = c.said;
+    said.replace(said.find("{file}"), 6, file.string());
+    EXPECT_TRUE(log.Contains(said)) << c.name << ": " << log.Text();
+    EXPECT_FALSE(log.Contains("damaged")) << c.name;
+    EXPECT_EQ(AsideCopies(folder.Path(), "notifications.json").size(), 1u) << c.name;
   }
-  std::filesystem::remove_all(folder.Path());
-  std::filesystem::create_directory(folder.Path());
-  const TestFifo fifo(file);
-  ASSERT_TRUE(fifo.Made());
-  LogCapture log;
-  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { FileNotificationService next(file, clock); }));
-  EXPECT_TRUE(log.Contains("is a FIFO, not a regular file")) << log.Text();
-  EXPECT_EQ(AsideCopies(folder.Path(), "notifications.json").size(), 1u);
 }
 
 }  // namespace

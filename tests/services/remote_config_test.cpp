@@ -15,6 +15,7 @@ namespace {
 
 using testing::AsideCopies;
 using testing::LogCapture;
+using testing::MakeUnreadable;
 using testing::TempFolder;
 using testing::TestFifo;
 using testing::WriteText;
@@ -101,6 +102,7 @@ TEST_F(RemoteConfigTest, FailedFetchSaysWhatIsWrongAndSetsTheFileAside) {
        "is larger than"},
       {"link loop", [](const auto& p) { std::filesystem::create_symlink(p, p); },
        "is a loop of symbolic links"},
+      {"no permission", [](const auto& p) { ASSERT_TRUE(MakeUnreadable(p)); }, ""},
       {"not JSON", [](const auto& p) { WriteText(p, "{\"k\": "); }, "is not valid JSON"},
       {"array", [](const auto& p) { WriteText(p, "[5]"); }, "holds a JSON array"},
       {"text value", [](const auto& p) { WriteText(p, R"({"k": "7"})"); },
@@ -119,6 +121,8 @@ TEST_F(RemoteConfigTest, FailedFetchSaysWhatIsWrongAndSetsTheFileAside) {
     std::string said = c.said;
     if (const auto at = said.find("{file}"); at != std::string::npos)
       said.replace(at, 6, remote.string());
+    else if (said.empty())
+      said = "no permission to read \"" + remote.string() + "\"";
     else
       said = "\"" + remote.string() + "\" " + said;
     EXPECT_TRUE(log.Contains(said)) << c.name << ": " << said << " in " << log.Text();

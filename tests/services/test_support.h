@@ -13,6 +13,7 @@
 namespace services::testing {
 
 using engine::testing::AsideCopies;
+using engine::testing::MakeUnreadable;
 using engine::testing::ReadText;
 using engine::testing::ScopedEnv;
 using engine::testing::TempFolder;

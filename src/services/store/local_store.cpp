@@ -147,8 +147,8 @@ void LocalStore::LoadPrices() {
       continue;
     }
     if (const auto it = entry.find("cents"); it != entry.end()) {
-      if (it->is_number_integer() && it->template get<std::int64_t>() >= 0) {
-        price.minorUnits = it->template get<std::int64_t>();
+      if (it->is_number_integer() && it->get<std::int64_t>() >= 0) {
+        price.minorUnits = it->get<std::int64_t>();
       } else {
         // A price that does not read must not turn into a free product.
         engine::Log().warn("store: \"{}\" in \"{}\" has no valid price; it cannot be bought", id,
@@ -156,25 +156,27 @@ void LocalStore::LoadPrices() {
         price.available = false;
       }
     }
-    const auto mistyped = [&](std::string_view field) {
+    // Named again: clang 14 cannot capture a structured binding in a lambda.
+    const std::string& product = id;
+    const auto mistyped = [&file, &product](std::string_view field) {
       engine::Log().warn("store: field \"{}\" of \"{}\" in \"{}\" has the wrong type; ignored",
-                         field, id, file.string());
+                         field, product, file.string());
     };
     if (const auto it = entry.find("currency"); it != entry.end()) {
       if (it->is_string())
-        price.currency = it->template get<std::string>();
+        price.currency = it->get<std::string>();
       else
         mistyped("currency");
     }
     if (const auto it = entry.find("text"); it != entry.end()) {
       if (it->is_string())
-        price.text = it->template get<std::string>();
+        price.text = it->get<std::string>();
       else
         mistyped("text");
     }
     if (const auto it = entry.find("available"); it != entry.end()) {
       if (it->is_boolean())
-        price.available = price.available && it->template get<bool>();
+        price.available = price.available && it->get<bool>();
       else
         mistyped("available");
     }

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 using engine::testing::FileNames;
+using engine::testing::MakeUnreadable;
 using engine::testing::ReadText;
 using engine::testing::TempFolder;
 using engine::testing::TestFifo;
@@ -148,13 +149,14 @@ TEST_F(FileIoTest, ReadOfAFifoReportsItInsteadOfWaitingForAWriter) {
 }
 
 TEST_F(FileIoTest, ReadWithoutPermissionIsNotMissing) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root reads every file";
-  WriteText(Target(), "secret");
-  std::filesystem::permissions(Target(), std::filesystem::perms::none);
+  if (!MakeUnreadable(Target()))
+    GTEST_SKIP() << "no file here that this user may not read";
   const FileRead read = ReadRegularFile(Target(), 100);
   EXPECT_EQ(read.problem, FileProblem::Permission);
-  EXPECT_NE(read.message.find("no permission to read"), std::string::npos) << read.message;
+  EXPECT_NE(read.message.find("no permission to read \"" + Target().string() + "\""),
+            std::string::npos)
+      << read.message;
+  EXPECT_TRUE(CheckRegularFile(Target()).Ok()) << "a regular file, only not ours to read";
 }
 
 TEST_F(FileIoTest, MoveAsideStampedKeepsEveryCopyUnderADatedName) {

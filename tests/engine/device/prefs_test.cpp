@@ -127,6 +127,10 @@ TEST_F(PrefsTest, WhatCannotBeReadIsNamedAndSetAsideWithoutBlocking) {
        "is a loop of symbolic links"},
       {"not JSON", [](const auto& p) { WriteText(p, "{\"a\": 1,"); }, "is not valid JSON"},
       {"array", [](const auto& p) { WriteText(p, "[1]"); }, "holds a JSON array"},
+      // Parsed and freed without recursion, so depth cannot overflow the stack.
+      {"deep",
+       [](const auto& p) { WriteText(p, std::string(200000, '[') + std::string(200000, ']')); },
+       "holds a JSON array"},
       {"too large",
        [](const auto& p) { WriteText(p, "{\"k\": \"" + std::string(2 << 20, 'x') + "\"}"); },
        "is larger than"},

@@ -101,6 +101,23 @@ inline std::vector<std::filesystem::path> AsideCopies(const std::filesystem::pat
   return copies;
 }
 
+// Puts a file at `path` that this process may not read: one without read permission, or for
+// root, who may read anything of ours, a link to a kernel file that is write-only even for
+// root. False when neither can be had.
+inline bool MakeUnreadable(const std::filesystem::path& path) {
+  std::error_code error;
+  if (::geteuid() == 0) {
+    const std::filesystem::path writeOnly = "/proc/sys/vm/compact_memory";
+    if (::access(writeOnly.c_str(), F_OK) != 0)
+      return false;
+    std::filesystem::create_symlink(writeOnly, path, error);
+    return !error;
+  }
+  WriteText(path, "{}");
+  std::filesystem::permissions(path, std::filesystem::perms::none, error);
+  return !error;
+}
+
 // Runs `call`, which may meet the FIFOs at `fifos`. Code that opens one blocking would hang
 // the test, so when the call has not come back by the deadline the FIFOs are opened from both
 // ends, again and again (which lets a blocked open or read return), and the answer is false.

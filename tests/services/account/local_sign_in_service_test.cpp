@@ -236,9 +236,9 @@ TEST_F(LocalSignInTest, DamagedAccountsAreKeptAsideAndSignInGoesOn) {
       {R"({"accounts": [)" + good + R"(], "current_user": "u1"})", "\"current_user\""},
       {R"({"accounts": {"Google": 1}})", "\"accounts\""},
       {R"({"accounts": [)" + good + R"(, null]})", "entry 1 of \"accounts\""},
-      {R"({"accounts": [{"provider": "Myspace", "account": "player", "provider_user_id": "p",)"
+      {R"({"accounts": [{"provider": "Pigeon Post", "account": "player", "provider_user_id": "p",)"
        R"( "user_id": "u"}]})",
-       "the unknown provider \"Myspace\""},
+       "the unknown provider \"Pigeon Post\""},
       {R"({"accounts": [{"provider": "Google", "account": "player", "provider_user_id": "",)"
        R"( "user_id": "u"}]})",
        "field \"provider_user_id\" of entry 0 of \"accounts\""},
