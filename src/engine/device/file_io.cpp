@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -238,19 +238,6 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& p
   if (!read.Ok())
     return std::nullopt;
   return std::move(read.bytes);
-}
-
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error,
-                                int copies) {
-  std::filesystem::path target;
-  for (int i = 0; i < copies; ++i) {
-    target = file;
-    target += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
-    if (!std::filesystem::exists(target, error))
-      break;
-  }
-  std::filesystem::rename(file, target, error);
-  return target;
 }
 
 std::optional<std::filesystem::path> MoveAsideStamped(const std::filesystem::path& file,

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "engine/device/io_result.h"
@@ -53,15 +52,9 @@ IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std:
 IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole file, or empty when it is missing, unreadable, not a regular file or larger than
-// maxBytes (a cut-off read would look like a damaged file). ReadRegularFile says which.
+// maxBytes (a cut-off read would look like a damaged file).
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
                                                   std::size_t maxBytes);
-
-// Renames a damaged file so nothing in it is lost by a later write: to "<file>.corrupt", or,
-// when `copies` may pile up, to the first free name of ".corrupt", ".corrupt.1" ... (past that
-// the last name is reused). Gives the new name; `error` is set when the rename failed.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error,
-                                int copies = 1);
 
 // Renames a file that cannot be used to "<name>.bad-YYYYMMDD-HHMMSS" beside it (then "-2",
 // "-3" ... when the name is taken), so a later write cannot replace what it held. Works on any

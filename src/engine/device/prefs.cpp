@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 #include "engine/device/json_file.h"
 #include "engine/device/unusable_file.h"

@@ -1,7 +1,6 @@
 #include "services/account/local_sign_in_service.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

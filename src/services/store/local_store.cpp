@@ -1,7 +1,6 @@
 #include "services/store/local_store.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
