@@ -210,6 +210,7 @@ SaveState UserDataSystem::CaptureState() const {
   captureMode(*mainData, s.main);
   s.cash = Cash.Value();
   s.buyinappids = BuyInappIds;
+  s.grantedpurchases = GrantedPurchases;
   s.tutorial = Tutorial;
   s.boostendtime = BoostEndTime.Ticks();
   for (const auto& ability : AbilityData) {
@@ -386,6 +387,7 @@ void UserDataSystem::ResetToFreshState() {
   Language = Config::Language::ko;
   Cash.Set(0);
   BuyInappIds.clear();
+  GrantedPurchases.clear();
   Tutorial.clear();
   RecordCount.Clear();
   RecordValue.Clear();
@@ -493,6 +495,7 @@ void UserDataSystem::ApplyState(const SaveState& s) {
   GameNotifications.Clear();
   Tutorial.clear();
   BuyInappIds.clear();
+  GrantedPurchases.clear();
   for (const auto& record : s.recordcount) {
     RecordCount.Add(record.idx, record.value);
   }
@@ -525,6 +528,7 @@ void UserDataSystem::ApplyState(const SaveState& s) {
   }
 
   BuyInappIds = s.buyinappids;
+  GrantedPurchases = s.grantedpurchases;
   Tutorial = s.tutorial;
   ReplaceList(GameNotifications, s.gamenotifications);
 

@@ -144,6 +144,8 @@ class UserDataSystem {
   Config::Language Language = Config::Language::ko;
   engine::ReactiveProperty<int> Cash{0};
   std::vector<std::string> BuyInappIds;
+  // Store transactions whose grant is saved but not yet confirmed to the store.
+  std::vector<std::string> GrantedPurchases;
   std::vector<std::string> Tutorial;
   KeyedList<std::string, int> RecordCount;
   KeyedList<std::string, int> RecordValue;

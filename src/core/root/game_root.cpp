@@ -31,6 +31,7 @@
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "platform/in_app_purchase_manager.h"
 #include "platform/local_notification.h"
 #include "platform/plugin_system.h"
 #include "platform/varnholt_native.h"
@@ -93,6 +94,8 @@ GameRoot::GameRoot() {
   // hub would unhook the services from the real one when it goes.
   if (environment().services != nullptr && Stored() == nullptr) {
     pluginSystem_ = std::make_unique<::PluginSystem>(*environment().services, *runtime);
+    purchaseManager_ =
+        std::make_unique<Varnholt::InAppPurchaseManager>(environment().services->Store());
   }
   tutorialSystem_ = std::make_unique<::TutorialSystem>();
   costumeSystem_ = std::make_unique<::CostumeSystem>();
@@ -517,7 +520,7 @@ void GameRoot::Update(float frameDeltaTime) {
     return;
   }
   userData_->Update();
-  shopSystem_->Update();
+  shopSystem_->Update(frameDeltaTime);
   if (pluginSystem_) {
     pluginSystem_->Update();
   }

@@ -27,6 +27,7 @@ class Services;
 namespace Varnholt {
 class Define;
 class EventSystem;
+class InAppPurchaseManager;
 class UISystem;
 }  // namespace Varnholt
 class AbilitySystem;
@@ -124,6 +125,8 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   ::HelperSystem& HelperSystem() const { return *helperSystem_; }
   Varnholt::EventSystem& EventSystem() const { return *eventSystem_; }
   ::SceneSystem& SceneSystem() const { return *sceneSystem_; }
+  // The store's purchase manager; null without outside services.
+  Varnholt::InAppPurchaseManager* InAppPurchaseManager() const { return purchaseManager_.get(); }
 
   // ---- template references ----
   engine::Handle<engine::SceneObject> MainUITrans;
@@ -208,6 +211,7 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   std::unique_ptr<::HelperSystem> helperSystem_;
   std::unique_ptr<Varnholt::EventSystem> eventSystem_;
   std::unique_ptr<::SceneSystem> sceneSystem_;
+  std::unique_ptr<Varnholt::InAppPurchaseManager> purchaseManager_;
 
   // The device preferences (stage start time and the like), beside the save.
   std::unique_ptr<engine::Prefs> devicePrefs_;

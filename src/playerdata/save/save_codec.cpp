@@ -249,6 +249,7 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
 
   const auto money = builder.CreateString(state.main.money.ToString());
   const auto buyinappids = builder.CreateString(JoinTextList(state.buyinappids));
+  const auto grantedpurchases = builder.CreateString(JoinTextList(state.grantedpurchases));
   const auto tutorial = builder.CreateString(JoinTextList(state.tutorial));
   const auto slotdatas = BuildSlots(builder, state.main.slotdatas);
   const auto staffdatas = BuildStaff(builder, state.main.staffdatas);
@@ -423,6 +424,7 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
   root.add_lastmode(state.lastmode);
   root.add_invitedata(invitedata);
   root.add_lasthelpedtime(state.lasthelpedtime);
+  root.add_grantedpurchases(grantedpurchases);
   builder.Finish(root.Finish());
 
   const std::uint8_t* begin = builder.GetBufferPointer();
@@ -469,6 +471,8 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   readMode("userdata", state.main, root->money(), *root);
   state.cash = root->cash();
   state.buyinappids = SplitTextList(root->buyinappids() ? root->buyinappids()->string_view() : "");
+  state.grantedpurchases =
+      SplitTextList(root->grantedpurchases() ? root->grantedpurchases()->string_view() : "");
   state.tutorial = SplitTextList(root->tutorial() ? root->tutorial()->string_view() : "");
   state.boostendtime = root->boostendtime();
   check.Date("boostendtime", state.boostendtime);
