@@ -6,8 +6,15 @@
 
 namespace Varnholt {
 
-void InAppPurchaseManager::Init(std::vector<services::ProductDefinition> catalogue) {
-  if (started_) {
+void InAppPurchaseManager::Init() {
+  if (store_ == nullptr) {
+    engine::Log().info("No store is available: purchases stay closed this run");
+  }
+}
+
+void InAppPurchaseManager::InitializePurchasing(
+    std::vector<services::ProductDefinition> catalogue) {
+  if (started_ || store_ == nullptr) {
     return;
   }
   started_ = true;
@@ -29,7 +36,7 @@ void InAppPurchaseManager::Init(std::vector<services::ProductDefinition> catalog
       manager->OnPurchaseFailed(product, reason);
     }
   };
-  store_.Initialize(std::move(catalogue), std::move(listener));
+  store_->Initialize(std::move(catalogue), std::move(listener));
 }
 
 void InAppPurchaseManager::BuyProductID(const std::string& productId, int idx,
@@ -39,11 +46,11 @@ void InAppPurchaseManager::BuyProductID(const std::string& productId, int idx,
       callback(Result::Failed, {});
     }
   };
-  if (!store_.IsInitialized()) {
+  if (!IsInitialized()) {
     engine::Log().warn("BuyProductID FAIL. Not initialized.");
     return fail();
   }
-  const auto product = store_.GetProduct(productId);
+  const auto product = store_->GetProduct(productId);
   if (!product || !product->availableToPurchase) {
     engine::Log().warn(
         "BuyProductID: FAIL. Not purchasing product, either is not found or is not available "
@@ -59,7 +66,7 @@ void InAppPurchaseManager::BuyProductID(const std::string& productId, int idx,
   onCompeleteAction = std::move(callback);
   pendingProductId_ = productId;
   tableIdx = idx;
-  store_.Purchase(productId);
+  store_->Purchase(productId);
 }
 
 services::ProcessingResult InAppPurchaseManager::ProcessPurchase(
@@ -94,8 +101,8 @@ void InAppPurchaseManager::OnPurchaseFailed(const services::StoreProduct& produc
 }
 
 void InAppPurchaseManager::ConfirmPurchase(const std::string& transactionId) {
-  if (!transactionId.empty()) {
-    store_.ConfirmPendingPurchase(transactionId);
+  if (!transactionId.empty() && store_ != nullptr) {
+    store_->ConfirmPendingPurchase(transactionId);
   }
 }
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/handle.h"
+#include "engine/core/component.h"
 #include "services/store/store_service.h"
 
 namespace Varnholt {
 
-// The game's side of the store: starts purchases, answers each one once, and leaves every
-// purchase unconfirmed until the game says its grant is saved, so a crash in between offers it
-// again at the next start instead of losing it.
-class InAppPurchaseManager : public engine::Trackable {
+// The purchase component on the game root: the game's side of the store. It starts purchases,
+// answers each one once, and leaves every purchase unconfirmed until the game says its grant
+// is saved, so a crash in between offers it again at the next start instead of losing it.
+class InAppPurchaseManager : public engine::Component {
  public:
   enum class Result { Failed = 0, Success = 1 };
   static constexpr const char* NoAds_productID = "plumet_package_12_noads";
@@ -28,12 +28,16 @@ class InAppPurchaseManager : public engine::Trackable {
   // and saved, which confirms it to the store.
   using Redelivery = std::function<bool(const Purchase&)>;
 
-  // The store must outlive the manager.
-  explicit InAppPurchaseManager(services::StoreService& store) : store_(store) {}
+  // The store the manager talks to; it must outlive the manager. Without one every purchase
+  // fails at once.
+  void SetStore(services::StoreService* store) { store_ = store; }
 
+  // From the root's start routine, right after the service hub's start. The catalogue comes
+  // from the master data, which is read later, so the store opens with InitializePurchasing.
+  void Init();
   // Starts the store with the catalogue once; later calls change nothing.
-  void Init(std::vector<services::ProductDefinition> catalogue);
-  bool IsInitialized() const { return store_.IsInitialized(); }
+  void InitializePurchasing(std::vector<services::ProductDefinition> catalogue);
+  bool IsInitialized() const { return store_ != nullptr && store_->IsInitialized(); }
 
   // Answers `callback` exactly once: Failed at once when the store is not ready, the product
   // is unknown or not on sale, or another purchase is still waiting for its answer.
@@ -52,7 +56,7 @@ class InAppPurchaseManager : public engine::Trackable {
                         services::PurchaseFailureReason reason);
   void HandOverWaiting();
 
-  services::StoreService& store_;
+  services::StoreService* store_ = nullptr;
   bool started_ = false;
   Completion onCompeleteAction;
   std::string pendingProductId_;

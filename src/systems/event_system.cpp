@@ -181,11 +181,18 @@ void EventSystem::PickOpenedEvent(engine::DateTime now) {
 }
 
 bool EventSystem::isEnableEnter() const {
-  if (CurOpenedEventIdx.Value() <= 0) {
+  const int idx = CurOpenedEventIdx.Value();
+  const Tables* tables = MasterData();
+  const auto* events = tables != nullptr ? tables->GetTable<EventInfo>() : nullptr;
+  const EventInfoData* row = idx > 0 && events != nullptr ? events->GetData(idx) : nullptr;
+  if (row == nullptr) {
     return false;
   }
+  // The opened row's own dates, read afresh: the same as startDate and endDate once picked.
+  const engine::DateTime start = TimeSystem::GetConvertUSTimeFromString(row->start_date());
+  const engine::DateTime end = TimeSystem::GetConvertUSTimeFromString(row->end_date());
   const engine::DateTime now = TimeSystem::GetCurTime();
-  return startDate <= now && now <= endDate;
+  return start <= now && now <= end;
 }
 
 void EventSystem::EndEvent() {

@@ -66,7 +66,7 @@ Varnholt::InAppPurchaseManager* ShopSystem::Manager() const {
     return manager_;
   }
   GameRoot* root = GameRoot::Instance();
-  return root == nullptr ? nullptr : root->InAppPurchaseManager();
+  return root == nullptr ? nullptr : root->InAppPurchaseManager.Get();
 }
 
 void ShopSystem::Init() {
@@ -161,7 +161,7 @@ void ShopSystem::Init() {
         }
       }
     }
-    manager->Init(std::move(catalogue));
+    manager->InitializePurchasing(std::move(catalogue));
     manager->SetRedeliveryHandler([this](const Varnholt::InAppPurchaseManager::Purchase& p) {
       return OnRedelivered(p.transactionId, p.productId);
     });

@@ -7,8 +7,8 @@
 
 #include "event_shop_fixture.h"
 #include "masterdata/shop_tables.h"
-#include "platform/in_app_purchase_manager.h"
 #include "masterdata/tables.h"
+#include "platform/in_app_purchase_manager.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ class ShopPurchase : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.booted);
-    ASSERT_TRUE(game.Root().InAppPurchaseManager() != nullptr);
-    ASSERT_TRUE(game.Root().InAppPurchaseManager()->IsInitialized());
+    ASSERT_TRUE(game.Root().InAppPurchaseManager.Get() != nullptr);
+    ASSERT_TRUE(game.Root().InAppPurchaseManager->IsInitialized());
     pack = FirstGemPack();
   }
   void Buy(Outcome& outcome, std::function<void()> grant = {}) {

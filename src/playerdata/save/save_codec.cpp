@@ -249,7 +249,10 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
 
   const auto money = builder.CreateString(state.main.money.ToString());
   const auto buyinappids = builder.CreateString(JoinTextList(state.buyinappids));
-  const auto grantedpurchases = builder.CreateString(JoinTextList(state.grantedpurchases));
+  // Written only while a purchase awaits its store confirmation, so other saves keep their bytes.
+  const auto grantedpurchases = state.grantedpurchases.empty()
+                                    ? fb::Offset<fb::String>()
+                                    : builder.CreateString(JoinTextList(state.grantedpurchases));
   const auto tutorial = builder.CreateString(JoinTextList(state.tutorial));
   const auto slotdatas = BuildSlots(builder, state.main.slotdatas);
   const auto staffdatas = BuildStaff(builder, state.main.staffdatas);
@@ -424,7 +427,9 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
   root.add_lastmode(state.lastmode);
   root.add_invitedata(invitedata);
   root.add_lasthelpedtime(state.lasthelpedtime);
-  root.add_grantedpurchases(grantedpurchases);
+  if (!grantedpurchases.IsNull()) {
+    root.add_grantedpurchases(grantedpurchases);
+  }
   builder.Finish(root.Finish());
 
   const std::uint8_t* begin = builder.GetBufferPointer();
