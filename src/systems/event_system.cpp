@@ -434,8 +434,13 @@ void EventSystem::UpdateMission() {
     }
     case kMissionAllSlotsLevel: {
       // Machines not opened yet count too (at level 1), so every machine must get there.
-      const auto allAtLevel = [&stage, count] {
-        for (const auto& [machine, slot] : stage.SlotState) {
+      // Read afresh at each change: the stage record may be replaced while a watch lives.
+      const auto allAtLevel = [count] {
+        UserDataSystem* current = User();
+        if (current == nullptr || current->CurMode == nullptr) {
+          return false;
+        }
+        for (const auto& [machine, slot] : current->CurMode->GetStageData().SlotState) {
           if (slot && slot->LevelProperty.Value() < count) {
             return false;
           }

@@ -119,6 +119,21 @@ TEST_F(EventMissionsTest, ThePassAddsThePremiumRewardToLaterMissions) {
   EXPECT_EQ(costume->CostumeLevel, 1);
 }
 
+TEST_F(EventMissionsTest, AnAllMachinesMissionCountsMachinesNotOpenedYet) {
+  // Mission 5 wants every machine at level 10 and pays a grade-3 costume.
+  play.game.User().userEventData.MissionOrderProperty.Set(4);
+  play.Slot(2).LevelProperty.Set(10);
+  play.Slot(3).LevelProperty.Set(10);
+  play.game.Events().InitMission();
+  const std::size_t costumes = play.game.User().CostumeData.Count();
+  EXPECT_EQ(play.Order(), 4) << "machine 1 is not opened and still at level 1";
+  play.Slot(1).LevelProperty.Set(10);
+  EXPECT_EQ(play.Order(), 5);
+  ASSERT_EQ(play.game.User().CostumeData.Count(), costumes + 1);
+  EXPECT_EQ(play.game.User().CostumeData[costumes]->CostumeGrade, 3);
+  EXPECT_EQ(play.game.User().CostumeData[costumes]->CostumeLevel, 1);
+}
+
 TEST_F(EventMissionsTest, NothingIsWatchedInMainPlayOrOnAnotherStage) {
   play.game.User().eventData->GetStageData().StageIdx = kEventStage + 1;
   play.game.Events().InitMission();
