@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/project_utility_progress.h"
+#include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
 #include "core/time/time_system.h"
 #include "engine/log/log.h"
@@ -473,6 +474,17 @@ bool ShopSystem::OnRedelivered(const std::string& transactionId, const std::stri
     engine::Log().info("store purchase of \"{}\" was granted before; confirming it", productId);
     user->GrantedPurchases.erase(granted);
     user->Save(false);
+    return true;
+  }
+  const bool permanent = productId == Varnholt::InAppPurchaseManager::NoAds_productID ||
+                         productId == Varnholt::InAppPurchaseManager::MultiRevenue_productID;
+  if (permanent && std::find(user->BuyInappIds.begin(), user->BuyInappIds.end(), productId) !=
+                       user->BuyInappIds.end()) {
+    // The store hands owned products over at every start: owning is all they need, and their
+    // package content was granted with the purchase.
+    if (productId == Varnholt::InAppPurchaseManager::NoAds_productID && !NoAds) {
+      ProjectUtility::SetNoAds();
+    }
     return true;
   }
   if (!GrantStoreProduct(productId)) {

@@ -182,4 +182,33 @@ TEST(ShopPurchaseCrash, ACrashBeforeOrAfterTheSaveNeitherLosesNorRepeatsTheGrant
   }
 }
 
+TEST(ShopPurchaseRestart, AnOwnedNoAdsPackageIsNotPaidAgainWhenTheStoreHandsItOverAtStart) {
+  FolderFiles files;
+  int gems = 0;
+  {
+    BootedGame game;
+    ASSERT_TRUE(game.booted);
+    game.Shop().InappPurchase(
+        Varnholt::InAppPurchaseManager::NoAds_productID, 2, Location::shop, [&game] {
+          // The package's own grant: no-ads and 200 gems.
+          game.User().SetReward(99, 0, engine::BigInteger(1), false);
+          game.User().SetReward(kCurrency, kGemId, engine::BigInteger(200), false);
+        });
+    game.Frames(3);
+    ASSERT_TRUE(game.Shop().NoAds);
+    gems = game.User().Cash.Value();
+    game.User().Save(true);
+    files = ReadFolder(game.boot.data.Path());
+  }
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    BootedGame game(&files);
+    ASSERT_TRUE(game.booted);
+    EXPECT_TRUE(game.Shop().NoAds);
+    EXPECT_EQ(game.User().Cash.Value(), gems);
+    game.User().Save(true);
+    files = ReadFolder(game.boot.data.Path());
+  }
+}
+
 }  // namespace
