@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/widgets/text.h"
 #include "event_shop_fixture.h"
 #include "masterdata/shop_tables.h"
 #include "masterdata/tables.h"
 #include "platform/in_app_purchase_manager.h"
+#include "ui/framework/popups/popup_message.h"
+#include "ui/framework/ui_system.h"
 
 namespace {
 
@@ -135,6 +138,21 @@ TEST_F(ShopPurchase, TheGrantIsOnDiskBeforeTheStoreIsToldAndNoPromptIsNeededWhen
   EXPECT_TRUE(uploaded);
   EXPECT_EQ(outcome.successes, 1);
   EXPECT_FALSE(game.Store().GetProduct(pack.productId)->hasReceipt);
+}
+
+TEST_F(ShopPurchase, ASignedOutBuyerIsAskedToSaveTheirData) {
+  bool dataSaveOpened = false;
+  game.Shop().hooks.openDataSave = [&dataSaveOpened] { dataSaveOpened = true; };
+  Outcome outcome;
+  Buy(outcome);
+  game.Frames(10);
+  ASSERT_EQ(outcome.successes, 1);
+  auto* popup = dynamic_cast<PopupMessage*>(game.Root().UISystem().GetOpenPopupLastUI());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->textTitle->String(), "Save data");
+  EXPECT_EQ(popup->textMessage->String(), "Your purchase is being saved.");
+  popup->OnClickYes();
+  EXPECT_TRUE(dataSaveOpened);
 }
 
 // A crash at two moments of a purchase, then a start on what the crash left behind.
