@@ -1,5 +1,7 @@
 #include "playerdata/user_data_system.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -62,6 +64,26 @@ UserDataSystem::UserDataSystem()
   dataFolder_ = engine::DataFolder::Resolve().Path();
   now_ = [] { return TimeSystem::GetCurTime(); };
   g_active = this;
+  // Every way a costume joins or leaves the wardrobe keeps the id pool in step.
+  costumeIdWatch_.Add(CostumeData.ObserveAdd([this](const auto& added) {
+    if (added.value) {
+      costumeIds_.Add(added.value->Idx);
+    }
+  }));
+  costumeIdWatch_.Add(CostumeData.ObserveRemove([this](const auto& removed) {
+    if (removed.value) {
+      costumeIds_.Remove(removed.value->Idx);
+    }
+  }));
+  costumeIdWatch_.Add(CostumeData.ObserveReplace([this](const auto& replaced) {
+    if (replaced.old_value) {
+      costumeIds_.Remove(replaced.old_value->Idx);
+    }
+    if (replaced.new_value) {
+      costumeIds_.Add(replaced.new_value->Idx);
+    }
+  }));
+  costumeIdWatch_.Add(CostumeData.ObserveReset([this] { costumeIds_.Clear(); }));
 }
 
 UserDataSystem::~UserDataSystem() {
@@ -132,7 +154,18 @@ std::filesystem::path UserDataSystem::GetBackUpSaveFilePath() const {
   return backup;
 }
 
+std::filesystem::path UserDataSystem::GetLastGoodSaveFilePath() const {
+  std::filesystem::path lastGood = GetSaveFilePath();
+  lastGood += ".lastgood";
+  return lastGood;
+}
+
 bool UserDataSystem::ReadyToSave() {
+  if (loadError_) {
+    engine::Log().error("save refused: the save file could not be read and is left as it is");
+    unsaved_ = true;
+    return false;
+  }
   if (!loaded_) {
     // A save file that has not been read yet must not be replaced by the fresh state.
     engine::Log().error("save refused: the save file has not been loaded yet");
@@ -157,12 +190,16 @@ bool UserDataSystem::SaveFile() {
       unsaved_ = true;
       return false;
     }
-    const engine::IoResult written = save_file::WriteAtomic(GetSaveFilePath(), flatBufferBytes_);
+    // The file being replaced becomes the last good copy only when it is known to be whole.
+    const engine::IoResult written = save_file::WriteAtomic(
+        GetSaveFilePath(), flatBufferBytes_,
+        mainKnownGood_ ? GetLastGoodSaveFilePath() : std::filesystem::path(), syncWrites_);
     if (!written) {
       engine::Log().error("save failed, kept for the next try: {}", written.error);
       unsaved_ = true;
       return false;
     }
+    mainKnownGood_ = true;
     unsaved_ = false;
     return true;
   } catch (const std::exception& error) {
@@ -279,15 +316,29 @@ SaveState UserDataSystem::CaptureState() const {
   s.lastmode = static_cast<int>(LastMode);
   s.invitedata = std::move(invite);
   s.lasthelpedtime = LastHelpedTime.Ticks();
+  s.stageclearkeysfilled = StageClearKeysFilled;
   return s;
 }
 
 // ---------------------------------------------------------------- loading
 
 void UserDataSystem::Load() {
+  loadError_.reset();
   try {
-    const FileOutcome backup = LoadFile(GetBackUpSaveFilePath(), /*freshModes=*/true);
-    if (backup == FileOutcome::Applied) {
+    CheckedFile backup = ReadChecked(GetBackUpSaveFilePath());
+    if (backup.status == CheckedFile::Status::Failed) {
+      StopLoad(backup.why);
+      return;
+    }
+    if (backup.status == CheckedFile::Status::Usable) {
+      // New mode objects: nothing may keep pointing at the old ones.
+      mainData = std::make_unique<UserDataMain>();
+      eventData = std::make_unique<UserDataEvent>();
+      CurMode = nullptr;
+      dataState_ = ::DataState::None;
+      // The save file under it was not read, so it is not taken as the last good copy.
+      mainKnownGood_ = false;
+      UseFile(backup);
       // The restored state goes to the save file first; only once it is there is the backup
       // dropped, so a failed write promotes the same backup again at the next load.
       if (SaveFile()) {
@@ -304,13 +355,59 @@ void UserDataSystem::Load() {
       }
       return;
     }
-    if (LoadFile(GetSaveFilePath(), /*freshModes=*/false) == FileOutcome::Missing) {
-      loaded_ = true;
-      if (dataState_ != ::DataState::Main) {
-        CurMode = mainData.get();
-        dataState_ = ::DataState::Main;
-      }
+    if (backup.status == CheckedFile::Status::Damaged) {
+      // Not promoted; the save file is read as if there had been no backup.
+      MoveDamagedAside(GetBackUpSaveFilePath(), "backup", backup.why);
     }
+
+    CheckedFile main = ReadChecked(GetSaveFilePath());
+    switch (main.status) {
+      case CheckedFile::Status::Missing:
+        loaded_ = true;
+        mainKnownGood_ = false;
+        if (dataState_ != ::DataState::Main) {
+          CurMode = mainData.get();
+          dataState_ = ::DataState::Main;
+        }
+        return;
+      case CheckedFile::Status::Failed:
+        StopLoad(main.why);
+        return;
+      case CheckedFile::Status::Usable:
+        UseFile(main);
+        mainKnownGood_ = true;
+        return;
+      case CheckedFile::Status::Damaged:
+        break;
+    }
+
+    // Looked at before anything is moved: when it cannot be read, everything stays as it is.
+    CheckedFile lastGood = ReadChecked(GetLastGoodSaveFilePath());
+    if (lastGood.status == CheckedFile::Status::Failed) {
+      StopLoad(
+          fmt::format("the save \"{}\" is damaged ({}) and its last good copy cannot be "
+                      "read: {}",
+                      GetSaveFilePath().string(), main.why, lastGood.why));
+      return;
+    }
+    if (!MoveDamagedAside(GetSaveFilePath(), "save", main.why)) {
+      savingBlocked_ = true;
+    }
+    mainKnownGood_ = false;
+    if (lastGood.status == CheckedFile::Status::Usable) {
+      engine::Log().warn("continuing from the last good save \"{}\"",
+                         GetLastGoodSaveFilePath().string());
+      UseFile(lastGood);
+      // Master.dat is written again soon; the copy stays as it is until then.
+      Save(false);
+      return;
+    }
+    if (lastGood.status == CheckedFile::Status::Damaged) {
+      MoveDamagedAside(GetLastGoodSaveFilePath(), "last good save", lastGood.why);
+    }
+    engine::Log().warn("starting with a fresh player state");
+    loaded_ = true;
+    ResetToFreshState();
   } catch (const std::exception& error) {
     engine::Log().error("loading the save failed: {}; starting fresh", error.what());
     savingBlocked_ = true;
@@ -318,52 +415,69 @@ void UserDataSystem::Load() {
   }
 }
 
-UserDataSystem::FileOutcome UserDataSystem::LoadFile(const std::filesystem::path& path,
-                                                     bool freshModes) {
+UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::path& path) const {
+  CheckedFile file;
   save_file::ReadResult read = save_file::Read(path);
-  if (read.status == save_file::ReadResult::Status::Missing) {
-    return FileOutcome::Missing;
+  switch (read.status) {
+    case save_file::ReadResult::Status::Missing:
+      return file;
+    case save_file::ReadResult::Status::Failed:
+      file.status = CheckedFile::Status::Failed;
+      file.why = std::move(read.error);
+      return file;
+    case save_file::ReadResult::Status::Damaged:
+      file.status = CheckedFile::Status::Damaged;
+      file.why = std::move(read.error);
+      return file;
+    case save_file::ReadResult::Status::Read:
+      break;
   }
-  std::string why = read.error;
-  if (read.status == save_file::ReadResult::Status::Read) {
-    save_codec::DecodeResult decoded = save_codec::Decode(read.bytes);
-    if (decoded) {
-      if (freshModes) {
-        // New mode objects: nothing may keep pointing at the old ones.
-        mainData = std::make_unique<UserDataMain>();
-        eventData = std::make_unique<UserDataEvent>();
-        CurMode = nullptr;
-        dataState_ = ::DataState::None;
-      }
-      flatBufferBytes_ = std::move(read.bytes);
-      loaded_ = true;
-      ApplyState(*decoded.state);
-      return FileOutcome::Applied;
+  file.status = CheckedFile::Status::Damaged;
+  save_codec::DecodeResult decoded = save_codec::Decode(read.bytes);
+  if (!decoded) {
+    file.why = std::move(decoded.error);
+    return file;
+  }
+  if (const Varnholt::Tables* tables = MasterData()) {
+    if (std::string error = save_codec::CheckAgainstTables(*decoded.state, *tables);
+        !error.empty()) {
+      file.why = std::move(error);
+      return file;
     }
-    why = decoded.error;
   }
+  file.status = CheckedFile::Status::Usable;
+  file.bytes = std::move(read.bytes);
+  file.state = std::move(decoded.state);
+  return file;
+}
 
-  const bool isBackup = freshModes;
+void UserDataSystem::UseFile(CheckedFile& file) {
+  flatBufferBytes_ = std::move(file.bytes);
+  loaded_ = true;
+  ApplyState(*file.state);
+}
+
+bool UserDataSystem::MoveDamagedAside(const std::filesystem::path& path, std::string_view what,
+                                      const std::string& why) {
   std::string moveError;
   const auto aside = save_file::MoveAside(path, Now(), &moveError);
   if (aside) {
-    engine::Log().error("{} \"{}\" cannot be used ({}); moved to \"{}\"",
-                        isBackup ? "backup" : "save", path.string(), why, aside->string());
-  } else {
-    engine::Log().error("{} \"{}\" cannot be used ({}), and {}", isBackup ? "backup" : "save",
-                        path.string(), why, moveError);
+    engine::Log().error("{} \"{}\" cannot be used ({}); moved to \"{}\"", what, path.string(), why,
+                        aside->string());
+    return true;
   }
-  if (isBackup) {
-    // Not promoted; the save file is read as if there had been no backup.
-    return FileOutcome::Refused;
+  engine::Log().error("{} \"{}\" cannot be used ({}), and {}", what, path.string(), why, moveError);
+  return false;
+}
+
+void UserDataSystem::StopLoad(std::string why) {
+  loadError_ = fmt::format("{}. Nothing was changed; make the file readable and start again.", why);
+  engine::Log().error("the save cannot be read: {}", *loadError_);
+  // The store stays as it was; CurMode must still point somewhere for the callers.
+  if (CurMode == nullptr) {
+    CurMode = mainData.get();
+    dataState_ = ::DataState::Main;
   }
-  if (!aside) {
-    savingBlocked_ = true;
-  }
-  engine::Log().warn("starting with a fresh player state");
-  loaded_ = true;
-  ResetToFreshState();
-  return FileOutcome::Refused;
 }
 
 bool UserDataSystem::ConnectReadOnlyDatas() {
@@ -371,6 +485,13 @@ bool UserDataSystem::ConnectReadOnlyDatas() {
   if (!decoded) {
     engine::Log().error("save buffer not applied: {}", decoded.error);
     return false;
+  }
+  if (const Varnholt::Tables* tables = MasterData()) {
+    if (std::string error = save_codec::CheckAgainstTables(*decoded.state, *tables);
+        !error.empty()) {
+      engine::Log().error("save buffer not applied: {}", error);
+      return false;
+    }
   }
   ApplyState(*decoded.state);
   return true;
@@ -416,6 +537,7 @@ void UserDataSystem::ResetToFreshState() {
   userEventData.PremiumPassProperty.Set(false);
   userEventData.MissionOrderProperty.Set(0);
   LastMode = GameType::Main;
+  StageClearKeysFilled = false;
   HUDMoney.Set(engine::BigInteger(0));
   HUDCash.Set(0);
   CurMode = mainData.get();
@@ -484,6 +606,59 @@ void UserDataSystem::ApplyMode(UserDataMain& mode, const SaveState::Mode& saved)
     food.ResetTime = engine::DateTime(saved.mainfooddata->resettime);
     food.Create();
   }
+  RepairStaff(stage, &mode == mainData.get() ? "main" : "event");
+}
+
+void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName) {
+  const Varnholt::Tables* tables = MasterData();
+  const auto* stages = tables != nullptr ? tables->GetTable<Varnholt::StageSet>() : nullptr;
+  const Varnholt::StageSetData* row = stages != nullptr ? stages->GetData(stage.StageIdx) : nullptr;
+  if (row == nullptr) {
+    return;
+  }
+  const int cashier = static_cast<int>(Config::StaffType::Cashier);
+  const int chef = static_cast<int>(Config::StaffType::Chef);
+  const bool needsChef = row->type() != static_cast<int>(Config::StageType::Diner);
+  const bool missingCashier = stage.StaffDatas.Find(cashier) == nullptr;
+  const bool missingChef = needsChef && stage.StaffDatas.Find(chef) == nullptr;
+  if (!missingCashier && !missingChef) {
+    return;
+  }
+  const auto* define = tables->GetTable<Varnholt::Define>();
+  const auto* speedRow = define != nullptr ? define->GetData("crew_move_speed") : nullptr;
+  if (speedRow == nullptr) {
+    engine::Log().error("the Define table has no \"crew_move_speed\"");
+  }
+  // Hundredths, as the stage set-up reads it: 150 walks at 1.5.
+  const float speed = speedRow != nullptr ? static_cast<float>(speedRow->value()) / 100.0f : 1.0f;
+  // Rebuilt in the set-up's order, cashier first, the staff already there kept as saved.
+  std::vector<std::pair<int, std::shared_ptr<StaffData>>> staff;
+  const auto take = [&stage, &staff, speed](int type) {
+    if (std::shared_ptr<StaffData>* kept = stage.StaffDatas.Find(type)) {
+      staff.emplace_back(type, *kept);
+    } else {
+      staff.emplace_back(type, std::make_shared<StaffData>(type, 1, speed));
+    }
+  };
+  take(cashier);
+  if (needsChef) {
+    take(chef);
+  }
+  for (const auto& [type, record] : stage.StaffDatas) {
+    if (type != cashier && type != chef) {
+      staff.emplace_back(type, record);
+    }
+  }
+  stage.StaffDatas.Clear();
+  for (auto& [type, record] : staff) {
+    stage.StaffDatas.Add(type, std::move(record));
+  }
+  engine::Log().warn("the {} stage {} had no {}: added as a new stage starts with", modeName,
+                     stage.StageIdx,
+                     missingCashier && missingChef ? "cashier and no chef"
+                     : missingCashier              ? "cashier"
+                                                   : "chef");
+  Save(false);
 }
 
 void UserDataSystem::ApplyState(const SaveState& s) {
@@ -512,6 +687,7 @@ void UserDataSystem::ApplyState(const SaveState& s) {
   LastMode = static_cast<GameType>(s.lastmode);
   LastHelpedTime = engine::DateTime(s.lasthelpedtime);
   HUDCash.Set(Cash.Value());
+  StageClearKeysFilled = s.stageclearkeysfilled;
 
   ApplyMode(*mainData, s.main);
 
@@ -606,7 +782,7 @@ void UserDataSystem::ApplyState(const SaveState& s) {
 
 void UserDataSystem::BackFillStageClearKeys() {
   const int stageIdx = mainData->GetStageData().StageIdx;
-  if (stageIdx < kBackFillFromStage ||
+  if (StageClearKeysFilled || stageIdx < kBackFillFromStage ||
       std::find(Tutorial.begin(), Tutorial.end(), kKeysGrantedTutorial) != Tutorial.end()) {
     return;
   }
@@ -632,6 +808,8 @@ void UserDataSystem::BackFillStageClearKeys() {
     SetReward(static_cast<int>(Config::RewardType::Item), row->clear_reward_suitcasekey_idx(),
               engine::BigInteger(row->clear_reward_suitcasekey_count()), false);
   }
+  // Saved with the keys (SetReward asked for the save), so the next start grants nothing.
+  StageClearKeysFilled = true;
 }
 
 void UserDataSystem::RepairLastMode() {
@@ -753,15 +931,7 @@ void UserDataSystem::AddCostume(std::shared_ptr<::CostumeData> costume) {
   if (!costume) {
     return;
   }
-  std::set<int> taken;
-  for (const auto& owned : CostumeData) {
-    taken.insert(owned->Idx);
-  }
-  int id = 1;
-  while (taken.count(id) != 0) {
-    ++id;
-  }
-  costume->Idx = id;
+  costume->Idx = costumeIds_.SmallestFree();
   CostumeData.Add(std::move(costume));
   Save(false);
 }

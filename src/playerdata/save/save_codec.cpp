@@ -2,11 +2,15 @@
 
 #include <flatbuffers/flatbuffers.h>
 
+#include <fmt/format.h>
+
 #include <set>
 #include <utility>
 
 #include "core/config.h"
 #include "engine/time/date_time.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
 #include "user_data_generated.h"
 
 namespace save_codec {
@@ -105,6 +109,52 @@ bool DateInRange(std::int64_t ticks) {
   return ticks >= 0 && ticks <= engine::DateTime::kMaxTicks;
 }
 
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int length = 0;
+    std::uint32_t code = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p < length) {
+      return false;
+    }
+    for (int i = 1; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
+namespace {
+
 // Collects the first problem found; later checks are skipped once one failed.
 class Checker {
  public:
@@ -114,6 +164,12 @@ class Checker {
   void Fail(std::string what) {
     if (error_.empty()) {
       error_ = std::move(what);
+    }
+  }
+  // Every text of a save is UTF-8: anything else could not be printed or sent as it was read.
+  void Text(std::string_view field, const fb::String* text) {
+    if (text != nullptr && !IsValidUtf8(text->string_view())) {
+      Fail(std::string(field) + ": not valid UTF-8 text");
     }
   }
   void Date(std::string_view field, std::int64_t ticks) {
@@ -199,6 +255,7 @@ std::vector<SaveState::Record> ReadRecords(const fb::Vector<fb::Offset<RecordTab
       check.Fail(std::string(field) + ": an entry has no key");
       continue;
     }
+    check.Text(field, record->idx());
     std::string key = record->idx()->str();
     if (!keys.insert(key).second) {
       check.Fail(std::string(field) + ": key \"" + key + "\" appears twice");
@@ -423,6 +480,7 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
   root.add_lastmode(state.lastmode);
   root.add_invitedata(invitedata);
   root.add_lasthelpedtime(state.lasthelpedtime);
+  root.add_stageclearkeysfilled(state.stageclearkeysfilled);
   builder.Finish(root.Finish());
 
   const std::uint8_t* begin = builder.GetBufferPointer();
@@ -446,6 +504,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
 
   auto readMode = [&check](std::string_view table, SaveState::Mode& mode, const fb::String* money,
                            const auto& source) {
+    check.Text(std::string(table) + ".money", money);
     if (auto value = ReadMoney(money)) {
       mode.money = std::move(*value);
     } else {
@@ -467,6 +526,9 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   };
 
   readMode("userdata", state.main, root->money(), *root);
+  check.Text("buyinappids", root->buyinappids());
+  check.Text("tutorial", root->tutorial());
+  check.Text("gamenotifications", root->gamenotifications());
   state.cash = root->cash();
   state.buyinappids = SplitTextList(root->buyinappids() ? root->buyinappids()->string_view() : "");
   state.tutorial = SplitTextList(root->tutorial() ? root->tutorial()->string_view() : "");
@@ -486,6 +548,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   }
 
   if (const auto* options = root->optiondata()) {
+    check.Text("optiondata.language", options->language());
     if (options->language() == nullptr) {
       check.Fail("optiondata.language: missing");
     } else if (!IsLanguageName(options->language()->string_view())) {
@@ -547,6 +610,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   state.lastmode = root->lastmode();
   state.lasthelpedtime = root->lasthelpedtime();
   check.Date("lasthelpedtime", state.lasthelpedtime);
+  state.stageclearkeysfilled = root->stageclearkeysfilled();
 
   if (const auto* invite = root->invitedata()) {
     SaveState::Invite out;
@@ -593,6 +657,30 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   }
   result.state = std::move(state);
   return result;
+}
+
+std::string CheckAgainstTables(const SaveState& state, const Varnholt::Tables& tables) {
+  const auto* stages = tables.GetTable<Varnholt::StageSet>();
+  const auto checkMode = [stages](std::string_view table, const SaveState::Mode& mode) {
+    if (stages != nullptr && stages->GetData(mode.stageidx) == nullptr) {
+      return fmt::format("{}.stageidx: stage {} is not in the StageSet table", table,
+                         mode.stageidx);
+    }
+    for (const auto& staff : mode.staffdatas) {
+      if (staff.type != static_cast<int>(Config::StaffType::Cashier) &&
+          staff.type != static_cast<int>(Config::StaffType::Chef)) {
+        return fmt::format("{}.staffdatas: {} is no staff type", table, staff.type);
+      }
+    }
+    return std::string();
+  };
+  if (std::string error = checkMode("userdata", state.main); !error.empty()) {
+    return error;
+  }
+  if (state.eventdata) {
+    return checkMode("eventdata", state.eventdata->mode);
+  }
+  return {};
 }
 
 }  // namespace save_codec
