@@ -471,7 +471,9 @@ bool UserDataSystem::MoveDamagedAside(const std::filesystem::path& path, std::st
 }
 
 void UserDataSystem::StopLoad(std::string why) {
-  loadError_ = fmt::format("{}. Nothing was changed; make the file readable and start again.", why);
+  loadError_ = fmt::format(
+      "{}. Nothing was changed; make the file a readable save (or move it away) and start again.",
+      why);
   engine::Log().error("the save cannot be read: {}", *loadError_);
   // The store stays as it was; CurMode must still point somewhere for the callers.
   if (CurMode == nullptr) {
