@@ -64,6 +64,10 @@ UserDataSystem::UserDataSystem()
   dataFolder_ = engine::DataFolder::Resolve().Path();
   now_ = [] { return TimeSystem::GetCurTime(); };
   g_active = this;
+  WatchCostumeIds();
+}
+
+void UserDataSystem::WatchCostumeIds() {
   // Every way a costume joins or leaves the wardrobe keeps the id pool in step.
   costumeIdWatch_.Add(CostumeData.ObserveAdd([this](const auto& added) {
     if (added.value) {
@@ -483,7 +487,7 @@ void UserDataSystem::StopLoad(std::string why) {
 }
 
 bool UserDataSystem::ConnectReadOnlyDatas() {
-  const save_codec::DecodeResult decoded = save_codec::Decode(flatBufferBytes_);
+  save_codec::DecodeResult decoded = save_codec::Decode(flatBufferBytes_);
   if (!decoded) {
     engine::Log().error("save buffer not applied: {}", decoded.error);
     return false;
@@ -495,7 +499,8 @@ bool UserDataSystem::ConnectReadOnlyDatas() {
       return false;
     }
   }
-  ApplyState(*decoded.state);
+  SaveState state = std::move(*decoded.state);
+  ApplyState(state);
   return true;
 }
 
@@ -548,16 +553,34 @@ void UserDataSystem::ResetToFreshState() {
 
 void UserDataSystem::RebuildSlots(StageData& stage, int stageIdx,
                                   const std::vector<SaveState::Slot>& saved) {
+  // A reload updates the slot records already there in place, through their mirrors, as it
+  // does every other record it keeps; only machines new to the stage get new records.
+  KeyedList<int, std::shared_ptr<SlotData>> previous = std::move(stage.SlotState);
   stage.SlotState.Clear();
+  stage.SlotState.Reserve(saved.size());
+  const auto place = [&stage, &previous](int group, int count, int level, float time, int buff) {
+    std::shared_ptr<SlotData>* kept = previous.Find(group);
+    if (kept == nullptr || !*kept) {
+      stage.SlotState.AddUnique(group, std::make_shared<SlotData>(group, count, level, time, buff));
+      return;
+    }
+    SlotData& slot = **kept;
+    slot.ProductionTime = time;
+    slot.SlotCountProperty.Set(count);
+    slot.LevelProperty.Set(level);
+    slot.BuffProperty.Set(buff);
+    stage.SlotState.AddUnique(group, std::move(*kept));
+    *kept = nullptr;
+  };
   const auto* machines =
       MasterData() != nullptr ? MasterData()->GetTable<Varnholt::StageMachine>() : nullptr;
   if (machines == nullptr) {
     // Without the master data the saved slots are all there is; keep them, first of each number.
     engine::Log().warn("no machine table: slots of stage {} are not checked", stageIdx);
     for (const auto& slot : saved) {
-      stage.SlotState.Add(slot.index,
-                          std::make_shared<SlotData>(slot.index, slot.openslot, slot.level,
-                                                     slot.cooltime, slot.buffvalue));
+      if (!stage.SlotState.ContainsKey(slot.index)) {
+        place(slot.index, slot.openslot, slot.level, slot.cooltime, slot.buffvalue);
+      }
     }
     return;
   }
@@ -574,15 +597,11 @@ void UserDataSystem::RebuildSlots(StageData& stage, int stageIdx,
     if (it == open.end()) {
       continue;  // no such machine on the stage (or a repeated number): dropped
     }
-    stage.SlotState.Add(
-        slot.index, std::make_shared<SlotData>(slot.index, slot.openslot, slot.level, slot.cooltime,
-                                               slot.buffvalue));
+    place(slot.index, slot.openslot, slot.level, slot.cooltime, slot.buffvalue);
     open.erase(it);
   }
   for (const auto* row : open) {
-    stage.SlotState.Add(row->machine_num(),
-                        std::make_shared<SlotData>(row->machine_num(), 0, 1,
-                                                   static_cast<float>(row->manufacture_time()), 1));
+    place(row->machine_num(), 0, 1, static_cast<float>(row->manufacture_time()), 1);
   }
 }
 
@@ -663,15 +682,17 @@ void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName) {
   Save(false);
 }
 
-void UserDataSystem::ApplyState(const SaveState& s) {
+void UserDataSystem::ApplyState(SaveState& s) {
   // Steps in the order the rest of the game has always seen them, so subscribers observe the
   // same sequence of changes.
   RecordCount.Clear();
   GameNotifications.Clear();
   Tutorial.clear();
   BuyInappIds.clear();
-  for (const auto& record : s.recordcount) {
-    RecordCount.Add(record.idx, record.value);
+  // The reader checked the keys to be unique.
+  RecordCount.Reserve(s.recordcount.size());
+  for (auto& record : s.recordcount) {
+    RecordCount.AddUnique(std::move(record.idx), record.value);
   }
 
   mainData->Money().Set(s.main.money);
@@ -702,19 +723,42 @@ void UserDataSystem::ApplyState(const SaveState& s) {
     AbilityData.Add(std::move(ability));
   }
 
-  BuyInappIds = s.buyinappids;
-  Tutorial = s.tutorial;
-  ReplaceList(GameNotifications, s.gamenotifications);
+  BuyInappIds = std::move(s.buyinappids);
+  Tutorial = std::move(s.tutorial);
+  ReplaceList(GameNotifications, std::move(s.gamenotifications));
 
+  // The pool is filled in the same pass, not by one notification per costume. Records that only
+  // the wardrobe holds are refilled rather than made anew: a reload of a large wardrobe then
+  // allocates nothing.
+  costumeIdWatch_.Clear();
+  std::vector<std::shared_ptr<::CostumeData>> spare;
+  spare.reserve(CostumeData.Count());
+  for (const auto& owned : CostumeData) {
+    if (owned && owned.use_count() == 1) {
+      spare.push_back(owned);
+    }
+  }
   CostumeData.Clear();
-  std::set<int> ownedIds;
+  costumeIds_.Clear();
+  std::size_t nextSpare = 0;
   for (const auto& saved : s.costumedatas) {
-    if (!ownedIds.insert(saved.idx).second) {
+    if (costumeIds_.Contains(saved.idx)) {
       continue;  // only the first costume of an id is kept
     }
-    CostumeData.Add(std::make_shared<::CostumeData>(saved.idx, saved.costumeidx, saved.costumegrade,
-                                                    saved.costumelevel));
+    costumeIds_.Add(saved.idx);
+    if (nextSpare < spare.size()) {
+      std::shared_ptr<::CostumeData> costume = std::move(spare[nextSpare++]);
+      costume->Idx = saved.idx;
+      costume->CostumeIdx = saved.costumeidx;
+      costume->CostumeGrade = saved.costumegrade;
+      costume->CostumeLevel = saved.costumelevel;
+      CostumeData.Add(std::move(costume));
+    } else {
+      CostumeData.Add(std::make_shared<::CostumeData>(saved.idx, saved.costumeidx,
+                                                      saved.costumegrade, saved.costumelevel));
+    }
   }
+  WatchCostumeIds();
   ReplaceList(EquipCostumes, s.equipcostumes);
 
   ItemData.Clear();
@@ -738,8 +782,9 @@ void UserDataSystem::ApplyState(const SaveState& s) {
     BoostTokenData.Add(std::make_shared<::BoostTokenData>(saved.tokeidx, saved.endtime));
   }
   RecordValue.Clear();
-  for (const auto& record : s.recordvalue) {
-    RecordValue.Add(record.idx, record.value);
+  RecordValue.Reserve(s.recordvalue.size());
+  for (auto& record : s.recordvalue) {
+    RecordValue.AddUnique(std::move(record.idx), record.value);
   }
 
   if (s.invitedata) {

@@ -187,8 +187,8 @@ class UserDataSystem {
   const Varnholt::Tables* MasterData() const;
   bool ReadyToSave();
   // Fills the store from a checked state (the repairs against the master data and the clock
-  // included); cannot fail.
-  void ApplyState(const SaveState& state);
+  // included); cannot fail. Texts are moved out of the state.
+  void ApplyState(SaveState& state);
   void ApplyMode(UserDataMain& mode, const SaveState::Mode& saved);
   void RebuildSlots(StageData& stage, int stageIdx, const std::vector<SaveState::Slot>& saved);
   // A stage without its cashier (or its chef, where the stage has chefs) gets them as a new
@@ -213,6 +213,7 @@ class UserDataSystem {
                         const std::string& why);
   void StopLoad(std::string why);
   void PointCurModeAtLastMode();
+  void WatchCostumeIds();
 
   const Varnholt::Tables* tables_ = nullptr;
   std::filesystem::path dataFolder_;

@@ -291,6 +291,43 @@ TEST_F(UserDataLoadTest, ASaveThatWasNotReadNeverBecomesTheLastGoodCopy) {
   EXPECT_TRUE(save_codec::Decode(ReadBytes(LastGoodPath())));
 }
 
+TEST_F(UserDataLoadTest, AReloadRefillsTheRecordsInPlaceWithTheFilesValues) {
+  SaveState state = StateOnStage(4);
+  state.main.slotdatas = {{1, 2, 30, 2.0f, 3}, {2, 1, 12, 4.0f, 1}};
+  state.costumedatas = {{1001, 3, 4, 1}, {2001, 5, 6, 2}};
+  WriteState(SavePath(), state);
+  auto store = LoadedStore();
+  StageData& stage = store->mainData->GetStageData();
+  const SlotData* slotOne = stage.SlotState.Find(1)->get();
+  std::vector<int> levels;
+  auto watch = (*stage.SlotState.Find(1))->LevelProperty.Subscribe([&levels](int level) {
+    levels.push_back(level);
+  });
+  // Played on: levels and costumes change in memory, one costume is also held by a view.
+  (*stage.SlotState.Find(1))->IncreaseLevel(31);
+  (*stage.SlotState.Find(3))->OpenSlot(1);
+  store->CostumeData[0]->LevelUp();
+  const std::shared_ptr<CostumeData> heldByAView = store->CostumeData[1];
+  heldByAView->GradeUp();
+
+  store->InitDataState();
+  store->Load();
+  const SlotData& reloaded = **stage.SlotState.Find(1);
+  EXPECT_EQ(&reloaded, slotOne) << "the same record, updated through its mirrors";
+  EXPECT_EQ(reloaded.Level, 30);
+  EXPECT_EQ(reloaded.SlotCount, 2);
+  EXPECT_EQ(reloaded.ValueBuff, 3);
+  EXPECT_THAT(levels, ElementsAre(30, 31, 30));
+  EXPECT_EQ((*stage.SlotState.Find(3))->SlotCount, 0) << "the machine missing from the file";
+  ASSERT_EQ(store->CostumeData.Count(), 2u);
+  EXPECT_EQ(store->CostumeData[0]->CostumeLevel, 4);
+  EXPECT_EQ(store->CostumeData[1]->CostumeGrade, 5);
+  EXPECT_EQ(store->CostumeData[1]->CostumeLevel, 6);
+  // The record a view still holds is left as the view knew it.
+  EXPECT_NE(store->CostumeData[1], heldByAView);
+  EXPECT_EQ(heldByAView->CostumeGrade, 6);
+}
+
 TEST_F(UserDataLoadTest, NewCostumeIdsFillTheGapsLeftByCostumesThatWent) {
   auto store = LoadedStore();
   for (int n = 0; n < 5; ++n) {

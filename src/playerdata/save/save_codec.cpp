@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <set>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/config.h"
@@ -118,7 +119,7 @@ bool IsValidUtf8(std::string_view text) {
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
-      continue;
+      continue;  // the common case: save texts are mostly ids and digits
     }
     int length = 0;
     std::uint32_t code = 0;
@@ -167,15 +168,23 @@ class Checker {
     }
   }
   // Every text of a save is UTF-8: anything else could not be printed or sent as it was read.
-  void Text(std::string_view field, const fb::String* text) {
+  // The field's name is given in two parts (table, field) and joined only for a failure.
+  void Text(std::string_view field, const fb::String* text) { Text(field, {}, text); }
+  void Text(std::string_view table, std::string_view field, const fb::String* text) {
     if (text != nullptr && !IsValidUtf8(text->string_view())) {
-      Fail(std::string(field) + ": not valid UTF-8 text");
+      Fail(Name(table, field) + ": not valid UTF-8 text");
     }
   }
-  void Date(std::string_view field, std::int64_t ticks) {
+  void Date(std::string_view field, std::int64_t ticks) { Date(field, {}, ticks); }
+  void Date(std::string_view table, std::string_view field, std::int64_t ticks) {
     if (!DateInRange(ticks)) {
-      Fail(std::string(field) + ": date out of range (" + std::to_string(ticks) + ")");
+      Fail(Name(table, field) + ": date out of range (" + std::to_string(ticks) + ")");
     }
+  }
+  static std::string Name(std::string_view table, std::string_view field) {
+    std::string name(table);
+    name += field;
+    return name;
   }
 
  private:
@@ -210,17 +219,18 @@ std::vector<SaveState::Slot> ReadSlots(const fb::Vector<fb::Offset<data::SlotDat
 }
 
 std::vector<SaveState::Staff> ReadStaff(const fb::Vector<fb::Offset<data::StaffData>>* staff,
-                                        std::string_view field, Checker& check) {
+                                        std::string_view table, Checker& check) {
   std::vector<SaveState::Staff> out;
   if (staff == nullptr) {
     return out;
   }
-  std::set<int> types;
   out.reserve(staff->size());
   for (const auto* entry : *staff) {
-    if (!types.insert(entry->type()).second) {
-      check.Fail(std::string(field) + ": staff type " + std::to_string(entry->type()) +
-                 " appears twice");
+    // A handful of staff types: a look back over the ones read is the cheap check.
+    if (std::any_of(out.begin(), out.end(),
+                    [entry](const SaveState::Staff& seen) { return seen.type == entry->type(); })) {
+      check.Fail(Checker::Name(table, ".staffdatas") + ": staff type " +
+                 std::to_string(entry->type()) + " appears twice");
     }
     out.push_back({entry->type(), entry->count(), entry->speed()});
   }
@@ -228,11 +238,11 @@ std::vector<SaveState::Staff> ReadStaff(const fb::Vector<fb::Offset<data::StaffD
 }
 
 std::optional<SaveState::MainFood> ReadMainFood(const data::MainFoodData* food,
-                                                std::string_view field, Checker& check) {
+                                                std::string_view table, Checker& check) {
   if (food == nullptr) {
     return std::nullopt;
   }
-  check.Date(std::string(field) + ".resettime", food->resettime());
+  check.Date(table, ".mainfooddata.resettime", food->resettime());
   return SaveState::MainFood{food->foodslotidx(), food->resettime()};
 }
 
@@ -248,19 +258,31 @@ std::vector<SaveState::Record> ReadRecords(const fb::Vector<fb::Offset<RecordTab
   if (records == nullptr) {
     return out;
   }
-  std::set<std::string, std::less<>> keys;
   out.reserve(records->size());
+  // Hashes of the keys, sorted: equal keys have equal hashes, and comparing numbers is cheaper
+  // than comparing texts; only equal hashes are compared as texts.
+  std::vector<std::pair<std::size_t, std::string_view>> keys;
+  keys.reserve(records->size());
   for (const auto* record : *records) {
     if (record->idx() == nullptr) {
       check.Fail(std::string(field) + ": an entry has no key");
       continue;
     }
     check.Text(field, record->idx());
-    std::string key = record->idx()->str();
-    if (!keys.insert(key).second) {
-      check.Fail(std::string(field) + ": key \"" + key + "\" appears twice");
+    const std::string_view key = record->idx()->string_view();
+    keys.emplace_back(std::hash<std::string_view>{}(key), key);
+    out.push_back({std::string(key), getValue(*record)});
+  }
+  std::sort(keys.begin(), keys.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    for (std::size_t j = i; j > 0 && keys[j - 1].first == keys[i].first; --j) {
+      if (keys[j - 1].second == keys[i].second) {
+        check.Fail(std::string(field) + ": key \"" + std::string(keys[i].second) +
+                   "\" appears twice");
+        return out;
+      }
     }
-    out.push_back({std::move(key), getValue(*record)});
   }
   return out;
 }
@@ -504,7 +526,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
 
   auto readMode = [&check](std::string_view table, SaveState::Mode& mode, const fb::String* money,
                            const auto& source) {
-    check.Text(std::string(table) + ".money", money);
+    check.Text(table, ".money", money);
     if (auto value = ReadMoney(money)) {
       mode.money = std::move(*value);
     } else {
@@ -513,16 +535,15 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
     }
     mode.stageidx = source.stageidx();
     mode.slotdatas = ReadSlots(source.slotdatas());
-    mode.staffdatas = ReadStaff(source.staffdatas(), std::string(table) + ".staffdatas", check);
+    mode.staffdatas = ReadStaff(source.staffdatas(), table, check);
     mode.guestcount = source.guestcount();
     mode.carcount = source.carcount();
     mode.groupcount = source.groupcount();
     mode.opendeskcount = source.opendeskcount();
     mode.lastlogintime = source.lastlogintime();
-    check.Date(std::string(table) + ".lastlogintime", mode.lastlogintime);
+    check.Date(table, ".lastlogintime", mode.lastlogintime);
     mode.updatedata = ReadInts(source.updatedata());
-    mode.mainfooddata =
-        ReadMainFood(source.mainfooddata(), std::string(table) + ".mainfooddata", check);
+    mode.mainfooddata = ReadMainFood(source.mainfooddata(), table, check);
   };
 
   readMode("userdata", state.main, root->money(), *root);
@@ -571,6 +592,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
       SplitTextList(root->gamenotifications() ? root->gamenotifications()->string_view() : "");
 
   if (const auto* costumes = root->costumedatas()) {
+    state.costumedatas.reserve(costumes->size());
     for (const auto* costume : *costumes) {
       state.costumedatas.push_back(ReadCostume(*costume));
     }
