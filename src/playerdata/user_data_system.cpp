@@ -610,10 +610,20 @@ void UserDataSystem::ApplyMode(UserDataMain& mode, const SaveState::Mode& saved)
   mode.SetLastLoginTime(engine::DateTime(saved.lastlogintime));
   StageData& stage = mode.GetStageData();
   RebuildSlots(stage, saved.stageidx, saved.slotdatas);
+  // As the slots: the staff records of a type already there are refilled in place.
+  KeyedList<int, std::shared_ptr<StaffData>> previousStaff = std::move(stage.StaffDatas);
   stage.StaffDatas.Clear();
   for (const auto& staff : saved.staffdatas) {
-    stage.StaffDatas.Add(staff.type,
-                         std::make_shared<StaffData>(staff.type, staff.count, staff.speed));
+    std::shared_ptr<StaffData>* kept = previousStaff.Find(staff.type);
+    if (kept != nullptr && *kept) {
+      (*kept)->StaffCount = staff.count;
+      (*kept)->SpeedProperty.Set(staff.speed);
+      stage.StaffDatas.AddUnique(staff.type, std::move(*kept));
+      *kept = nullptr;
+    } else {
+      stage.StaffDatas.AddUnique(staff.type,
+                                 std::make_shared<StaffData>(staff.type, staff.count, staff.speed));
+    }
   }
   stage.StageIdx = saved.stageidx;
   stage.GuestCount = saved.guestcount;
