@@ -42,6 +42,9 @@ struct PlatformHooks {
   std::function<void()> updateSignIn;
   // The loaded master data; empty uses the loaded data asset.
   std::function<const Varnholt::Tables*()> tables;
+  // Hands a step to the main thread from any thread: the root's main-thread queue, through
+  // which the ad service's results arrive. Empty uses the runtime's queue.
+  std::function<void(std::function<void()> step)> postToMain;
   // The root's WaitTimeAndCallback (scaled game time); empty uses the runtime's timers.
   std::function<void(float seconds, std::function<void()> callback)> waitTimeAndCallback;
 };

@@ -40,6 +40,7 @@ PluginSystem::PluginSystem(services::Services& services, engine::Runtime& runtim
   ADProp = std::make_unique<VhMaxProp>(services.Ads(), *AnalyticsProp, runtime, hooks_,
                                        UnitsFrom(services.GetSettings()));
   ADProp->SetInitMax([this](std::function<void()> action) { InitMax(std::move(action)); });
+  LoginProp = std::make_unique<VhPlatformLoginProp>(services.SignIn());
   // The static wrappers reach their services from here on.
   VhRemoteProp::SetService(&services.Remote());
   LocalNotification::SetService(&services.Notifications());
@@ -143,7 +144,7 @@ void PluginSystem::InitMax(std::function<void()> InitAction) {
                    ADProp->InitializeRewardedAds();
                    ADProp->InitializeAppOpenAds();
                    if (action) {
-                     runtime_.Post([alive, action] {
+                     PostToMain([alive, action] {
                        if (alive->load())
                          action();
                      });
@@ -279,6 +280,13 @@ void PluginSystem::OpenStorePage() {
   const services::OpenUrlResult result = services_.Urls().Open(url);
   if (!result.ok)
     engine::Log().warn("the store page could not be opened: {}", result.error);
+}
+
+void PluginSystem::PostToMain(std::function<void()> step) {
+  if (hooks_.postToMain)
+    hooks_.postToMain(std::move(step));
+  else
+    runtime_.Post(std::move(step));
 }
 
 void PluginSystem::OnTokenReceived(const std::string&) {}

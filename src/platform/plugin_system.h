@@ -12,6 +12,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/vh_analytics_prop.h"
 #include "platform/vh_max_prop.h"
+#include "platform/vh_platform_login_prop.h"
 #include "services/quiet_services.h"
 
 namespace engine {
@@ -61,6 +62,7 @@ class PluginSystem : public engine::Trackable {
 
   std::unique_ptr<VhAnalyticsProp> AnalyticsProp;
   std::unique_ptr<VhMaxProp> ADProp;
+  std::unique_ptr<VhPlatformLoginProp> LoginProp;
 
   bool IsInitSocial = false;
   bool initMax = false;
@@ -73,6 +75,8 @@ class PluginSystem : public engine::Trackable {
   void OnMessageReceived(const services::PushMessage& message);
   void ScheduleOfflineReminder();
   void OpenStorePage();
+  // Any thread: the step runs on the main thread, through the root's queue when it has one.
+  void PostToMain(std::function<void()> step);
   const Varnholt::Tables* CurrentTables() const;
 
   services::Services& services_;

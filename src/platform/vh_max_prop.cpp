@@ -47,10 +47,14 @@ std::string_view VhMaxProp::AdRewardTypeName(AdRewardType type) {
 }
 
 void VhMaxProp::PostToMain(std::function<void()> step) {
-  runtime_.Post([token = Token(), step = std::move(step)] {
+  auto guarded = [token = Token(), step = std::move(step)] {
     if (token->alive)
       step();
-  });
+  };
+  if (hooks_.postToMain)
+    hooks_.postToMain(std::move(guarded));
+  else
+    runtime_.Post(std::move(guarded));
 }
 
 void VhMaxProp::ShowRewardAD(AdRewardType type, std::function<void(bool)> OnSuccess) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/sound/sound_player.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 
@@ -61,4 +62,11 @@ void InGameRestaurant::CreateStaff(Config::StaffType type, int index, int events
 
 void InGameRestaurant::ActionNextStaff() {
   ++ActionNextStaffCount;
+}
+
+void InGameRestaurant::UnLoad() {
+  InGameMode::UnLoad();
+  if (SoundPlayer* sound = SoundPlayer::Instance()) {
+    sound->Init();
+  }
 }

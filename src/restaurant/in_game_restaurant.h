@@ -39,6 +39,9 @@ class InGameRestaurant : public InGameMode {
   // The staff dispatcher run.
   void ActionNextStaff();
 
+  // Before the stage goes: its screens, and the positional sound sources placed on its objects.
+  void UnLoad() override;
+
   // The loaded stage floor, or null before it has arrived.
   InGameRestaurantStage* GetStage() const { return CurInGameStage.Get(); }
   engine::Handle<InGameRestaurantStage> CurInGameStage;

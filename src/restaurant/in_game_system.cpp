@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/root/game_root.h"
 #include "core/root/scene_system.h"
+#include "core/sound/sound_player.h"
 #include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/routine/awaitables.h"
@@ -33,6 +34,10 @@ void InGameSystem::ChangeMode(GameType type, std::function<void()> action) {
 
 void InGameSystem::NextGameStage(bool Init) {
   static_cast<void>(Init);
+  // The old stage's positional sound sources went with its objects.
+  if (SoundPlayer* sound = SoundPlayer::Instance()) {
+    sound->Init();
+  }
 }
 
 void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack) {

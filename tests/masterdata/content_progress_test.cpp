@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "masterdata/all_tables.h"
+#include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/shipped_tables.h"
 #include "masterdata/tables.h"
 
@@ -19,23 +22,103 @@ using Varnholt::testing::Shipped;
 // Event stages are numbered above this; the main road runs 1, 2, ... below it.
 constexpr int kFirstEventStage = 10000;
 
-TEST(ContentProgress, MainStagesRunWithoutGapsAndCoverEveryStageType) {
-  std::set<int> types;
-  std::set<int> regions;
-  int expected = 1;
-  bool groups = false;
+// The HUD's next-chapter button (stage 7, 14, 21 ...), the region map (position = stage mod 7)
+// and the region cover all count seven consecutive stages to a region.
+constexpr int kStagesPerRegion = 7;
+
+// The kinds of floor a region should offer: a Diner (cashiers cook), a plain restaurant, a
+// drive-through and a restaurant whose upgrades open a group desk.
+enum class Kind { Diner, Restaurant, DriveThru, GroupDesk };
+
+std::vector<const Varnholt::StageSetData*> MainRoad() {
+  std::vector<const Varnholt::StageSetData*> road;
   for (const auto& stage : Shipped().GetTable<Varnholt::StageSet>()->DataList()) {
-    if (stage.stage() > kFirstEventStage)
-      continue;
-    EXPECT_EQ(stage.stage(), expected++) << "the next stage is stage + 1";
-    types.insert(stage.type());
-    regions.insert(stage.region());
+    if (stage.stage() < kFirstEventStage)
+      road.push_back(&stage);
   }
-  for (const auto& up : Shipped().GetTable<Varnholt::StageUpgrade>()->DataList())
-    groups = groups || up.ability_type() == 304;
-  EXPECT_EQ(types, (std::set<int>{1, 2, 3}));
-  EXPECT_GE(regions.size(), 2u);
-  EXPECT_TRUE(groups) << "some stage opens a group desk";
+  return road;
+}
+
+TEST(ContentProgress, MainStagesRunWithoutGapsInRegionsOfSeven) {
+  const auto road = MainRoad();
+  ASSERT_GE(road.size(), 3u * kStagesPerRegion);
+  EXPECT_EQ(road.size() % kStagesPerRegion, 0u) << "the last region is full";
+  std::map<int, std::vector<int>> stagesOfRegion;
+  for (std::size_t i = 0; i < road.size(); ++i) {
+    const int stage = road[i]->stage();
+    EXPECT_EQ(stage, static_cast<int>(i) + 1) << "the next stage is stage + 1";
+    stagesOfRegion[road[i]->region()].push_back(stage);
+    if (i + 1 < road.size()) {
+      // The renovation popup moves into another region exactly after a chapter's last stage.
+      const bool regionChanges = road[i + 1]->region() != road[i]->region();
+      EXPECT_EQ(regionChanges, stage % kStagesPerRegion == 0) << "stage " << stage;
+    }
+  }
+  EXPECT_GE(stagesOfRegion.size(), 3u);
+  for (const auto& [region, stages] : stagesOfRegion) {
+    EXPECT_NE(Shipped().GetTable<Varnholt::Region>()->GetData(region), nullptr) << region;
+    // The map lists every stage of the region: a region number used again later would show
+    // both runs on one map.
+    ASSERT_EQ(stages.size(), static_cast<std::size_t>(kStagesPerRegion)) << "region " << region;
+    EXPECT_EQ(stages.front() % kStagesPerRegion, 1) << "region " << region;
+  }
+}
+
+TEST(ContentProgress, EveryRegionOffersEveryKindOfStage) {
+  std::set<int> groupStages;
+  for (const auto& up : Shipped().GetTable<Varnholt::StageUpgrade>()->DataList()) {
+    if (up.ability_type() == 304)
+      groupStages.insert(up.stage());
+  }
+  std::map<int, std::set<Kind>> kindsOfRegion;
+  for (const Varnholt::StageSetData* stage : MainRoad()) {
+    std::set<Kind>& kinds = kindsOfRegion[stage->region()];
+    if (stage->type() == 1)
+      kinds.insert(Kind::Diner);
+    if (stage->type() == 3)
+      kinds.insert(Kind::DriveThru);
+    if (stage->type() == 2)
+      kinds.insert(groupStages.count(stage->stage()) ? Kind::GroupDesk : Kind::Restaurant);
+  }
+  const std::set<Kind> every{Kind::Diner, Kind::Restaurant, Kind::DriveThru, Kind::GroupDesk};
+  for (const auto& [region, kinds] : kindsOfRegion)
+    EXPECT_EQ(kinds, every) << "region " << region;
+}
+
+// Every stage's machines expand to the stage's top level, so the widgets, the progress bar and
+// the renovation check all find an entry for every level a player can reach.
+TEST(ContentProgress, EveryStageExpandsToItsTopLevel) {
+  const auto& tables = Shipped();
+  const auto& machines = *tables.GetTable<Varnholt::StageMachine>();
+  for (const auto& stage : tables.GetTable<Varnholt::StageSet>()->DataList()) {
+    SCOPED_TRACE(::testing::Message() << "stage " << stage.stage());
+    const bool event = stage.stage() > kFirstEventStage;
+    ASSERT_EQ(Varnholt::StageMachineExtention::CalculateUpgradeTable(machines, tables,
+                                                                     stage.stage(), event),
+              std::nullopt);
+    for (const auto& machine : machines.DataList()) {
+      if (machine.stage() != stage.stage())
+        continue;
+      const auto* first =
+          Varnholt::StageMachineExtention::GetUpgradeData(machines, machine.machine_num(), 1);
+      const auto* top = Varnholt::StageMachineExtention::GetUpgradeData(
+          machines, machine.machine_num(), stage.machine_max_lv());
+      ASSERT_NE(first, nullptr) << "machine " << machine.machine_num();
+      ASSERT_NE(top, nullptr) << "machine " << machine.machine_num();
+      EXPECT_GT(top->ObjectValue, first->ObjectValue) << "machine " << machine.machine_num();
+      EXPECT_GT(first->UpgradePrice, engine::BigInteger(0)) << "machine " << machine.machine_num();
+    }
+  }
+}
+
+// Each region ends with a gold key, the reward for clearing a chapter; every other stage gives
+// silver keys.
+TEST(ContentProgress, AChaptersLastStageGivesTheGoldKey) {
+  for (const Varnholt::StageSetData* stage : MainRoad()) {
+    const bool last = stage->stage() % kStagesPerRegion == 0;
+    EXPECT_EQ(stage->clear_reward_suitcasekey_idx(), last ? 2 : 1) << "stage " << stage->stage();
+    EXPECT_GT(stage->clear_reward_suitcasekey_count(), 0) << "stage " << stage->stage();
+  }
 }
 
 TEST(ContentProgress, EveryStageHasFourToEightMachinesAndFifteenToThirtyUpgrades) {

@@ -2,7 +2,8 @@
 """Writes the master data in assets/tables/ from the formulas below.
 
 Run from anywhere: python3 tools/content/generate.py [--out DIR]. The output is deterministic, so
-running it twice gives the same files; commit both this script and what it writes.
+running it twice gives the same files; commit both this script and what it writes. Other content
+scripts read the stages from here: `import generate` and call `generate.stage_list()`.
 """
 import argparse
 import datetime
@@ -83,40 +84,83 @@ DEFINE += [("event_machine_slot_add_%d" % (i + 1), v) for i, v in enumerate(EVEN
 # --- Stages --------------------------------------------------------------------------------------
 DINER, RESTAURANT, DRIVE_THRU = 1, 2, 3
 
-# stage: region, type, machines, top level, copies per line, start customers [guests, cars,
-# groups], whether a group desk opens, first dish, base value, cost factor, first production time
-STAGES = [
-    dict(stage=1, region=1, type=DINER, machines=4, top=25, copies=2, customers=[2, 0, 0],
-         groups=False, dish=1, value=4, cost=0.74, prod=2),
-    dict(stage=2, region=1, type=RESTAURANT, machines=5, top=50, copies=3, customers=[3, 0, 0],
-         groups=False, dish=5, value=40, cost=0.55, prod=2),
-    dict(stage=3, region=1, type=RESTAURANT, machines=5, top=50, copies=3, customers=[3, 0, 0],
-         groups=True, dish=9, value=400, cost=0.72, prod=2),
-    dict(stage=4, region=1, type=DRIVE_THRU, machines=6, top=75, copies=3, customers=[1, 2, 0],
-         groups=False, dish=13, value=4000, cost=0.85, prod=2),
-    dict(stage=5, region=1, type=RESTAURANT, machines=6, top=75, copies=4, customers=[4, 0, 0],
-         groups=True, dish=15, value=40000, cost=0.95, prod=3),
-    dict(stage=6, region=2, type=DINER, machines=5, top=75, copies=3, customers=[3, 0, 0],
-         groups=False, dish=20, value=400000, cost=0.99, prod=2),
-    dict(stage=7, region=2, type=RESTAURANT, machines=6, top=100, copies=4, customers=[4, 0, 0],
-         groups=False, dish=23, value=4000000, cost=1.6, prod=3),
-    dict(stage=8, region=2, type=DRIVE_THRU, machines=7, top=100, copies=4, customers=[2, 2, 0],
-         groups=False, dish=28, value=40000000, cost=1.8, prod=2),
-    dict(stage=9, region=2, type=RESTAURANT, machines=7, top=150, copies=4, customers=[4, 0, 0],
-         groups=True, dish=32, value=400000000, cost=3.2, prod=3),
-    dict(stage=10, region=2, type=RESTAURANT, machines=8, top=150, copies=4, customers=[5, 0, 0],
-         groups=True, dish=33, value=4000000000, cost=3.7, prod=3),
+# The floor a stage is built around. A Diner's cashiers cook (no chef); a group stage is a
+# restaurant whose 304 upgrades open group desks; a drive-through runs cars.
+KIND_TYPE = {"diner": DINER, "restaurant": RESTAURANT, "group": RESTAURANT,
+             "drive_thru": DRIVE_THRU}
+
+# The HUD's next-chapter button, the region map and the region cover all count seven stages to
+# a region: stage 7k is the last of region k.
+STAGES_PER_REGION = 7
+
+# Dishes each region cooks, in menu order; a stage's machines take consecutive dishes from its
+# region's list, wrapping round.
+REGION_DISHES = {1: list(range(1, 20)), 2: list(range(20, 41)), 3: list(range(53, 73))}
+# Event stages count through the whole menu from their theme's first dish, wrapping round.
+EVENT_DISHES = list(range(1, 53))
+
+# Main road: stage, kind, machines, top level, copies per line, start customers [guests, cars,
+# groups], first dish (of its region's list), cost factor, first production time. A machine's
+# level-1 value is ten times the same machine's on the stage before. The cost factors were tuned
+# with tools/economy-table so that stage 1 takes about 20 minutes and each later stage about 8 %
+# longer than the one before.
+MAIN_ROAD = [
+    # Region 1, Whisker Harbor
+    (1, "diner", 4, 25, 2, [2, 0, 0], 1, 0.74, 2),
+    (2, "restaurant", 5, 50, 3, [3, 0, 0], 5, 0.55, 2),
+    (3, "group", 5, 50, 3, [3, 0, 0], 9, 0.72, 2),
+    (4, "drive_thru", 6, 75, 3, [1, 2, 0], 13, 0.85, 2),
+    (5, "group", 6, 75, 4, [4, 0, 0], 15, 0.95, 3),
+    (6, "restaurant", 6, 75, 4, [4, 0, 0], 3, 0.993, 3),
+    (7, "group", 7, 100, 4, [4, 0, 0], 10, 1.287, 3),
+    # Region 2, Lantern Hills
+    (8, "diner", 5, 75, 3, [3, 0, 0], 20, 1.069, 2),
+    (9, "restaurant", 6, 100, 4, [4, 0, 0], 23, 1.638, 3),
+    (10, "drive_thru", 7, 100, 4, [2, 2, 0], 28, 1.695, 2),
+    (11, "group", 7, 150, 4, [4, 0, 0], 32, 2.801, 3),
+    (12, "restaurant", 7, 150, 4, [5, 0, 0], 20, 3.006, 3),
+    (13, "drive_thru", 8, 150, 4, [2, 3, 0], 26, 3.451, 2),
+    (14, "group", 8, 150, 4, [5, 0, 0], 33, 3.617, 3),
+    # Region 3, Maple Ridge
+    (15, "diner", 6, 100, 3, [3, 0, 0], 53, 2.05, 2),
+    (16, "restaurant", 7, 150, 4, [5, 0, 0], 56, 4.221, 3),
+    (17, "drive_thru", 7, 150, 4, [2, 3, 0], 60, 4.918, 2),
+    (18, "group", 8, 150, 4, [5, 0, 0], 63, 5.019, 3),
+    (19, "restaurant", 8, 150, 4, [6, 0, 0], 66, 5.177, 3),
+    (20, "drive_thru", 8, 150, 4, [3, 3, 0], 54, 5.785, 3),
+    (21, "group", 8, 150, 4, [6, 0, 0], 65, 6.336, 3),
 ]
+FIRST_STAGE_VALUE = 4
+STAGE_VALUE_GROWTH = 10
+
+
+def region_of(stage):
+    return (stage - 1) // STAGES_PER_REGION + 1
+
+
+def main_stage(stage, kind, machines, top, copies, customers, dish, cost, prod):
+    region = region_of(stage)
+    pool = REGION_DISHES[region]
+    return dict(stage=stage, region=region, kind=kind, type=KIND_TYPE[kind], machines=machines,
+                top=top, copies=copies, customers=customers, groups=kind == "group",
+                dishes=[pool[(pool.index(dish) + i) % len(pool)] for i in range(machines)],
+                value=FIRST_STAGE_VALUE * STAGE_VALUE_GROWTH ** (stage - 1), cost=cost, prod=prod)
+
+
+def event_stage(stage, region, kind, machines, customers, dish, cost):
+    return dict(stage=stage, region=region, kind=kind, type=KIND_TYPE[kind], machines=machines,
+                top=50, copies=3, customers=customers, groups=kind == "group",
+                dishes=[EVENT_DISHES[(dish - 1 + i) % len(EVENT_DISHES)] for i in range(machines)],
+                value=10, cost=cost, prod=2)
+
+
+STAGES = [main_stage(*row) for row in MAIN_ROAD]
 EVENT_THEMES = [101, 102, 103, 104]
 EVENT_STAGES = [
-    dict(stage=10001, region=101, type=RESTAURANT, machines=4, top=50, copies=3,
-         customers=[3, 0, 0], groups=False, dish=41, value=10, cost=1.1, prod=2),
-    dict(stage=10002, region=102, type=DRIVE_THRU, machines=5, top=50, copies=3,
-         customers=[1, 2, 0], groups=False, dish=44, value=10, cost=0.98, prod=2),
-    dict(stage=10003, region=103, type=RESTAURANT, machines=5, top=50, copies=3,
-         customers=[3, 0, 0], groups=True, dish=47, value=10, cost=1.2, prod=2),
-    dict(stage=10004, region=104, type=DINER, machines=5, top=50, copies=3,
-         customers=[3, 0, 0], groups=False, dish=50, value=10, cost=0.88, prod=2),
+    event_stage(10001, 101, "restaurant", 4, [3, 0, 0], 41, 1.1),
+    event_stage(10002, 102, "drive_thru", 5, [1, 2, 0], 44, 0.98),
+    event_stage(10003, 103, "group", 5, [3, 0, 0], 47, 1.2),
+    event_stage(10004, 104, "diner", 5, [3, 0, 0], 50, 0.88),
 ]
 
 VALUE_INCREMENT = 1080       # +8 % a level between the steps
@@ -130,9 +174,8 @@ INSTALL_COST = 40            # opening machine n (n >= 2) costs this many portio
 
 def machines_of(st):
     rows = []
-    menu_count = len(texts.MENUS)
     for n in range(1, st["machines"] + 1):
-        dish = (st["dish"] - 1 + n - 1) % menu_count + 1
+        dish = st["dishes"][n - 1]
         value = int(st["value"] * MACHINE_VALUE_GROWTH ** (n - 1))
         upgrade = int(value * FIRST_UPGRADE_COST * st["cost"])
         cost_increment = COST_INCREMENT_BY_TOP[st["top"]]
@@ -159,8 +202,8 @@ def level_price(row, level):
     return price
 
 
-def upgrades_of(st, machines):
-    """15-30 one-time upgrades whose prices follow the machines' level prices."""
+def upgrade_plan(st):
+    """The stage's one-time upgrades in buying order, as (effect, target, value); 15-30 of them."""
     n = st["machines"]
     plan = []  # (effect, target, value)
     plan.append((301, 0, 1))
@@ -194,7 +237,12 @@ def upgrades_of(st, machines):
     plan.append((102, 0, 2))
     while len(plan) < 15:
         plan.append((102, 0, 2))
-    plan = plan[:30]
+    return plan[:30]
+
+
+def upgrades_of(st, machines):
+    """The upgrade rows, priced to follow the machines' level prices."""
+    plan = upgrade_plan(st)
     # Prices run geometrically from a few first level-ups to a late level-up of the last machine.
     top = st["top"]
     first = level_price(machines[0], 2) * 3
@@ -212,11 +260,46 @@ def upgrades_of(st, machines):
     return rows
 
 
+def stage_list():
+    """Every stage as a floor needs it: the main road in order, then the event stages.
+
+    Other content scripts read this (import generate; generate.stage_list()) rather than the
+    tables, so a floor and its master data come from the same numbers. Each entry:
+      stage, region, event (bool), kind ("diner", "restaurant", "group", "drive_thru"),
+      type (StageSet type: 1 Diner, 2 Restaurant, 3 DriveThru), machines (lines, numbered 1..n),
+      copies (machine_slot_max: copies a line can grow to), dishes (menu idx of each line),
+      customers (start [guests, cars, groups]), sub_desks (the sub-desk numbers its 302 upgrades
+      open, in buying order), groups (customer groups at the end: start count plus its 304
+      upgrades), guests / cars / cashiers / chefs (how many there are once every upgrade is
+      bought), chef (whether the stage has chefs; a Diner's cashiers cook).
+    """
+    out = []
+    for st in STAGES + EVENT_STAGES:
+        plan = upgrade_plan(st)
+
+        def total(effect):
+            return sum(value for e, _, value in plan if e == effect)
+        chef = st["type"] != DINER
+        out.append({
+            "stage": st["stage"], "region": st["region"], "event": st in EVENT_STAGES,
+            "kind": st["kind"], "type": st["type"], "machines": st["machines"],
+            "copies": st["copies"], "dishes": list(st["dishes"]),
+            "customers": list(st["customers"]),
+            "sub_desks": [target for e, target, _ in plan if e == 302],
+            "groups": st["customers"][2] + sum(1 for e, _, _ in plan if e == 304),
+            "guests": st["customers"][0] + total(301), "cars": st["customers"][1] + total(303),
+            "cashiers": 1 + total(401), "chefs": (1 + total(402)) if chef else 0, "chef": chef,
+        })
+    return out
+
+
 def stage_set_of(st, event):
     clear_key = 0
     clear_count = 0
     if not event:
-        clear_key, clear_count = (2, 1) if st["stage"] % 5 == 0 else (1, 2)
+        # The last stage of a region gives a gold key, every other one two silver keys.
+        last_of_region = st["stage"] % STAGES_PER_REGION == 0
+        clear_key, clear_count = (2, 1) if last_of_region else (1, 2)
     specific = -1 if st["region"] == 1 else 4
     if event:
         specific = 3

@@ -320,6 +320,7 @@ LANGUAGE_NAMES = {  # "str_popup_option_language_" + name
 REGIONS = {
     1: ("Whisker Harbor", "위스커 항구", "ウィスカー港", "Puerto Bigotes", "Porto dos Bigodes"),
     2: ("Lantern Hills", "랜턴 언덕", "ランタンの丘", "Colinas del Farol", "Colinas da Lanterna"),
+    3: ("Maple Ridge", "메이플 능선", "メープル尾根", "Cresta del Arce", "Serra do Bordo"),
 }
 
 EVENT_THEMES = {
@@ -330,18 +331,42 @@ EVENT_THEMES = {
 }
 
 STAGES = {
+    # Region 1, Whisker Harbor
     1: ("Dockside Diner", "부둣가 식당", "波止場の食堂", "Cafetería del Muelle", "Lanchonete do Cais"),
     2: ("Fishbone Grill", "생선뼈 그릴", "フィッシュボーン・グリル", "Parrilla Espina", "Grelha Espinha"),
     3: ("Seagull Bistro", "갈매기 비스트로", "カモメ・ビストロ", "Bistró Gaviota", "Bistrô Gaivota"),
     4: ("Harbor Drive-Thru", "항구 드라이브스루", "港のドライブスルー", "Autoservicio del Puerto", "Drive-Thru do Porto"),
     5: ("Lighthouse Banquet Hall", "등대 연회장", "灯台のバンケットホール", "Salón Faro", "Salão do Farol"),
-    6: ("Hilltop Food Cart", "언덕 위 푸드카트", "丘の上のフードカート", "Carrito de la Colina", "Carrinho do Morro"),
-    7: ("Lantern Noodle House", "랜턴 국수집", "ランタン麺処", "Casa de Fideos Farol", "Casa de Macarrão Lanterna"),
-    8: ("Windmill Drive-Thru", "풍차 드라이브스루", "風車のドライブスルー", "Autoservicio del Molino", "Drive-Thru do Moinho"),
-    9: ("Orchard Family Restaurant", "과수원 패밀리 레스토랑", "果樹園ファミリーレストラン", "Restaurante Familiar del Huerto",
-        "Restaurante Familiar do Pomar"),
-    10: ("Moonlit Grand Bistro", "달빛 그랜드 비스트로", "月明かりのグランドビストロ", "Gran Bistró Luz de Luna",
+    6: ("Anchor Chowder House", "앵커 차우더 하우스", "アンカー・チャウダーハウス", "Casa de Sopas Ancla",
+        "Casa de Sopas Âncora"),
+    7: ("Mermaid Pier Buffet", "인어 부두 뷔페", "人魚桟橋ビュッフェ", "Bufé del Muelle Sirena",
+        "Bufê do Píer da Sereia"),
+    # Region 2, Lantern Hills
+    8: ("Hilltop Food Cart", "언덕 위 푸드카트", "丘の上のフードカート", "Carrito de la Colina", "Carrinho do Morro"),
+    9: ("Lantern Noodle House", "랜턴 국수집", "ランタン麺処", "Casa de Fideos Farol", "Casa de Macarrão Lanterna"),
+    10: ("Windmill Drive-Thru", "풍차 드라이브스루", "風車のドライブスルー", "Autoservicio del Molino",
+         "Drive-Thru do Moinho"),
+    11: ("Orchard Family Restaurant", "과수원 패밀리 레스토랑", "果樹園ファミリーレストラン",
+         "Restaurante Familiar del Huerto", "Restaurante Familiar do Pomar"),
+    12: ("Firefly Terrace Café", "반딧불 테라스 카페", "ホタルのテラスカフェ", "Café Terraza Luciérnaga",
+         "Café Terraço do Vaga-lume"),
+    13: ("Valley Road Drive-Thru", "골짜기 길 드라이브스루", "谷道のドライブスルー", "Autoservicio del Valle",
+         "Drive-Thru da Estrada do Vale"),
+    14: ("Moonlit Grand Bistro", "달빛 그랜드 비스트로", "月明かりのグランドビストロ", "Gran Bistró Luz de Luna",
          "Grande Bistrô ao Luar"),
+    # Region 3, Maple Ridge
+    15: ("Trailhead Snack Hut", "등산로 간식 오두막", "登山口の軽食小屋", "Caseta del Sendero", "Lanchonete da Trilha"),
+    16: ("Pinecone Kitchen", "솔방울 키친", "まつぼっくりキッチン", "Cocina Piña", "Cozinha Pinha"),
+    17: ("Ridge Road Drive-Thru", "능선길 드라이브스루", "尾根道のドライブスルー", "Autoservicio de la Cresta",
+         "Drive-Thru da Serra"),
+    18: ("Log Cabin Lodge", "통나무 산장", "ログハウスのロッジ", "Refugio de Troncos", "Chalé de Troncos"),
+    19: ("Maple Syrup Brasserie", "메이플 시럽 브라스리", "メープルシロップ・ブラッスリー", "Brasserie Jarabe de Arce",
+         "Brasserie Xarope de Bordo"),
+    20: ("Ski Lift Drive-Thru", "스키 리프트 드라이브스루", "スキーリフトのドライブスルー", "Autoservicio del Telesilla",
+         "Drive-Thru do Teleférico"),
+    21: ("Summit Star Grand Hall", "정상의 별 그랜드 홀", "山頂の星グランドホール", "Gran Salón Estrella de la Cumbre",
+         "Grande Salão Estrela do Cume"),
+    # Event stages
     10001: ("Blossom Tea Stall", "벚꽃 찻집", "桜の茶屋", "Puesto de Té Florido", "Barraca de Chá Florida"),
     10002: ("Sandy Snack Shack", "모래사장 간식집", "砂浜の軽食屋", "Chiringuito de Arena", "Quiosque da Areia"),
     10003: ("Moonlight Market Stand", "달빛 장터 좌판", "月夜の屋台", "Puesto de la Luna", "Barraca do Luar"),
@@ -402,6 +427,31 @@ MENUS = {
     50: ("Hot Cocoa", "핫코코아", "ホットココア", "Chocolate Caliente", "Chocolate Quente"),
     51: ("Gingerbread", "진저브레드", "ジンジャーブレッド", "Galleta de Jengibre", "Biscoito de Gengibre"),
     52: ("Cheese Fondue", "치즈 퐁뒤", "チーズフォンデュ", "Fondue de Queso", "Fondue de Queijo"),
+    # Maple Ridge (region 3)
+    53: ("Mushroom Risotto", "버섯 리소토", "きのこリゾット", "Risotto de Setas", "Risoto de Cogumelos"),
+    54: ("Corn Chowder", "콘 차우더", "コーンチャウダー", "Crema de Maíz", "Creme de Milho"),
+    55: ("Cheese Toast", "치즈 토스트", "チーズトースト", "Tostada con Queso", "Torrada com Queijo"),
+    56: ("Berry Crumble", "베리 크럼블", "ベリークランブル", "Crumble de Frutos Rojos", "Crumble de Frutas Vermelhas"),
+    57: ("Maple Cookies", "메이플 쿠키", "メープルクッキー", "Galletas de Arce", "Biscoitos de Bordo"),
+    58: ("Grilled Trout", "송어구이", "ニジマスの塩焼き", "Trucha a la Parrilla", "Truta Grelhada"),
+    59: ("Potato Rösti", "감자 뢰스티", "ポテトロスティ", "Rösti de Patata", "Rösti de Batata"),
+    60: ("Chestnut Cake", "밤 케이크", "栗のケーキ", "Pastel de Castañas", "Bolo de Castanha"),
+    61: ("Hot Apple Cider", "따뜻한 사과 사이다", "ホットアップルサイダー", "Sidra Caliente de Manzana",
+         "Sidra Quente de Maçã"),
+    62: ("Shepherd's Pie", "셰퍼드 파이", "シェパーズパイ", "Pastel de Carne y Puré", "Torta de Carne com Purê"),
+    63: ("Berry Crepe", "베리 크레페", "ベリークレープ", "Crepe de Frutos Rojos", "Crepe de Frutas Vermelhas"),
+    64: ("Smoked Salmon Bagel", "훈제 연어 베이글", "スモークサーモンベーグル", "Bagel de Salmón Ahumado",
+         "Bagel de Salmão Defumado"),
+    65: ("Honey Glazed Ham", "허니 글레이즈드 햄", "ハニーグレーズドハム", "Jamón Glaseado con Miel",
+         "Presunto com Mel"),
+    66: ("Soft Pretzel", "소프트 프레첼", "ソフトプレッツェル", "Pretzel Blando", "Pretzel Macio"),
+    67: ("Goulash", "굴라시", "グーラッシュ", "Gulash", "Gulache"),
+    68: ("Spinach Quiche", "시금치 키슈", "ほうれん草のキッシュ", "Quiche de Espinacas", "Quiche de Espinafre"),
+    69: ("Blueberry Muffin", "블루베리 머핀", "ブルーベリーマフィン", "Magdalena de Arándanos", "Muffin de Mirtilo"),
+    70: ("Carrot Cake", "당근 케이크", "キャロットケーキ", "Pastel de Zanahoria", "Bolo de Cenoura"),
+    71: ("Campfire S'mores", "캠프파이어 스모어", "キャンプファイヤーのスモア", "S'mores de Fogata", "S'mores de Fogueira"),
+    72: ("Pine Nut Pesto Pasta", "잣 페스토 파스타", "松の実のジェノベーゼ", "Pasta al Pesto de Piñones",
+         "Macarrão ao Pesto de Pinhão"),
 }
 
 COSTUMES = {

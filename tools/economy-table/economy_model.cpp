@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kDiner = 1;
 constexpr int kWorkWithCooldown = 2;
+constexpr int kOpenGroup = 304;  // stage-upgrade effect: one more customer group
 // The machine upgrade widget pays this many gems at each step level when the stage's bonus_gem
 // is above 0.
 constexpr int kStepBonusGems = 2;
@@ -160,7 +161,7 @@ void ApplyUpgrade(Floor& floor, int type, int target, int value) {
     case 303:
       floor.cars += value;
       break;
-    case 304:
+    case kOpenGroup:
       floor.groups += 1;
       break;
     case 401:
@@ -202,14 +203,24 @@ std::vector<Upgrade> UpgradesOf(const TUpgradeTable* table, int stage) {
   return out;
 }
 
+// Thousands as K, M, B, T, then two letters aa, ab, ... az, ba, ... so late stages stay short.
 std::string Money(double value) {
-  static constexpr const char* kUnits[] = {"", "K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae"};
+  static constexpr const char* kNamed[] = {"", "K", "M", "B", "T"};
+  constexpr int kNamedCount = 5;
+  constexpr int kLetters = 26;
+  constexpr int kLastUnit = kNamedCount + kLetters * kLetters - 1;
   int unit = 0;
-  while (value >= 1000 && unit < 9) {
+  while (value >= 1000 && unit < kLastUnit) {
     value /= 1000;
     ++unit;
   }
-  return unit == 0 ? fmt::format("{:.0f}", value) : fmt::format("{:.2f}{}", value, kUnits[unit]);
+  if (unit == 0)
+    return fmt::format("{:.0f}", value);
+  if (unit < kNamedCount)
+    return fmt::format("{:.2f}{}", value, kNamed[unit]);
+  const int pair = unit - kNamedCount;
+  return fmt::format("{:.2f}{}{}", value, static_cast<char>('a' + pair / kLetters),
+                     static_cast<char>('a' + pair % kLetters));
 }
 
 }  // namespace
@@ -263,6 +274,8 @@ StageResult SimulateStage(const Varnholt::Tables& tables, int stage, bool eventP
       eventPlay ? UpgradesOf(tables.GetTable<Varnholt::EventStageUpgrade>(), stage)
                 : UpgradesOf(tables.GetTable<Varnholt::StageUpgrade>(), stage);
   result.upgradesTotal = static_cast<int>(upgrades.size());
+  result.groupDesk = std::any_of(upgrades.begin(), upgrades.end(),
+                                 [](const Upgrade& u) { return u.type == kOpenGroup; });
   const int piggyStep = DefineValue(*define, "piggybank_get_count", 0);
   const std::vector<int>& steps = Varnholt::StageMachineExtention::StepLevels();
 
@@ -370,11 +383,11 @@ void PrintReport(const Varnholt::Tables& tables, bool detail) {
     const bool eventPlay = row.stage() > 10000;
     StageResult r = SimulateStage(tables, row.stage(), eventPlay);
     const int type = r.type >= 1 && r.type <= 3 ? r.type : 0;
-    fmt::print("| {}{} | {} | {} | {} | {}/{} | {} | {} | {} | {} | {} |\n", row.stage(),
-               eventPlay ? " (event)" : "", kTypes[type], r.machines, r.topLevel, r.upgradesBought,
-               r.upgradesTotal, Money(r.firstIncome), Money(r.lastIncome),
-               r.cleared ? fmt::format("{:.1f}", r.minutes) : std::string("never"), r.gems,
-               r.piggyGems);
+    fmt::print(
+        "| {}{} | {}{} | {} | {} | {}/{} | {} | {} | {} | {} | {} |\n", row.stage(),
+        eventPlay ? " (event)" : "", kTypes[type], r.groupDesk ? " + group desk" : "", r.machines,
+        r.topLevel, r.upgradesBought, r.upgradesTotal, Money(r.firstIncome), Money(r.lastIncome),
+        r.cleared ? fmt::format("{:.1f}", r.minutes) : std::string("never"), r.gems, r.piggyGems);
     results.push_back(std::move(r));
   }
   if (!detail)

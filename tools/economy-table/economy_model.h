@@ -27,6 +27,7 @@ struct StepRow {
 struct StageResult {
   int stage = 0;
   int type = 0;
+  bool groupDesk = false;  // a stage upgrade opens a customer group's desk
   int machines = 0;
   int topLevel = 0;
   int upgradesBought = 0;

@@ -12,7 +12,9 @@
 #include "core/materials.h"
 #include "core/project_utility_progress.h"
 #include "core/project_utility_rewards.h"
+#include "core/root/main_thread_dispatcher.h"
 #include "core/root/scene_system.h"
+#include "core/root/snapshot_camera.h"
 #include "core/sound/sound_player.h"
 #include "core/time/time_system.h"
 #include "core/time/timer_system.h"
@@ -31,6 +33,7 @@
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "platform/in_app_purchase_manager.h"
 #include "platform/local_notification.h"
 #include "platform/plugin_system.h"
 #include "platform/varnholt_native.h"
@@ -53,8 +56,12 @@
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/components/good_effect.h"
+#include "ui/framework/components/loading.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/popups/popup_insufficient.h"
 #include "ui/framework/popups/popup_message.h"
+#include "ui/framework/popups/popup_toast_small.h"
+#include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/costume_system.h"
 
@@ -109,28 +116,7 @@ GameRoot::GameRoot() {
   };
   uiSystem_->openExitMessage = [this] { OpenExitMessage(); };
   if (pluginSystem_) {
-    PlatformHooks& hooks = pluginSystem_->Hooks();
-    hooks.playerDataState = [this] {
-      return userData_->CurMode == nullptr ? PlatformHooks::PlayerDataState::NoCurMode
-                                           : PlatformHooks::PlayerDataState::Ready;
-    };
-    hooks.setLastLoginTime = [this](engine::DateTime time) {
-      if (userData_->CurMode != nullptr) {
-        userData_->CurMode->SetLastLoginTime(time);
-      }
-    };
-    hooks.save = [this](bool immediately) { userData_->Save(immediately); };
-    hooks.currentStageIndex = [this] {
-      return userData_->CurMode == nullptr ? 0 : userData_->CurMode->GetStageData().StageIdx;
-    };
-    hooks.isMainGameType = [this] { return CurGameType == GameType::Main; };
-    hooks.hasNoAds = [this] { return shopSystem_->NoAds; };
-    hooks.offlineTimeAbilityValue = [this] {
-      return abilitySystem_->GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
-    };
-    hooks.waitTimeAndCallback = [this](float seconds, std::function<void()> callback) {
-      WaitTimeAndCallback(seconds, std::move(callback));
-    };
+    WirePlatformHooks();
   }
   if (Stored() == nullptr) {
     Varnholt::LocalizeExtention::SetLanguageSource([this] { return userData_->Language; });
@@ -146,6 +132,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
   SoundPlayer::RegisterAssets(assets);
   PopupMessage::RegisterTemplate(assets);
+  PopupToastmessage::RegisterTemplate(assets);
+  PopupToastEventUnfulfilled::RegisterTemplate(assets);
+  PopupToastSmall::RegisterTemplate(assets);
+  PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
@@ -154,6 +144,9 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   }
   assets.RegisterTemplate(kAddress, [](engine::SceneObject& root) {
     auto& gameRoot = root.AddComponent<GameRoot>();
+    gameRoot.MainThreadDispatcher =
+        engine::Handle<::MainThreadDispatcher>(&root.AddComponent<::MainThreadDispatcher>());
+    root.AddComponent<Varnholt::InAppPurchaseManager>();
     engine::SceneObject& mainCanvas = root.CreateChild("MainCanvas");
     gameRoot.MainCanvas =
         engine::Handle<engine::Canvas>(&mainCanvas.AddComponent<engine::Canvas>());
@@ -162,6 +155,18 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
     engine::SceneObject& worldCanvas = root.CreateChild("WorldCanvas");
     gameRoot.WorldCanvas =
         engine::Handle<engine::Canvas>(&worldCanvas.AddComponent<engine::Canvas>());
+    const auto cover = [&mainCanvas](const char* name, ::Loading::CoverKind kind) {
+      engine::SceneObject& object = mainCanvas.CreateChild(name);
+      auto& canvas = object.AddComponent<engine::Canvas>();
+      canvas.SetOverrideSorting(true);
+      canvas.SetSortingLayerName(std::string(Varnholt::UISystem::STR_SORTINGLAYER_TOP));
+      canvas.SetSortingOrder(kCoverSortingOrder);
+      return engine::Handle<::Loading>(&::Loading::BuildCover(object, kind));
+    };
+    gameRoot.Loading = cover("Loading", ::Loading::CoverKind::General);
+    gameRoot.RenovateLoading = cover("RenovateLoading", ::Loading::CoverKind::Renovate);
+    gameRoot.ChapterLoading = cover("ChapterLoading", ::Loading::CoverKind::Chapter);
+    gameRoot.SeasonalLoading = cover("SeasonalLoading", ::Loading::CoverKind::Seasonal);
     engine::SceneObject& lock = mainCanvas.CreateChild("UILock");
     lock.SetActive(false);
     gameRoot.UILock = lock.GetHandle();
@@ -249,8 +254,27 @@ engine::Routine GameRoot::StartSequence() {
   uiSystem_->SetCacheType(static_cast<float>(environment().deviceMemoryMb) / 1000.0f >
                           static_cast<float>(kLowMemoryMb) / 1000.0f);
   PauseActions.clear();
+  // The desktop window keeps the screen awake while it is open and its one pointer is the
+  // touch, so there is no sleep to switch off and no multi-touch to switch on.
   if (pluginSystem_) {
+    // Set before the services start: from then on their threads may post.
+    if (const ::MainThreadDispatcher* dispatcher = MainThreadDispatcher.Get()) {
+      pluginSystem_->Hooks().postToMain = dispatcher->Poster();
+    }
     pluginSystem_->Init();
+  }
+  if (auto* purchases = Owner().GetComponent<Varnholt::InAppPurchaseManager>()) {
+    InAppPurchaseManager = engine::Handle<Varnholt::InAppPurchaseManager>(purchases);
+    purchases->Init();
+  }
+  engine::SceneObject& snapshot = Owner().CreateChild(SnapshotCamera::kObjectName);
+  snapshot.SetLocalPosition({0.0f, 0.0f, -1.0f});
+  SnapshotCam = engine::Handle<::SnapshotCamera>(&snapshot.AddComponent<::SnapshotCamera>());
+
+  if (const services::Services* services = environment().services) {
+    // The environment variable, when set, still wins (the settings read it first, and so does
+    // the clock).
+    ::TimeSystem::SetTimeServerUrl(services->GetSettings().Get(services::setting::kTimeServerUrl));
   }
   co_await ::TimeSystem::GetGoogleTime({});
   uiSystem_->SetMainUI(MainUITrans.Get());
@@ -258,6 +282,8 @@ engine::Routine GameRoot::StartSequence() {
   uiSystem_->SetWorldCanvas(WorldCanvas.Get());
   uiSystem_->LockScreen = UILock;
   co_await LoadGameData();
+  // No link opens the desktop game and none reaches it while it runs, so the deep-link handler
+  // has no event to join here.
 }
 
 engine::Routine GameRoot::LoadGameData() {
@@ -290,7 +316,9 @@ engine::Routine GameRoot::LoadGameData() {
     co_return;
   }
 
-  // Sign-in set-up: the local sign-in service restores its account by itself.
+  if (pluginSystem_ && pluginSystem_->LoginProp) {
+    pluginSystem_->LoginProp->InitPlatformLogin();
+  }
   if (environment().dataFolder.empty()) {
     engine::Log().warn("No data folder set; the save goes to the working folder");
   }

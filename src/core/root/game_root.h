@@ -27,6 +27,7 @@ class Services;
 namespace Varnholt {
 class Define;
 class EventSystem;
+class InAppPurchaseManager;
 class UISystem;
 }  // namespace Varnholt
 class AbilitySystem;
@@ -38,10 +39,13 @@ class EffectSystem;
 class GameNotificationSystem;
 class HelperSystem;
 class InGameSystem;
+class Loading;
 class MainFoodSystem;
+class MainThreadDispatcher;
 class PluginSystem;
 class SceneSystem;
 class ShopSystem;
+class SnapshotCamera;
 class TimeSystem;
 class TimerSystem;
 class TutorialSystem;
@@ -59,6 +63,9 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   static constexpr int kLowMemoryMb = 2000;
   // The exit confirmation leaves this long after saving.
   static constexpr float kExitDelaySeconds = 1.0f;
+  // The loading covers draw on the top layer above its screens, over every page and popup, so
+  // nothing opened under a cover shows through it.
+  static constexpr int kCoverSortingOrder = 30000;
 
   // What the process hands the root before it boots; the services must outlive the root.
   struct Environment {
@@ -92,9 +99,10 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
 
-  // The template the root is made from (the root object with its UI roots, canvases, lock
-  // screen, cheat panel and debug overlay), the data assets its data load reads, the reward
-  // flights and the message popup, from the loader's asset root, and the play modes' scenes.
+  // The template the root is made from (the root object with its main-thread queue, purchase
+  // component, UI roots, canvases, loading covers, lock screen, cheat panel and debug overlay),
+  // the data assets its data load reads, the reward flights and the common message and toast
+  // popups, from the loader's asset root, and the play modes' scenes.
   static void RegisterAssets(engine::Assets& assets);
 
   // ---- bootstrap ----
@@ -132,6 +140,17 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   engine::Handle<engine::Canvas> WorldCanvas;
   engine::Handle<engine::SceneObject> CheatWindow;
   engine::Handle<engine::SceneObject> DebugObj;
+  // Made by the start routine.
+  engine::Handle<::SnapshotCamera> SnapshotCam;
+  // The purchase component on the root object, when it has one; found by the start routine.
+  engine::Handle<Varnholt::InAppPurchaseManager> InAppPurchaseManager;
+  engine::Handle<::MainThreadDispatcher> MainThreadDispatcher;
+  // The covers of stage changes (plain, next stage, new region, event) and, as a spinner, of
+  // ads and purchases.
+  engine::Handle<::Loading> Loading;
+  engine::Handle<::Loading> RenovateLoading;
+  engine::Handle<::Loading> ChapterLoading;
+  engine::Handle<::Loading> SeasonalLoading;
   engine::Handle<engine::SceneObject> UILock;
 
   // ---- play mode, language, gates ----
@@ -174,7 +193,9 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   // Points the UI components' hooks at this root's systems; cleared again when the root goes.
   void WireUiHooks();
   static void ClearUiHooks();
+  void WirePlatformHooks();
   void OpenExitMessage();
+  void ShowToast(const std::string& localizeKey);
   void OpenForceUpdateMessage();
   void QueueResumePopups();
   // Starts the first queued resume action; each popup hands this on as its close action.

@@ -5,12 +5,16 @@
 #include "core/root/game_root.h"
 #include "core/sound/sound_player.h"
 #include "engine/scene/camera_component.h"
+#include "platform/plugin_system.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_system.h"
+#include "systems/ability_system.h"
 #include "systems/event_system.h"
+#include "systems/shop_system.h"
 #include "ui/framework/components/good_effect.h"
 #include "ui/framework/components/loading.h"
+#include "ui/framework/components/localize_string.h"
 #include "ui/framework/components/ui_color.h"
 #include "ui/framework/components/ui_sound.h"
 #include "ui/framework/popups/popup_toastmessage.h"
@@ -23,6 +27,57 @@ SoundPlayer* Sound() {
 }
 
 }  // namespace
+
+// The service wrappers reach the player data, the covers and the toast through these.
+void GameRoot::WirePlatformHooks() {
+  PlatformHooks& hooks = pluginSystem_->Hooks();
+  hooks.playerDataState = [this] {
+    return userData_->CurMode == nullptr ? PlatformHooks::PlayerDataState::NoCurMode
+                                         : PlatformHooks::PlayerDataState::Ready;
+  };
+  hooks.setLastLoginTime = [this](engine::DateTime time) {
+    if (userData_->CurMode != nullptr) {
+      userData_->CurMode->SetLastLoginTime(time);
+    }
+  };
+  hooks.save = [this](bool immediately) { userData_->Save(immediately); };
+  hooks.currentStageIndex = [this] {
+    return userData_->CurMode == nullptr ? 0 : userData_->CurMode->GetStageData().StageIdx;
+  };
+  hooks.isMainGameType = [this] { return CurGameType == GameType::Main; };
+  hooks.hasNoAds = [this] { return shopSystem_->NoAds; };
+  hooks.offlineTimeAbilityValue = [this] {
+    return abilitySystem_->GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
+  };
+  hooks.waitTimeAndCallback = [this](float seconds, std::function<void()> callback) {
+    WaitTimeAndCallback(seconds, std::move(callback));
+  };
+  hooks.hasBoughtAnything = [this] { return !userData_->BuyInappIds.empty(); };
+  hooks.isSignInInProgress = [this] {
+    return pluginSystem_->LoginProp &&
+           pluginSystem_->LoginProp->state == VhPlatformLoginProp::LoginState::Login;
+  };
+  hooks.eventMissionOrder = [this] {
+    return userData_->userEventData.MissionOrderProperty.Value();
+  };
+  // The ad wrapper's spinner is the general cover.
+  hooks.showLoading = [this](bool worldTranslate) {
+    if (::Loading* cover = Loading.Get()) {
+      cover->Show(worldTranslate);
+    }
+  };
+  hooks.hideLoading = [this](bool immediately) {
+    if (::Loading* cover = Loading.Get()) {
+      cover->Hide(immediately, {});
+    }
+  };
+  hooks.showToast = [this](const std::string& localizeKey) { ShowToast(localizeKey); };
+}
+
+void GameRoot::ShowToast(const std::string& localizeKey) {
+  uiSystem_->OpenUI<PopupToastmessage>(
+      [text = UiTables::Text(localizeKey)](PopupToastmessage* toast) { toast->Show("", text); });
+}
 
 // Every hook asks for the stored root when it runs, so a hook that outlives a root finds none
 // instead of a dead one.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/root/game_root.h"
@@ -44,6 +45,8 @@ class RootBoot {
     int deviceMemoryMb = 4096;
     std::optional<std::string> locale;  // the device language code
     std::string remoteConfigJson;       // written to the data folder when not empty
+    // Service settings, as settings.json would give them.
+    std::vector<std::pair<std::string, std::string>> settings;
   };
 
   RootBoot() : RootBoot(Options{}) {}
@@ -60,6 +63,9 @@ class RootBoot {
     // The hub reads the device language from the settings when it is made.
     services::Settings settings;
     settings.Set(services::setting::kDeviceLanguage, options.locale.value_or("en"));
+    for (const auto& [key, value] : options.settings) {
+      EXPECT_TRUE(settings.Set(key, value)) << key;
+    }
     bundle = services::Services::Create(
         std::move(settings), engine::DataFolder(data.Path()),
         [this](services::Task task) { runtime.Post(std::move(task)); }, clock, serviceOptions);
@@ -81,6 +87,14 @@ class RootBoot {
     engine::Input::BeginFrame();
     bundle->Pump();
     runtime.Tick(seconds);
+  }
+  // Frames in which the device clock moves on as well, so the services' timed events (an ad
+  // loading, playing) come due.
+  void Frames(float totalSeconds, float step = 0.25f) {
+    for (float t = 0.0f; t < totalSeconds; t += step) {
+      clock.AdvanceNanos(static_cast<std::int64_t>(static_cast<double>(step) * 1e9));
+      Frame(step);
+    }
   }
 
   // Frames until the data load has finished or stopped; false when it never finished.

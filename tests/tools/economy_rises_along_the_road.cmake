@@ -1,0 +1,38 @@
+# The main road's economy, as economy-table models it: every stage can be cleared, stage 1 takes
+# about twenty minutes, and each stage takes longer than the one before, so no stage is a wall
+# and none a skip.
+# Inputs: TOOL (the economy-table program), TABLES (the content's tables folder).
+execute_process(COMMAND ${TOOL} ${TABLES} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "economy-table failed on ${TABLES} (exit ${status})")
+endif()
+string(REPLACE "\n" ";" lines "${table}")
+set(previous_stage 0)
+set(previous_minutes 0)
+foreach(line IN LISTS lines)
+  # | stage | type | machines | top Lv | upgrades | start | clear | clear time (min) | ...
+  if(NOT line MATCHES "^\\| ([0-9]+) \\| [^|]+\\|[^|]+\\|[^|]+\\|[^|]+\\|[^|]+\\|[^|]+\\| ([^ |]+) \\|")
+    continue()  # the header, the rule and the event stages ("10001 (event)")
+  endif()
+  set(stage ${CMAKE_MATCH_1})
+  set(minutes ${CMAKE_MATCH_2})
+  if(NOT minutes MATCHES "^[0-9]+\\.[0-9]$")
+    message(FATAL_ERROR "stage ${stage} is never cleared (clear time \"${minutes}\")")
+  endif()
+  math(EXPR expected "${previous_stage} + 1")
+  if(NOT stage EQUAL expected)
+    message(FATAL_ERROR "stage ${expected} is missing from the economy table (found ${stage})")
+  endif()
+  if(stage EQUAL 1 AND (minutes LESS 15 OR minutes GREATER 25))
+    message(FATAL_ERROR "stage 1 takes ${minutes} minutes; it should take about 20")
+  endif()
+  if(stage GREATER 1 AND NOT minutes GREATER previous_minutes)
+    message(FATAL_ERROR "stage ${stage} takes ${minutes} minutes, no longer than stage "
+                        "${previous_stage} (${previous_minutes})")
+  endif()
+  set(previous_stage ${stage})
+  set(previous_minutes ${minutes})
+endforeach()
+if(previous_stage LESS 21)
+  message(FATAL_ERROR "the economy table lists ${previous_stage} main stages; the road has 21 or more")
+endif()
