@@ -210,68 +210,69 @@ TEST_F(GameBootRun, AFailedLastSaveEndsTheRunWithAnErrorCode) {
   EXPECT_EQ(game.ExitCode(), 1);
   std::filesystem::remove(data.Path());
   std::filesystem::rename(elsewhere.Path() / "moved", data.Path());
-  // The network-time server comes from the data folder's settings file, and the environment
-  // variable still overrides it: the game clock follows the server's "date" header, and the
-  // device clock when the server is silent or not there.
-  TEST_F(GameBootRun, GameClockFollowsTheTimeServerOfTheSettings) {
-    using engine::testing::Civil;
-    using engine::testing::LocalHttpServer;
-    engine::testing::ScopedTimeZone zone("JST-9");
-    LocalHttpServer answering([](const std::string&) {
-      return LocalHttpServer::Response("200 OK", "Date: Tue, 03 Mar 2026 10:00:00 GMT\r\n", "");
-    });
-    engine::testing::LocalSocket silent(true);   // takes the connection, never answers
-    engine::testing::LocalSocket absent(false);  // refuses it
-    const engine::DateTime network = Civil(2026, 3, 3, 19);
-    const engine::DateTime device = Civil(2026, 3, 2, 19);
+}
 
-    struct Case {
-      const char* name;
-      std::string fileUrl;
-      std::optional<std::string> environmentUrl;
-      engine::DateTime expected;
-      std::string askedPath;
-    };
-    const Case cases[] = {
-        {"server_answers", answering.Url("/file"), std::nullopt, network, "/file"},
-        {"server_silent", silent.Url("/"), std::nullopt, device, ""},
-        {"no_server_there", absent.Url("/"), std::nullopt, device, ""},
-        {"environment_overrides_the_file", absent.Url("/"), answering.Url("/env"), network, "/env"},
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      engine::testing::TempFolder folder;
-      std::ofstream(folder.Path() / "settings.json")
-          << R"({"time_server_url": ")" << c.fileUrl << R"("})";
-      if (c.environmentUrl) {
-        setenv("WHISKER_TIME_SERVER_URL", c.environmentUrl->c_str(), 1);
-      }
-      const auto asked = answering.Paths().size();
-      {
-        engine::Runtime runtime;
-        GameBoot game(runtime, engine::DataFolder(folder.Path()), kShipped, /*manualAds=*/true);
-        game.Start();
-        // The answer comes from a worker thread; the request gives up within its own bounds.
-        for (int frame = 0; frame < 20'000 && !GameRoot::LoadComplete() && !game.Failed();
-             ++frame) {
-          game.FrameStart();
-          runtime.Tick(kHeadlessFrameStep);
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(GameRoot::LoadComplete());
-        EXPECT_EQ(TimeSystem::TimeUTC(), c.expected);
-      }
-      unsetenv("WHISKER_TIME_SERVER_URL");
-      const auto paths = answering.Paths();
-      if (c.askedPath.empty()) {
-        EXPECT_EQ(paths.size(), asked);
-      } else {
-        ASSERT_EQ(paths.size(), asked + 1);
-        EXPECT_EQ(paths.back(), c.askedPath);
-      }
+// The network-time server comes from the data folder's settings file, and the environment
+// variable still overrides it: the game clock follows the server's "date" header, and the
+// device clock when the server is silent or not there.
+TEST_F(GameBootRun, GameClockFollowsTheTimeServerOfTheSettings) {
+  using engine::testing::Civil;
+  using engine::testing::LocalHttpServer;
+  engine::testing::ScopedTimeZone zone("JST-9");
+  LocalHttpServer answering([](const std::string&) {
+    return LocalHttpServer::Response("200 OK", "Date: Tue, 03 Mar 2026 10:00:00 GMT\r\n", "");
+  });
+  engine::testing::LocalSocket silent(true);   // takes the connection, never answers
+  engine::testing::LocalSocket absent(false);  // refuses it
+  const engine::DateTime network = Civil(2026, 3, 3, 19);
+  const engine::DateTime device = Civil(2026, 3, 2, 19);
+
+  struct Case {
+    const char* name;
+    std::string fileUrl;
+    std::optional<std::string> environmentUrl;
+    engine::DateTime expected;
+    std::string askedPath;
+  };
+  const Case cases[] = {
+      {"server_answers", answering.Url("/file"), std::nullopt, network, "/file"},
+      {"server_silent", silent.Url("/"), std::nullopt, device, ""},
+      {"no_server_there", absent.Url("/"), std::nullopt, device, ""},
+      {"environment_overrides_the_file", absent.Url("/"), answering.Url("/env"), network, "/env"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TempFolder folder;
+    std::ofstream(folder.Path() / "settings.json")
+        << R"({"time_server_url": ")" << c.fileUrl << R"("})";
+    if (c.environmentUrl) {
+      setenv("WHISKER_TIME_SERVER_URL", c.environmentUrl->c_str(), 1);
     }
-    TimeSystem::SetTimeServerUrl("");
+    const auto asked = answering.Paths().size();
+    {
+      engine::Runtime runtime;
+      GameBoot game(runtime, engine::DataFolder(folder.Path()), kShipped, /*manualAds=*/true);
+      game.Start();
+      // The answer comes from a worker thread; the request gives up within its own bounds.
+      for (int frame = 0; frame < 20'000 && !GameRoot::LoadComplete() && !game.Failed(); ++frame) {
+        game.FrameStart();
+        runtime.Tick(kHeadlessFrameStep);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(GameRoot::LoadComplete());
+      EXPECT_EQ(TimeSystem::TimeUTC(), c.expected);
+    }
+    unsetenv("WHISKER_TIME_SERVER_URL");
+    const auto paths = answering.Paths();
+    if (c.askedPath.empty()) {
+      EXPECT_EQ(paths.size(), asked);
+    } else {
+      ASSERT_EQ(paths.size(), asked + 1);
+      EXPECT_EQ(paths.back(), c.askedPath);
+    }
   }
+  TimeSystem::SetTimeServerUrl("");
+}
 
 }  // namespace
 }  // namespace app
