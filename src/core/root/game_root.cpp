@@ -332,6 +332,10 @@ engine::Routine GameRoot::LoadGameData() {
   userData_->SetDataFolder(environment().dataFolder);
   userData_->SetNoAdsHandler([] { ProjectUtility::SetNoAds(); });
   userData_->Load();
+  if (const auto& error = userData_->LoadError()) {
+    FailStart(*error);
+    co_return;
+  }
   engine::Destroy(CheatWindow);
 
   StageData& stage = userData_->CurMode->GetStageData();

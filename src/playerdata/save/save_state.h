@@ -147,6 +147,7 @@ struct SaveState {
   int lastmode = 0;
   std::optional<Invite> invitedata;
   std::int64_t lasthelpedtime = 0;
+  bool stageclearkeysfilled = false;
 
   friend bool operator==(const SaveState&, const SaveState&) = default;
 };
