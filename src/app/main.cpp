@@ -143,7 +143,12 @@ int main(int argc, char** argv) {
     exitCode = app::RunHeadless(runtime, options, hooks, gQuitRequested);
   }
   // Leaving is handled as going to the background: the absence starts now and is saved.
-  game.OnQuit();
+  if (!game.OnQuit()) {
+    fmt::print(stderr, "The last save failed: this session's progress was not saved.\n");
+  }
+  if (const auto& error = GameRoot::StartError()) {
+    fmt::print(stderr, "Start-up stopped: {}\n", *error);
+  }
   engine::SetAudioBackend(nullptr);
   return exitCode != 0 ? exitCode : game.ExitCode();
 }

@@ -242,7 +242,14 @@ void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<v
     UserDataSystem& data = root->UserData();
     data.LastMode = type;
     data.ChangeDataMode(type == GameType::Event ? DataState::Event : DataState::Main);
+    Varnholt::EventSystem& events = root->EventSystem();
+    if (type == GameType::Event &&
+        data.userEventData.EventIdx != events.CurOpenedEventIdx.Value()) {
+      events.StartOpenedEvent();
+    }
     root->ChangeGameType(type, false, std::move(callBack), isForce);
+    events.InitMission();
+    events.UpdateEventStaffTime();
   });
 }
 
