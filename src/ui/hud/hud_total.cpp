@@ -15,8 +15,10 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/general_tables.h"
+#include "masterdata/shop_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "playerdata/records/boost_token_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
@@ -137,6 +139,7 @@ void HUDTotal::OnCreate() {
 
 void HUDTotal::OnShowBefore() {
   UIBase::OnShowBefore();
+  SetBoost();
   SyncData();
   SetProgress();
 }
@@ -147,6 +150,9 @@ void HUDTotal::ClearGroups() {
   hitmenuDisposables.Clear();
   helperDisposables.Clear();
   eventDisposables.Clear();
+  for (auto& group : tokenDisposables) {
+    group->Clear();
+  }
 }
 
 void HUDTotal::OnDisable() {
@@ -236,6 +242,87 @@ void HUDTotal::SetProgress() {
     slot->LevelProperty.Subscribe([this](int) { RecomputeProgress(); }).AddTo(lifetime_);
   }
   RecomputeProgress();
+}
+
+void HUDTotal::SetBoost() {
+  UserDataSystem* user = UserData();
+  for (const TokenObject& token : TokenObjs) {
+    Utility::SetActiveCheck(token.Object, false);
+  }
+  for (auto& group : tokenDisposables) {
+    group->Clear();
+  }
+  tokenDisposables.clear();
+  if (user == nullptr) {
+    return;
+  }
+  const auto* boosts =
+      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::ShopBoost>() : nullptr;
+  std::size_t position = 0;
+  for (const auto& record : user->BoostTokenData) {
+    if (position >= TokenObjs.size()) {
+      // More tokens than widgets: the rest stay unshown rather than reach past the widgets, but
+      // still count for the multiplier in force.
+      if (position == TokenObjs.size()) {
+        engine::Log().warn("HUDTotal: {} boost tokens, {} token widgets",
+                           user->BoostTokenData.Count(), TokenObjs.size());
+      }
+      if (record) {
+        record->TokenBoostOn.SubscribeSkipFirst([this](bool) { ApplyMultiplierRule(); })
+            .AddTo(lifetime_);
+      }
+      ++position;
+      continue;
+    }
+    tokenDisposables.push_back(std::make_unique<engine::SubscriptionGroup>());
+    if (record) {
+      const auto* row = boosts != nullptr ? boosts->GetData(record->TokenIdx) : nullptr;
+      if (Config* config = Config::Instance(); config != nullptr && row != nullptr) {
+        SetImageSprite(TokenObjs[position].TokenIcon.Get(), config->GetDynamicShop(row->icon()));
+      }
+      record->TokenBoostOn.Subscribe([this, position](bool on) { OnTokenState(position, on); })
+          .AddTo(lifetime_);
+    }
+    ++position;
+  }
+}
+
+void HUDTotal::OnTokenState(std::size_t position, bool on) {
+  UserDataSystem* user = UserData();
+  if (user == nullptr || position >= tokenDisposables.size() || position >= TokenObjs.size() ||
+      position >= user->BoostTokenData.Count()) {
+    return;
+  }
+  tokenDisposables[position]->Clear();
+  const TokenObject& token = TokenObjs[position];
+  Utility::SetActiveCheck(token.Object, on);
+  if (on) {
+    const auto& record = *(user->BoostTokenData.begin() + static_cast<std::ptrdiff_t>(position));
+    if (record) {
+      engine::Handle<engine::Text> text = token.RemainTime;
+      record->RemainTimeProperty
+          .Subscribe([text](int seconds) {
+            if (engine::Text* t = text.Get()) {
+              t->SetText(Utility::GetTimeStringFormattingShort(seconds));
+            }
+          })
+          .AddTo(*tokenDisposables[position]);
+    }
+  }
+  ApplyMultiplierRule();
+}
+
+void HUDTotal::ApplyMultiplierRule() {
+  UserDataSystem* user = UserData();
+  bool anyOn = false;
+  if (user != nullptr) {
+    for (const auto& record : user->BoostTokenData) {
+      anyOn = anyOn || (record && record->TokenBoostOn.Value());
+    }
+  }
+  if (BoostValueText) {
+    Utility::SetActiveCheck(BoostValueText->Owner().GetHandle(), anyOn);
+  }
 }
 
 // --- visibility ---

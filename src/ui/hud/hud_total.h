@@ -41,6 +41,13 @@ class HUDTotal : public Varnholt::UIBase,
 
   HUDTotal();
 
+  // One boost-token widget: its object, the token's icon and its remaining time.
+  struct TokenObject {
+    engine::Handle<engine::SceneObject> Object;
+    engine::Handle<engine::Image> TokenIcon;
+    engine::Handle<engine::Text> RemainTime;
+  };
+
   std::vector<HUDType> aniType{HUDType::All, HUDType::OnlyBottom};
   HudSlideState slide;
 
@@ -67,12 +74,16 @@ class HUDTotal : public Varnholt::UIBase,
   engine::Handle<engine::Button> AbilityItemBtn;
   engine::Handle<engine::Button> AbilityItemDisableBtn;
   engine::Handle<engine::Button> ItemBtn;
+  engine::Handle<engine::Text> BoostValueText;
+  std::vector<TokenObject> TokenObjs;
 
   engine::SubscriptionGroup boostDisposables;
   engine::SubscriptionGroup revenueDisposables;
   engine::SubscriptionGroup hitmenuDisposables;
   engine::SubscriptionGroup helperDisposables;
   engine::SubscriptionGroup eventDisposables;
+  // One group per boost token, in the order of the player's token records.
+  std::vector<std::unique_ptr<engine::SubscriptionGroup>> tokenDisposables;
 
   // --- visibility operations for tutorials and the first-stage guide ---
   void HideAll();
@@ -91,6 +102,8 @@ class HUDTotal : public Varnholt::UIBase,
   // --- binding steps of the show step ---
   void SyncData();
   void SetProgress();
+  // The boost-token widgets; tokens beyond the widgets the layout holds are left unshown.
+  void SetBoost();
   // The bar's value: levels reached over levels possible; a stage with no machine reads as
   // empty rather than dividing by zero.
   static float ProgressValue(long long levelSum, long long total);
@@ -134,6 +147,9 @@ class HUDTotal : public Varnholt::UIBase,
   void SetCashText(int cash);
   void ClearGroups();
   void RecomputeProgress();
+  void OnTokenState(std::size_t position, bool on);
+  // The total multiplier shows while any token runs.
+  void ApplyMultiplierRule();
 
   // Subscriptions that end only when the HUD object goes.
   engine::SubscriptionGroup lifetime_;

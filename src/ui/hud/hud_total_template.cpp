@@ -27,6 +27,8 @@ constexpr engine::UiColor kGaugeFill{0.98f, 0.72f, 0.25f, 1.0f};
 constexpr float kCounterFont = 30.0f;
 constexpr float kButtonFont = 24.0f;
 constexpr float kSlideDistance = 320.0f;
+// One widget per token kind the shop sells.
+constexpr int kTokenWidgets = 3;
 
 engine::Text& Label(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::string& text,
                     float size, engine::UiColor color, const RectSpec& rect = RectSpec::Stretch()) {
@@ -135,6 +137,21 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.BoostBtn = &IconButton(b, bottom, "BoostBtn",
                              RectSpec::At({0.0f, 0.0f}, {110.0f, 110.0f}, {90.0f, 260.0f}),
                              "Hud_Btn_Boost", "Boost");
+  // The boost tokens stack above the boost button; the multiplier in force sits beside it.
+  hud.BoostValueText = &Label(b, bottom, "x2", kButtonFont, kBarInk,
+                              RectSpec::At({0.0f, 0.0f}, {80.0f, 30.0f}, {190.0f, 300.0f}));
+  hud.BoostValueText->Owner().SetActive(false);
+  for (int i = 0; i < kTokenWidgets; ++i) {
+    SceneObject& token = b.Node(root, "Token" + std::to_string(i),
+                                RectSpec::At({0.0f, 0.0f}, {84.0f, 84.0f},
+                                             {60.0f, 420.0f + 100.0f * static_cast<float>(i)}));
+    auto& icon = token.AddComponent<engine::Image>();
+    icon.SetSprite("Common", "Hud_Boost_Token");
+    engine::Text& time = Label(b, token, "", 20.0f, kBarInk,
+                               RectSpec::At({0.5f, 0.0f}, {100.0f, 24.0f}, {0.0f, -10.0f}));
+    token.SetActive(false);
+    hud.TokenObjs.push_back({token.GetHandle(), &icon, &time});
+  }
   SceneObject& next = b.Node(bottom, "NextStageRoot",
                              RectSpec::At({1.0f, 0.0f}, {140.0f, 120.0f}, {-90.0f, 260.0f}));
   hud.NextStageRoot = next.GetHandle();

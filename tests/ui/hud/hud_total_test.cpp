@@ -20,6 +20,7 @@
 #include "engine/ui/widgets/text.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "playerdata/records/boost_token_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
@@ -276,5 +277,36 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, HudScreenshotTest, ::testing::Values(1, 21));
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTotalTest, MoreBoostTokensThanWidgetsStayWithinTheWidgets) {
+  for (int i = 0; i < 4; ++i) {
+    User().BoostTokenData.Add(std::make_shared<BoostTokenData>(i + 1, 0));
+  }
+  HUDTotal* hud = StartPlay(2);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_EQ(hud->TokenObjs.size(), 3u);
+  EXPECT_EQ(hud->tokenDisposables.size(), 3u);
+  for (const auto& token : hud->TokenObjs) {
+    EXPECT_FALSE(token.Object->ActiveSelf());
+  }
+  EXPECT_FALSE(hud->BoostValueText->Owner().ActiveSelf());
+
+  auto second = *(User().BoostTokenData.begin() + 1);
+  second->TokenBoostOn.Set(true);
+  second->RemainTimeProperty.Set(90);
+  EXPECT_TRUE(hud->TokenObjs[1].Object->ActiveSelf());
+  EXPECT_FALSE(hud->TokenObjs[1].RemainTime->String().empty());
+  EXPECT_TRUE(hud->BoostValueText->Owner().ActiveSelf());
+  auto fourth = *(User().BoostTokenData.begin() + 3);
+  fourth->TokenBoostOn.Set(true);  // no widget of its own: nothing breaks
+  second->TokenBoostOn.Set(false);
+  fourth->TokenBoostOn.Set(false);
+  EXPECT_FALSE(hud->TokenObjs[1].Object->ActiveSelf());
+  EXPECT_FALSE(hud->BoostValueText->Owner().ActiveSelf());
+}
 
 }  // namespace
