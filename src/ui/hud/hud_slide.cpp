@@ -19,6 +19,15 @@ void HudSlideTween::Restart() {
   Place();
 }
 
+void HudSlideTween::HoldOutOfView() {
+  if (!hasHome_) {
+    Play();
+  }
+  playing_ = false;
+  progress_ = 1.0f;
+  Place();
+}
+
 void HudSlideTween::Update(float deltaTime) {
   if (!playing_) {
     return;
@@ -81,7 +90,7 @@ void HudSlideState::OnScreenActionStep() {
   if (!screenAction) {
     for (auto& tween : tweens) {
       if (HudSlideTween* t = tween.Get()) {
-        t->Pause();
+        t->HoldOutOfView();
       }
     }
   }

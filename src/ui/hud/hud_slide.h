@@ -26,6 +26,9 @@ class HudSlideTween : public engine::Component {
 
   void Play();
   void Pause() { playing_ = false; }
+  // Stops at the hidden position, so tweens of one panel that finish a frame apart all rest
+  // fully out of view.
+  void HoldOutOfView();
   void Restart();
   bool IsPlaying() const { return playing_; }
   // 0 … 1 out of view during the first step, then 1 … 2 on the way back.
