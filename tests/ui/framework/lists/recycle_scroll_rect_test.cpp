@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/draw_list.h"
+#include "engine/render/offscreen_picture.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/text.h"
 
 namespace {
 
@@ -237,6 +243,64 @@ TEST_F(RecycleScrollRectHorizontalTest, ScrollingForwardMovesTheFirstColumn) {
   content->SetAnchoredPosition({-250, 0});
   list->CalculatePosition();
   EXPECT_EQ(list->dataIndex(), -2);
+}
+
+}  // namespace
+
+namespace {
+
+// A list of 100 labelled rows scrolled to the middle, drawn as a player sees it.
+TEST_F(RecycleScrollRectTest, ScreenshotOfAListScrolledToTheMiddle) {
+  list->heightSpace = 4;                           // 96 high rows, a gap of 4 between them
+  list->Owner().AddComponent<engine::RectMask>();  // rows half out of the view are cut at its edge
+  list->AddListener([this](int index, SceneObject& slot) {
+    shown[&slot] = index;
+    slot.GetComponentInChildren<engine::Text>(true)->SetText("Row " + std::to_string(index));
+  });
+  list->SetSlotObject(
+      [this](SceneObject& parent) -> SceneObject& {
+        SceneObject& slot = parent.CreateChild("slot" + std::to_string(made++));
+        auto& rect = slot.AddComponent<RectTransform>();
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetPivot({0, 0.5f});
+        rect.SetSizeDelta({400, 96});
+        slot.AddComponent<engine::Image>().SetColor({0.99f, 0.95f, 0.87f, 1.0f});
+        SceneObject& label = slot.CreateChild("Label");
+        auto& labelRect = label.AddComponent<RectTransform>();
+        labelRect.SetAnchors({0, 0}, {1, 1});
+        labelRect.SetSizeDelta({0, 0});
+        auto& text = label.AddComponent<engine::Text>();
+        text.SetFontSize(36.0f);
+        text.SetColor({0.33f, 0.22f, 0.16f, 1.0f});
+        text.SetAlignment(engine::UiAlignment::MiddleCenter);
+        return slot;
+      },
+      100);
+  ScrollTo(4750.0f);  // rows 47 … 52 in view
+  ExpectViewFilled(100);
+
+  engine::SdlRendererOptions options;
+  options.offscreen = true;
+  options.size = {720, 1280};
+  engine::RenderStatus status = engine::RenderStatus::Ok();
+  auto renderer = engine::SdlRenderer::Create(options, status);
+  ASSERT_TRUE(renderer) << status.error();
+  engine::DrawList drawn;
+  engine::EmitDrawList(ui, drawn);
+  const std::string shot = engine::testing::ShotPath("recycle_list_middle");
+  const engine::Color background{140, 184, 158, 255};
+  ASSERT_TRUE(renderer->RequestScreenshot(shot));
+  renderer->BeginFrame(background);
+  renderer->Submit(drawn);
+  ASSERT_TRUE(renderer->EndFrame());
+  const engine::testing::Picture picture(shot);
+  ASSERT_TRUE(picture.Loaded());
+  // The viewport (100 … 500 across, 100 … 600 up) is covered by rows; outside it, nothing.
+  const int viewTop = 1280 - 600;
+  EXPECT_GT(picture.CountOtherThan(background, 100, viewTop, 500, viewTop + 500), 400 * 380);
+  EXPECT_EQ(picture.CountOtherThan(background, 520, 0, 720, 1280), 0);
+  EXPECT_EQ(picture.CountOtherThan(background, 0, 0, 720, viewTop - 2), 0);
+  EXPECT_EQ(picture.CountOtherThan(background, 0, viewTop + 502, 720, 1280), 0);
 }
 
 }  // namespace
