@@ -9,6 +9,7 @@ packages=(
   libgmp-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev
+  libssl-dev  # libcrypto's SHA-256 digest
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-dejavu-core fonts-noto-cjk
   xdg-utils  # opens the store page and the support mail link

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -24,20 +25,23 @@ namespace {
 
 // n is the length of the decimal text minus one (the minus sign counts as a character).
 // Single letters run to n = 80 (z = 10^78, shown up to "100z"), lower-case pairs to 2108,
-// upper-and-lower pairs to 4136, upper-case pairs to 6164 (ZZ = 10^6162).
+// upper-and-lower pairs to 4136, upper-case pairs to 6242: AA = 10^4137 ... ZZ = 10^6162, and
+// the first letter 'z' of c = 26 continues with ZA = 10^6165 ... ZZ = 10^6240.
 constexpr std::size_t kLastSingleLetter = 80;
 constexpr std::size_t kLastLowerPair = 2108;
 constexpr std::size_t kLastMixedPair = 4136;
-constexpr std::size_t kLastUpperPair = 6164;
+constexpr std::size_t kLastUpperPair = 6242;
 // Offsets that keep the letter pairs contiguous across the ranges: 26, 26 + 26², 26 + 2·26².
 constexpr std::size_t kLowerPairShift = 26;
 constexpr std::size_t kMixedPairShift = 702;
 constexpr std::size_t kUpperPairShift = 1378;
-// Digits below the ZZ unit; values beyond it are shown as a multiple of ZZ.
-constexpr std::size_t kDigitsBelowLastUnit = 6162;
+// Digits below the last unit; values beyond it are shown as a multiple of that ZZ.
+constexpr std::size_t kDigitsBelowLastUnit = 6240;
+// Characters of the decimal text the text shows: a head of up to three and two decimals.
+constexpr std::size_t kShownCharacters = 5;
 
 struct MoneyParts {
-  std::string_view head;
+  std::string head;
   char d1 = '0';
   char d2 = '0';
   std::string unit;
@@ -59,7 +63,8 @@ std::string UnitText(std::size_t n) {
     --c;
   else
     second = Utility::NumberChar[r - 1];
-  char first = Utility::NumberChar[c];
+  // c reaches 26 only in the last upper-case run, whose first letter stays 'z'.
+  char first = Utility::NumberChar[std::min(c, Utility::NumberChar.size() - 1)];
 
   if (n <= kLastSingleLetter)
     return std::string(1, second);
@@ -70,20 +75,38 @@ std::string UnitText(std::size_t n) {
   return {first, second};
 }
 
+// The first `count` characters of the value's decimal text (minus sign included) and the
+// text's length, without writing out the digits that are never shown.
+std::string DecimalHead(const engine::BigInteger& value, std::size_t count, std::size_t& length) {
+  const bool negative = value.Sign() < 0;
+  const std::size_t digits = negative ? (count > 0 ? count - 1 : 0) : count;
+  engine::BigInteger::DecimalLead lead = value.LeadingDigits(digits);
+  length = lead.digitCount + (negative ? 1 : 0);
+  if (negative)
+    lead.digits.insert(lead.digits.begin(), '-');
+  return std::move(lead.digits);
+}
+
 // Splits the decimal text into the shown head digits, the two following digits and the
-// unit. Returns false when the text is short enough to be shown as it is.
-bool SplitMoney(const std::string& s, MoneyParts& parts) {
-  const std::size_t n = s.size() == 1 ? 1 : s.size() - 1;
-  if (n <= 2)
+// unit. Returns false with `shown` holding the whole text when it is short enough to be shown
+// as it is.
+bool SplitMoney(const engine::BigInteger& value, MoneyParts& parts, std::string& shown) {
+  std::size_t length = 0;
+  std::string s = DecimalHead(value, kShownCharacters, length);
+  const std::size_t n = length == 1 ? 1 : length - 1;
+  if (n <= 2) {
+    shown = std::move(s);
     return false;
+  }
   std::size_t headLength = n % 3 + 1;
   std::size_t unitN = n;
   if (n > kLastUpperPair) {
     // Past the last unit: keep ZZ and let the head grow instead of running off the letters.
-    headLength = s.size() - kDigitsBelowLastUnit;
+    headLength = length - kDigitsBelowLastUnit;
     unitN = kLastUpperPair;
+    s = DecimalHead(value, headLength + 2, length);
   }
-  parts.head = std::string_view(s).substr(0, headLength);
+  parts.head = s.substr(0, headLength);
   parts.d1 = s[headLength];
   parts.d2 = s[headLength + 1];
   parts.unit = UnitText(unitN);
@@ -121,28 +144,43 @@ std::vector<int> DrawDistinct(std::vector<int>& candidates, int count) {
   return result;
 }
 
+// head, then "." and the decimals when there are any, then the unit. Built by hand: labels
+// refresh this often and a format call would cost more than the digits themselves.
+std::string JoinMoney(const MoneyParts& p, std::string_view decimals) {
+  std::string text;
+  text.reserve(p.head.size() + decimals.size() + 1 + p.unit.size());
+  text += p.head;
+  if (!decimals.empty()) {
+    text += '.';
+    text += decimals;
+  }
+  text += p.unit;
+  return text;
+}
+
 }  // namespace
 
 std::string Utility::CalculateMoneyToString(const engine::BigInteger& value) {
-  const std::string s = value.ToString();
   MoneyParts p;
-  if (!SplitMoney(s, p))
-    return s;
+  std::string shown;
+  if (!SplitMoney(value, p, shown))
+    return shown;
+  const char decimals[] = {p.d1, p.d2};
   if (p.d1 == '0' && p.d2 == '0')
-    return fmt::format("{}{}", p.head, p.unit);
+    return JoinMoney(p, {});
   if (p.d2 == '0')
-    return fmt::format("{}.{}{}", p.head, p.d1, p.unit);
-  return fmt::format("{}.{}{}{}", p.head, p.d1, p.d2, p.unit);
+    return JoinMoney(p, std::string_view(decimals, 1));
+  return JoinMoney(p, std::string_view(decimals, 2));
 }
 
 std::string Utility::CalculateMoneyToShortString(const engine::BigInteger& value) {
-  const std::string s = value.ToString();
   MoneyParts p;
-  if (!SplitMoney(s, p))
-    return s;
+  std::string shown;
+  if (!SplitMoney(value, p, shown))
+    return shown;
   if (p.d1 == '0')
-    return fmt::format("{}{}", p.head, p.unit);
-  return fmt::format("{}.{}{}", p.head, p.d1, p.unit);
+    return JoinMoney(p, {});
+  return JoinMoney(p, std::string_view(&p.d1, 1));
 }
 
 std::string Utility::GetTimeStringFormattingShort(int seconds) {

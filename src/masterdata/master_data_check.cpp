@@ -22,6 +22,8 @@ constexpr int kTopCostumeGrade = 11;
 constexpr std::size_t kStageCustomerCounts = 3;
 // The shop shows a package's crossed-out price as price / (1 - show_off_value / 100).
 constexpr int kFullDiscount = 100;
+// ShopBoost rows of this type are timed income boosts.
+constexpr int kBoostTokenType = 2;
 
 class Checker {
  public:
@@ -295,6 +297,19 @@ class Checker {
                     "element_type2", "element_idx2", "element_grade2");
         CheckReward(p.element_type3(), p.element_idx3(), p.element_grade3(), "ShopPackage.json", i,
                     "element_type3", "element_idx3", "element_grade3");
+      }
+    }
+    if (const ShopBoost* boosts = Get<ShopBoost>()) {
+      // A token's factor is shown as boost_multiple / 100 in whole numbers, so anything but a
+      // whole factor above 1 would be shown as something it does not pay.
+      const auto& rows = boosts->DataList();
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int multiple = rows[i].boost_multiple();
+        if (rows[i].type() == kBoostTokenType && (multiple <= 100 || multiple % 100 != 0)) {
+          Add("ShopBoost.json", i, "boost_multiple",
+              "a boost token's multiple must be a whole factor above 1 (200, 300, ...), not " +
+                  std::to_string(multiple));
+        }
       }
     }
     if (const ShopCurrency* packs = Get<ShopCurrency>()) {

@@ -18,10 +18,15 @@ namespace {
 
 // Counts that something divides by or draws 1..n from (customer and car looks, the piggy-bank
 // gauge's width ratio): zero or less would crash or stall that reader.
-constexpr std::array<std::string_view, 3> kPositiveCounts = {
+constexpr std::array<std::string_view, 7> kPositiveCounts = {
     "customer_type_count",
     "car_type_count",
     "piggybank_full_count",
+    // Periods that the ad-supply bubble and the helper timers count down and divide by.
+    "supply_ad_appear_cooltime",
+    "supply_ad_appear_holdtime",
+    "invite_appear_timer",
+    "invite_appear_cooltime",
 };
 
 struct Bounds {

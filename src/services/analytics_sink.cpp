@@ -1,6 +1,7 @@
 #include "services/analytics_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/device/file_io.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
@@ -106,11 +108,27 @@ void JsonLinesAnalyticsSink::Append(const std::string& body) {
                                        now.Ticks(), body.substr(1));
 
   std::lock_guard lock(mutex_);
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  int error = 0;
-  if (fd < 0) {
-    error = errno;
+  // Opening a FIFO for writing waits for a reader, and a device is not ours to write to: only a
+  // regular file (or none yet) is opened, without blocking in case one swapped in since.
+  std::string problem;
+  int fd = -1;
+  if (const auto check = engine::CheckRegularFile(file_);
+      !check.Ok() && check.problem != engine::FileProblem::Missing) {
+    problem = check.message;
   } else {
+    fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0644);
+    struct stat info {};
+    if (fd < 0) {
+      problem = fmt::format("cannot append to \"{}\": {}", file_.string(), std::strerror(errno));
+    } else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      problem = fmt::format("\"{}\" is not a regular file", file_.string());
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  int error = 0;
+  if (fd >= 0) {
     std::size_t written = 0;
     while (written < line.size()) {
       const ssize_t got = ::write(fd, line.data() + written, line.size() - written);
@@ -124,10 +142,11 @@ void JsonLinesAnalyticsSink::Append(const std::string& body) {
     }
     ::close(fd);
   }
-  if (error != 0 && !failureLogged_) {
+  if (error != 0)
+    problem = fmt::format("cannot append to \"{}\": {}", file_.string(), std::strerror(error));
+  if (!problem.empty() && !failureLogged_) {
     failureLogged_ = true;
-    engine::Log().error("analytics: cannot append to \"{}\": {}; later failures are not logged",
-                        file_.string(), std::strerror(error));
+    engine::Log().error("analytics: {}; later failures are not logged", problem);
   }
 }
 

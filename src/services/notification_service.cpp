@@ -1,14 +1,18 @@
 #include "services/notification_service.h"
 
 #include <algorithm>
-#include <system_error>
+#include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/file_io.h"
+#include "engine/device/json_file.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
+#include "services/support/json_record.h"
 
 namespace services {
 namespace {
@@ -26,40 +30,70 @@ FileNotificationService::FileNotificationService(std::filesystem::path file,
 }
 
 void FileNotificationService::Load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error))
+  auto read = engine::ReadJsonObjectFile<Json>(file_, kMaxFileBytes);
+  if (read.status == engine::JsonFileStatus::Missing)
     return;
-  const auto bytes = engine::ReadFile(file_, kMaxFileBytes);
-  const auto parsed = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false)
-                            : Json(Json::value_t::discarded);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Log().warn("notifications: \"{}\" is damaged; starting with no schedule",
-                       file_.string());
-    return;
-  }
-  try {
-    for (const auto& entry : parsed.value("channels", Json::array())) {
-      channels_.push_back({entry.at("id").get<std::string>(), entry.at("name").get<std::string>(),
-                           entry.at("description").get<std::string>(),
-                           entry.at("importance").get<int>()});
-    }
-    for (const auto& entry : parsed.value("scheduled", Json::array())) {
-      Scheduled scheduled;
-      scheduled.notification.channelId = entry.at("channel").get<std::string>();
-      scheduled.notification.title = entry.at("title").get<std::string>();
-      scheduled.notification.text = entry.at("text").get<std::string>();
-      scheduled.notification.smallIcon = entry.at("small_icon").get<std::string>();
-      scheduled.notification.intentData = entry.at("intent_data").get<std::string>();
-      scheduled.notification.fireAfterSeconds = entry.at("fire_after_seconds").get<std::int64_t>();
-      scheduled.fireUtcTicks = entry.at("fire_ticks").get<std::int64_t>();
-      scheduled_.push_back(std::move(scheduled));
-    }
-  } catch (const Json::exception& e) {
-    engine::Log().warn("notifications: \"{}\" is damaged ({}); starting with no schedule",
-                       file_.string(), e.what());
+  const std::string problem = read.Damaged() ? read.problem : ReadSchedule(read.value);
+  if (!problem.empty()) {
     channels_.clear();
     scheduled_.clear();
+    engine::SetAsideUnusableFile("notifications", file_, problem, "starting with no schedule",
+                                 &clock_);
   }
+}
+
+std::string FileNotificationService::ReadSchedule(const Json& root) {
+  const std::string file = file_.string();
+  // A list of records; gives what is wrong with its shape, or empty.
+  const auto forEach = [&](std::string_view key, const auto& read) -> std::string {
+    const auto list = root.find(std::string(key));
+    if (list == root.end())
+      return {};
+    if (!list->is_array())
+      return fmt::format("\"{}\" in \"{}\" is a {}, not a list", key, file, list->type_name());
+    std::size_t index = 0;
+    for (const auto& item : *list) {
+      JsonRecord record(item, fmt::format("entry {} of \"{}\" in \"{}\"", index++, key, file));
+      read(record);
+      if (record.GetFault() == JsonRecord<Json>::Fault::Shape)
+        return record.Problem();
+      // A number out of range spoils only its own entry.
+      if (record.GetFault() == JsonRecord<Json>::Fault::Range)
+        engine::Log().warn("notifications: {}; that entry is dropped", record.Problem());
+    }
+    return {};
+  };
+
+  std::string problem = forEach("channels", [this](JsonRecord<Json>& record) {
+    NotificationChannel channel;
+    channel.id = record.Text("id");
+    channel.name = record.Text("name");
+    channel.description = record.Text("description");
+    const auto importance = record.Whole("importance", std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max());
+    if (!record.Ok())
+      return;
+    channel.importance = static_cast<int>(*importance);
+    channels_.push_back(std::move(channel));
+  });
+  if (!problem.empty())
+    return problem;
+  return forEach("scheduled", [this](JsonRecord<Json>& record) {
+    Scheduled scheduled;
+    Notification& n = scheduled.notification;
+    n.channelId = record.Text("channel");
+    n.title = record.Text("title");
+    n.text = record.Text("text");
+    n.smallIcon = record.Text("small_icon");
+    n.intentData = record.Text("intent_data");
+    const auto after = record.Whole("fire_after_seconds", 0);
+    const auto ticks = record.Whole("fire_ticks", 0, engine::DateTime::kMaxTicks);
+    if (!record.Ok())
+      return;
+    n.fireAfterSeconds = *after;
+    scheduled.fireUtcTicks = *ticks;
+    scheduled_.push_back(std::move(scheduled));
+  });
 }
 
 engine::IoResult FileNotificationService::Write() const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/device/io_result.h"
 
 namespace engine {
@@ -55,8 +57,9 @@ class FileNotificationService final : public NotificationService {
     std::int64_t fireUtcTicks = 0;
   };
 
-  // Reads an existing file; a damaged one is logged and replaced at the next change. The
-  // clock must outlive the service.
+  // Reads an existing file. One that cannot be used (unreadable, not JSON, fields of the wrong
+  // type) is logged and moved aside, and the service starts with no schedule; an entry with a
+  // number out of range is logged and dropped. The clock must outlive the service.
   FileNotificationService(std::filesystem::path file, const engine::Clock& clock);
 
   void RegisterChannel(const NotificationChannel& channel) override;
@@ -68,6 +71,9 @@ class FileNotificationService final : public NotificationService {
 
  private:
   void Load();
+  // Fills channels and schedule from the file's object; gives what is wrong with its shape,
+  // empty when nothing.
+  std::string ReadSchedule(const nlohmann::ordered_json& root);
   engine::IoResult Write() const;
 
   std::filesystem::path file_;

@@ -2,11 +2,12 @@
 
 #include <limits>
 #include <set>
-#include <system_error>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/device/file_io.h"
+#include "engine/device/json_file.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
 
 namespace services {
@@ -29,8 +30,9 @@ std::optional<std::int64_t> WholeNumber(const nlohmann::json& value) {
 
 }  // namespace
 
-FileRemoteConfig::FileRemoteConfig(std::filesystem::path file, PostTask post)
-    : file_(std::move(file)), post_(std::move(post)) {}
+FileRemoteConfig::FileRemoteConfig(std::filesystem::path file, PostTask post,
+                                   const engine::Clock* clock)
+    : file_(std::move(file)), post_(std::move(post)), clock_(clock) {}
 
 void FileRemoteConfig::CheckDependencies(std::function<void(DependencyStatus)> done) {
   // Nothing outside the machine is needed, so the check always passes.
@@ -52,28 +54,25 @@ void FileRemoteConfig::SetDefaults(std::map<std::string, std::int64_t> defaults,
 void FileRemoteConfig::Fetch(std::function<void(FetchStatus)> done) {
   FetchStatus status = FetchStatus::Success;
   std::map<std::string, std::int64_t> values;
-  std::error_code error;
-  if (std::filesystem::exists(file_, error)) {
-    const auto bytes = engine::ReadFile(file_, kMaxFileBytes);
-    const auto parsed = bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false)
-                              : nlohmann::json(nlohmann::json::value_t::discarded);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-      engine::Log().warn("remote config: \"{}\" is not a JSON object; fetch failed",
-                         file_.string());
-      status = FetchStatus::Failure;
-    } else {
-      for (const auto& [key, value] : parsed.items()) {
-        const auto number = WholeNumber(value);
-        if (!number) {
-          engine::Log().warn(
-              "remote config: key \"{}\" in \"{}\" is not a 64-bit whole number; fetch failed", key,
-              file_.string());
-          status = FetchStatus::Failure;
-          break;
-        }
-        values[key] = *number;
+  auto read = engine::ReadJsonObjectFile(file_, kMaxFileBytes);
+  std::string problem = read.problem;
+  if (read.status == engine::JsonFileStatus::Read) {
+    for (const auto& [key, value] : read.value.items()) {
+      const auto number = WholeNumber(value);
+      if (!number) {
+        problem = fmt::format(
+            "key \"{}\" in \"{}\" is {}, not a 64-bit whole number", key, file_.string(),
+            value.is_number() ? value.dump() : std::string("a ") + value.type_name());
+        break;
       }
+      values[key] = *number;
     }
+  }
+  if (!problem.empty()) {
+    // Nothing of a bad file is applied; it is kept aside so the next start fetches cleanly.
+    engine::SetAsideUnusableFile("remote config", file_, problem, "fetch failed, the defaults stay",
+                                 clock_);
+    status = FetchStatus::Failure;
   }
   if (status == FetchStatus::Success)
     fetched_ = std::move(values);

@@ -10,6 +10,10 @@
 
 #include "services/support/task_queue.h"
 
+namespace engine {
+class Clock;
+}
+
 namespace services {
 
 enum class DependencyStatus { Available, UnavailableOther };
@@ -37,13 +41,15 @@ class RemoteConfig {
 
 // Fetches from "remote_config.json" in the data folder: a JSON object whose values are whole
 // numbers. A missing file is a successful fetch without overrides; a file that is not such an
-// object (or holds a value that is not a 64-bit whole number) fails the fetch and is logged,
-// so nothing of it is applied.
+// object (or holds a value that is not a 64-bit whole number, or cannot be read) fails the
+// fetch, is logged with what is wrong and moved aside, so nothing of it is applied.
 class FileRemoteConfig final : public RemoteConfig {
  public:
   static constexpr std::string_view kFileName = "remote_config.json";
 
-  FileRemoteConfig(std::filesystem::path file, PostTask post);
+  // The clock dates the name of a file set aside (the device clock when null); it must outlive
+  // the service.
+  FileRemoteConfig(std::filesystem::path file, PostTask post, const engine::Clock* clock = nullptr);
 
   void CheckDependencies(std::function<void(DependencyStatus)> done) override;
   void SetDefaults(std::map<std::string, std::int64_t> defaults,
@@ -57,6 +63,7 @@ class FileRemoteConfig final : public RemoteConfig {
  private:
   std::filesystem::path file_;
   PostTask post_;
+  const engine::Clock* clock_;
   std::map<std::string, std::int64_t> defaults_;
   std::optional<std::map<std::string, std::int64_t>> fetched_;
   std::map<std::string, std::int64_t> active_;

@@ -42,6 +42,7 @@ std::unique_ptr<Services> Services::Create(Settings settings, const engine::Data
   store.defaultCurrency = config.Get(setting::kStoreCurrency);
   store.outcome =
       ReadChoice(config, setting::kStoreOutcome, ParseStoreOutcome, StoreOutcome::Success);
+  store.clock = &clock;
   s->store_ = std::make_unique<LocalStore>(std::move(store), post);
 
   LocalSignInConfig signIn;
@@ -49,10 +50,12 @@ std::unique_ptr<Services> Services::Create(Settings settings, const engine::Data
   signIn.accountName = config.Get(setting::kSignInAccount);
   signIn.outcome =
       ReadChoice(config, setting::kSignInOutcome, ParseSignInOutcome, SignInOutcome::Success);
+  signIn.clock = &clock;
   s->signIn_ = std::make_unique<LocalSignInService>(std::move(signIn), post);
 
   s->cloud_ = std::make_unique<SqliteCloudStore>(folder.File(SqliteCloudStore::kFileName), post);
-  s->remote_ = std::make_unique<FileRemoteConfig>(folder.File(FileRemoteConfig::kFileName), post);
+  s->remote_ =
+      std::make_unique<FileRemoteConfig>(folder.File(FileRemoteConfig::kFileName), post, &clock);
   s->notifications_ = std::make_unique<FileNotificationService>(
       folder.File(FileNotificationService::kFileName), clock);
   const bool launch = config.GetBool(setting::kOpenUrls) && !options.recordUrlsOnly;

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/device/file_io.h"
+#include "engine/device/json_file.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
 
 namespace services {
@@ -110,20 +110,15 @@ std::optional<bool> ParseBool(std::string_view text) {
 
 void ReadFileValues(const std::filesystem::path& file,
                     const std::function<void(const std::string&, std::string)>& put) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error))
+  auto read = engine::ReadJsonObjectFile(file, kMaxSettingsBytes);
+  if (read.status == engine::JsonFileStatus::Missing)
     return;
-  const auto bytes = engine::ReadFile(file, kMaxSettingsBytes);
-  if (!bytes) {
-    engine::Log().warn("settings: cannot read \"{}\" (or it is too large); using defaults",
-                       file.string());
-    return;
-  }
-  const auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Log().warn("settings: \"{}\" is not a JSON object; using defaults", file.string());
+  if (read.Damaged()) {
+    engine::SetAsideUnusableFile("settings", file, read.problem,
+                                 "using the defaults and the environment");
     return;
   }
+  const nlohmann::json& parsed = read.value;
   for (const auto& [key, value] : parsed.items()) {
     const SettingInfo* info = Settings::Find(key);
     if (info == nullptr) {

@@ -60,7 +60,9 @@ class Settings {
 
   // Reads the process environment.
   static Settings Load(const std::filesystem::path& dataFolder);
-  // A missing file is normal; a damaged one is logged and ignored as a whole.
+  // A missing file is normal; one that cannot be used (unreadable, not a regular file, not a
+  // JSON object) is logged with what is wrong, moved aside and ignored as a whole. Keys of the
+  // wrong type are logged and ignored one by one.
   static Settings Load(const std::filesystem::path& dataFolder, const EnvLookup& env);
 
   // Every key at its default.

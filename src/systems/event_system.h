@@ -16,6 +16,8 @@ class EventSystem {
 
   // True while the opened event's dates hold the game clock, both ends included.
   bool isEnableEnter() const;
+  // Whether the last event is over and the next one has not opened yet; so far never.
+  bool isWaitNewEvent() const { return false; }
   // Clears the event's progress, money, stage upgrades, last login and event packages from the
   // player data and asks for the debounced save.
   void EndEvent();

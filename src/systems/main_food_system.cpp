@@ -1,5 +1,202 @@
 #include "systems/main_food_system.h"
 
-void MainFoodSystem::Init() {}
+#include <algorithm>
+#include <cstdint>
 
-void MainFoodSystem::UpdateOneSeconds() {}
+#include "core/project_utility_progress.h"
+#include "core/root/game_root.h"
+#include "engine/log/log.h"
+#include "masterdata/define.h"
+#include "masterdata/general_tables.h"
+#include "masterdata/tables.h"
+#include "playerdata/records/main_food_data.h"
+#include "playerdata/records/slot_data.h"
+#include "playerdata/user_data_system.h"
+
+namespace {
+
+// SelectFood values that are states, not machine numbers.
+constexpr int kEnded = -1;
+constexpr int kReset = -2;
+constexpr int kHitMenuRow = static_cast<int>(Config::ContentsOpenType::hitmenu);
+
+int ReadDefine(const char* key, int current) {
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  const auto* define = tables ? tables->GetTable<Varnholt::Define>() : nullptr;
+  const Varnholt::DefineData* row = define ? define->GetData(key) : nullptr;
+  if (row == nullptr) {
+    engine::Log().error("the Define table has no \"{}\"; keeping {}", key, current);
+    return current;
+  }
+  return row->value();
+}
+
+IUserDataMode* CurMode() {
+  GameRoot* root = GameRoot::Instance();
+  return root ? root->UserData().CurMode : nullptr;
+}
+
+}  // namespace
+
+MainFoodData* MainFoodSystem::Food() const {
+  IUserDataMode* mode = CurMode();
+  return mode ? &mode->GetMainFoodData() : nullptr;
+}
+
+bool MainFoodSystem::AnySlotOpen() const {
+  IUserDataMode* mode = CurMode();
+  if (mode == nullptr) {
+    return false;
+  }
+  for (const auto& [number, slot] : mode->GetStageData().SlotState) {
+    if (slot && slot->SlotCountProperty.Value() > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MainFoodSystem::SetSelectFood(MainFoodData& food, int value) {
+  food.SelectFood = value;
+  food.SelectFoodProperty.Set(value);
+  UserDataSystem::RequestSave();
+}
+
+void MainFoodSystem::EvaluateOpen() {
+  contentsopenDisposables.Clear();
+  evaluatedMode_ = CurMode();
+  isOpend = ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::hitmenu);
+  if (!isOpend) {
+    CheckContentsOpen();
+  }
+}
+
+void MainFoodSystem::EvaluatedForCurrentMode() {
+  if (CurMode() != evaluatedMode_) {
+    EvaluateOpen();
+  }
+}
+
+bool MainFoodSystem::IsOpened() {
+  EvaluatedForCurrentMode();
+  return isOpend;
+}
+
+void MainFoodSystem::Init() {
+  clock_.SeedFromSavedStamps();
+  hit_menu_activetime_ = ReadDefine("hit_menu_activetime", hit_menu_activetime_);
+  hit_menu_cooltime_ = ReadDefine("hit_menu_cooltime", hit_menu_cooltime_);
+  hit_menu_rate_ = ReadDefine("hit_menu_rate", hit_menu_rate_);
+  EvaluateOpen();
+  MainFoodData* food = Food();
+  if (isOpend && food != nullptr && food->SelectFood > 0) {
+    CalculateOfflineTime();
+  }
+}
+
+void MainFoodSystem::CalculateOfflineTime() {
+  MainFoodData* food = Food();
+  if (food == nullptr || timer_math::IsUnset(food->ResetTime)) {
+    return;
+  }
+  const engine::DateTime now = clock_.Now();
+  const engine::DateTime activeEnd = timer_math::Later(food->ResetTime, hit_menu_activetime_);
+  const engine::DateTime cycleEnd = timer_math::Later(activeEnd, hit_menu_cooltime_);
+  if (now >= cycleEnd) {
+    ResetMainFood();
+  } else if (now >= activeEnd) {
+    food->ResetTime = now.AddSeconds(-timer_math::SecondsBetween(activeEnd, now));
+    SetSelectFood(*food, kEnded);
+  }
+}
+
+void MainFoodSystem::UpdateOneSeconds() {
+  EvaluatedForCurrentMode();
+  MainFoodData* food = Food();
+  if (!isOpend || food == nullptr || timer_math::IsUnset(food->ResetTime)) {
+    return;
+  }
+  const engine::DateTime now = clock_.Now();
+  if (food->SelectFood < 0) {
+    const std::int64_t left = timer_math::RemainOfPeriod(food->ResetTime, hit_menu_cooltime_, now);
+    ResetTimeProperty.Set(static_cast<int>(std::max<std::int64_t>(left, INT32_MIN)));
+    if (left <= 0) {
+      ResetMainFood();
+    }
+    return;
+  }
+  const std::int64_t left = timer_math::RemainOfPeriod(food->ResetTime, hit_menu_activetime_, now);
+  ResetTimeProperty.Set(static_cast<int>(std::max<std::int64_t>(left, INT32_MIN)));
+  if (left <= 0) {
+    EndMainFood();
+  }
+}
+
+bool MainFoodSystem::EnableSelectMainFood() {
+  EvaluatedForCurrentMode();
+  const MainFoodData* food = Food();
+  return food != nullptr && timer_math::IsUnset(food->ResetTime) && food->SelectFood < 0 && isOpend;
+}
+
+void MainFoodSystem::SelectMainFood(int slotIdx) {
+  MainFoodData* food = Food();
+  if (food == nullptr) {
+    return;
+  }
+  food->ResetTime = clock_.Now();
+  SetSelectFood(*food, slotIdx);
+}
+
+void MainFoodSystem::EndMainFood() {
+  MainFoodData* food = Food();
+  if (food == nullptr) {
+    return;
+  }
+  food->ResetTime = clock_.Now();
+  SetSelectFood(*food, kEnded);
+}
+
+void MainFoodSystem::ResetMainFood() {
+  MainFoodData* food = Food();
+  if (food == nullptr) {
+    return;
+  }
+  // With no machine to feature yet, another cooldown runs before the next check.
+  food->ResetTime = AnySlotOpen() ? engine::DateTime() : clock_.Now();
+  SetSelectFood(*food, kReset);
+}
+
+void MainFoodSystem::Create() {
+  if (MainFoodData* food = Food()) {
+    food->ResetTime = engine::DateTime();
+    SetSelectFood(*food, kReset);
+  }
+  EvaluateOpen();
+}
+
+void MainFoodSystem::CheckContentsOpen() {
+  IUserDataMode* mode = CurMode();
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  const auto* open = tables ? tables->GetTable<Varnholt::ContentsOpen>() : nullptr;
+  const Varnholt::ContentsOpenData* row = open ? open->GetData(kHitMenuRow) : nullptr;
+  if (mode == nullptr || row == nullptr || mode->GetStageData().StageIdx != row->open_stage()) {
+    return;
+  }
+  const int order = row->open_upgrade_order();
+  contentsopenDisposables.Add(
+      mode->UpdatedData().ObserveAdd([this, order](const engine::ListAddEvent<int>& event) {
+        if (event.value != order) {
+          return;
+        }
+        contentsopenDisposables.Clear();
+        isOpend = ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::hitmenu);
+        MainFoodData* food = Food();
+        if (food == nullptr) {
+          return;
+        }
+        if (!AnySlotOpen()) {
+          food->ResetTime = clock_.Now();
+        }
+        SetSelectFood(*food, kEnded);
+      }));
+}

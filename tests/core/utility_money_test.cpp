@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/utility.h"
 #include "engine/math/big_integer.h"
+#include "engine/math/big_integer_samples.h"
 
 namespace {
 
@@ -60,9 +63,21 @@ TEST(UtilityMoneyText, FormatsEveryUnitRangeInBothForms) {
       {TenTo(4136), "100Zz", "100Zz"},
       {TenTo(4137), "1AA", "1AA"},
       {TenTo(4140), "1AB", "1AB"},
+      {TenTo(6159), "1ZY", "1ZY"},
       {TenTo(6162), "1ZZ", "1ZZ"},
       {TenTo(6162) * 15, "15ZZ", "15ZZ"},
       {TenTo(6164), "100ZZ", "100ZZ"},
+      {TenTo(6165) - 1, "999.99ZZ", "999.9ZZ"},
+      // The first letter 'z' of the last run: ZA follows the first ZZ, up to a second ZZ.
+      {TenTo(6165), "1ZA", "1ZA"},
+      {TenTo(6165) * 1234, "1.23ZB", "1.2ZB"},
+      {TenTo(6167), "100ZA", "100ZA"},
+      {TenTo(6168), "1ZB", "1ZB"},
+      {TenTo(6237), "1ZY", "1ZY"},
+      {TenTo(6240), "1ZZ", "1ZZ"},
+      {TenTo(6242), "100ZZ", "100ZZ"},
+      {TenTo(6243) - 1, "999.99ZZ", "999.9ZZ"},
+      {-TenTo(6164), "-.1ZA", "-.1ZA"},
       // The minus sign counts as a character of the head.
       {-99, "-99", "-99"},
       {-100, "-.1a", "-.1a"},
@@ -78,22 +93,71 @@ TEST(UtilityMoneyText, FormatsEveryUnitRangeInBothForms) {
   }
 }
 
-TEST(UtilityMoneyText, PastTheLastUnitStaysInZZ) {
+TEST(UtilityMoneyText, PastTheLastLetterStaysInZZ) {
   struct Case {
     BigInteger value;
     std::string longForm;
     std::string shortForm;
   };
   const Case cases[] = {
-      {TenTo(6165), "1000ZZ", "1000ZZ"},
-      {TenTo(6165) * 1234, "1234000ZZ", "1234000ZZ"},
-      {TenTo(6166) + TenTo(6160) * 123, "10001.23ZZ", "10001.2ZZ"},
-      {TenTo(7000), "1" + std::string(838, '0') + "ZZ", "1" + std::string(838, '0') + "ZZ"},
-      {-TenTo(6165), "-1000ZZ", "-1000ZZ"},
+      {TenTo(6243), "1000ZZ", "1000ZZ"},
+      {TenTo(6243) * 1234, "1234000ZZ", "1234000ZZ"},
+      {TenTo(6244) + TenTo(6238) * 123, "10001.23ZZ", "10001.2ZZ"},
+      {TenTo(7000), "1" + std::string(760, '0') + "ZZ", "1" + std::string(760, '0') + "ZZ"},
+      {-TenTo(6243), "-1000ZZ", "-1000ZZ"},
+      {-TenTo(6242), "-100ZZ", "-100ZZ"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utility::CalculateMoneyToString(c.value), c.longForm);
     EXPECT_EQ(Utility::CalculateMoneyToShortString(c.value), c.shortForm);
+  }
+}
+
+// The money texts built straight from the whole decimal text, rule by rule: the texts the
+// game showed before it stopped writing out the digits it never shows.
+std::string MoneyTextFromFullText(const BigInteger& value, bool longForm) {
+  const std::string s = value.ToString();
+  const std::size_t n = s.size() == 1 ? 1 : s.size() - 1;
+  if (n <= 2)
+    return s;
+  std::size_t head = n % 3 + 1;
+  std::size_t unitN = n;
+  if (n > 6242) {
+    head = s.size() - 6240;
+    unitN = 6242;
+  }
+  std::size_t b = unitN / 3;
+  b -= unitN > 4136 ? 1378 : (unitN > 2108 ? 702 : (unitN > 80 ? 26 : 0));
+  std::size_t c = b / 26;
+  char second = 'z';
+  if (b % 26 == 0)
+    --c;
+  else
+    second = static_cast<char>('a' + b % 26 - 1);
+  char first = static_cast<char>('a' + std::min<std::size_t>(c, 25));
+  std::string unit;
+  if (unitN > 2108)
+    first = static_cast<char>(first - 'a' + 'A');
+  if (unitN > 4136)
+    second = static_cast<char>(second - 'a' + 'A');
+  if (unitN > 80)
+    unit.push_back(first);
+  unit.push_back(second);
+
+  const std::string digits = s.substr(0, head);
+  const char d1 = s[head];
+  const char d2 = s[head + 1];
+  if (!longForm || d2 == '0')
+    return d1 == '0' ? digits + unit : digits + "." + d1 + unit;
+  return digits + "." + d1 + d2 + unit;
+}
+
+TEST(UtilityMoneyText, SameTextsAsFromTheWholeDecimalText) {
+  for (const BigInteger& value : engine::testing::DecimalProbeValues()) {
+    ASSERT_EQ(Utility::CalculateMoneyToString(value), MoneyTextFromFullText(value, true))
+        << value.ToString().substr(0, 12) << " (" << value.DigitCount() << " digits)";
+    ASSERT_EQ(Utility::CalculateMoneyToShortString(value), MoneyTextFromFullText(value, false))
+        << value.ToString().substr(0, 12) << " (" << value.DigitCount() << " digits)";
   }
 }
 

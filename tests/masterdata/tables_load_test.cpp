@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
@@ -23,6 +25,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kFixture = fs::path(WHISKER_TEST_DATA_DIR) / "tables";
+
+std::string Nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + "0" +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
 
 TEST(TablesLoad, FixtureFolderLoadsEveryTableInStoredOrder) {
   const TablesLoadResult result = Tables::LoadFromFolder(kFixture);
@@ -97,6 +104,15 @@ class BrokenTables : public ::testing::Test {
     json doc = Read(file);
     change(doc);
     Write(file, doc);
+  }
+  // Replaces one cell with `depth` nested lists around a 0, written as text: the JSON library
+  // could not hold the deepest ones.
+  void WriteDeepCell(const std::string& file, int row, const std::string& column, int depth) {
+    json doc = Read(file);
+    doc["rows"][row][column] = "@deep@";
+    std::string text = doc.dump(2);
+    text.replace(text.find("\"@deep@\""), 8, Nested(depth));
+    WriteText(file, text);
   }
   json& DefineRow(json& doc, const std::string& key) {
     for (auto& row : doc["rows"]) {
@@ -285,6 +301,37 @@ TEST_F(BrokenTables, EachProblemFailsTheLoadAndIsNamed) {
                 [&t](json& d) { t.DefineRow(d, "shop_ad_suitcase_idx3")["value"] = 4; });
        },
        "Define.json", -2, "value", "no Suitcase row has key 4"},
+      {"table file is a folder",
+       [](BrokenTables& t) {
+         fs::remove(t.folder_ / "Menu.json");
+         fs::create_directory(t.folder_ / "Menu.json");
+       },
+       "Menu.json", -1, "", "is a folder, not a file"},
+      // A pipe would block the open for good; the load names it and goes on.
+      {"table file is a pipe",
+       [](BrokenTables& t) {
+         fs::remove(t.folder_ / "Menu.json");
+         ASSERT_EQ(::mkfifo((t.folder_ / "Menu.json").c_str(), 0600), 0);
+       },
+       "Menu.json", -1, "", "is not a regular file"},
+      {"table file is a symlink loop",
+       [](BrokenTables& t) {
+         fs::remove(t.folder_ / "Menu.json");
+         fs::create_symlink("Menu.json", t.folder_ / "Menu.json");
+       },
+       "Menu.json", -1, "", "cannot inspect the table file"},
+      {"cell nested 100,000 levels deep",
+       [](BrokenTables& t) { t.WriteDeepCell("StageSet.json", 1, "customers", 100000); },
+       "StageSet.json", 1, "customers", "nested deeper than 32 levels (line "},
+      {"nesting outside the rows",
+       [](BrokenTables& t) {
+         t.WriteText("Region.json", "{\"rows\": [], \"extra\": " + Nested(100000) + "}");
+       },
+       "Region.json", -1, "", "nested deeper than 32 levels (line 1, column 54)"},
+      // Nested within the limit, the cell is printed only as far as the message shows it.
+      {"deep cell in an int column",
+       [](BrokenTables& t) { t.WriteDeepCell("Menu.json", 0, "idx", 29); }, "Menu.json", 0, "idx",
+       "expected an int, found [[[[[[[[[[[[[[[[[[[[[[[[[[[[[0]]]]]]]]]]..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

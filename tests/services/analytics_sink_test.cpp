@@ -17,6 +17,7 @@ namespace {
 using testing::LogCapture;
 using testing::ReadText;
 using testing::TempFolder;
+using testing::TestFifo;
 
 std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
   std::vector<nlohmann::json> lines;
@@ -106,6 +107,29 @@ TEST(AnalyticsSink, WriteFailureIsLoggedOnceAndNeverThrown) {
   const auto first = text.find("cannot append");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(text.find("cannot append", first + 1), std::string::npos) << text;
+}
+
+TEST(AnalyticsSink, SomethingOtherThanAFileInItsPlaceIsNeitherWaitedOnNorWritten) {
+  engine::FakeClock clock;
+  TempFolder folder;
+  const auto file = folder.Path() / "analytics.jsonl";
+  // Writing to a FIFO would wait for a reader, for good.
+  const TestFifo fifo(file);
+  ASSERT_TRUE(fifo.Made());
+  JsonLinesAnalyticsSink sink(file, clock);
+  LogCapture log;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] {
+    sink.UsageEvent("launch", std::nullopt);
+    sink.UsageEvent("launch", std::nullopt);
+  }));
+  EXPECT_TRUE(log.Contains("\"" + file.string() + "\" is a FIFO, not a regular file"))
+      << log.Text();
+
+  const auto device = folder.Path() / "device.jsonl";
+  std::filesystem::create_symlink("/dev/null", device);
+  JsonLinesAnalyticsSink onDevice(device, clock);
+  onDevice.UsageEvent("launch", std::nullopt);
+  EXPECT_TRUE(log.Contains("is a character device, not a regular file")) << log.Text();
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/time/clock.h"
@@ -11,6 +14,9 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
+using testing::LogCapture;
+using testing::MakeUnreadable;
 using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
@@ -92,11 +98,107 @@ TEST(NotificationService, DamagedFileStartsEmptyAndIsReplacedOnChange) {
   TempFolder folder;
   engine::FakeClock clock;
   const auto file = folder.Path() / "notifications.json";
-  WriteText(file, R"({"channels": [{"id": 1}]})");
-  FileNotificationService service(file, clock);
-  EXPECT_TRUE(service.Channels().empty());
-  service.RegisterChannel({"Varnholt", "Varnholt", "Varnholt", 3});
-  EXPECT_EQ(nlohmann::json::parse(ReadText(file))["channels"][0]["id"], "Varnholt");
+  const char* damaged[] = {
+      R"({"channels": [{"id": 1}]})",
+      R"({"channels": [], "scheduled": {"a": 1}})",
+      (R"({"scheduled": [{"channel": "Varnholt", "title": "t", "text": "x", "small_icon": "i",)"
+       R"( "intent_data": "", "fire_after_seconds": "60", "fire_ticks": 1}]})"),
+      "[]",
+      "{",
+  };
+  for (const char* contents : damaged) {
+    WriteText(file, contents);
+    LogCapture log;
+    FileNotificationService service(file, clock);
+    EXPECT_TRUE(service.Channels().empty()) << contents;
+    EXPECT_TRUE(log.Contains("\"" + file.string() + "\"")) << log.Text();
+    const auto aside = AsideCopies(folder.Path(), "notifications.json");
+    ASSERT_EQ(aside.size(), 1u) << contents;
+    EXPECT_EQ(ReadText(aside[0]), contents);
+    std::filesystem::remove(aside[0]);
+    service.RegisterChannel({"Varnholt", "Varnholt", "Varnholt", 3});
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file))["channels"][0]["id"], "Varnholt");
+  }
+}
+
+TEST_F(NotificationServiceTest, NumbersOutOfRangeDropOnlyTheirEntry) {
+  const auto scheduled = [](const std::string& after, const std::string& ticks) {
+    return R"({"channel": "Varnholt", "title": "t", "text": "x", "small_icon": "i",)"
+           R"( "intent_data": "", "fire_after_seconds": )" +
+           after + R"(, "fire_ticks": )" + ticks + "}";
+  };
+  const std::string good = scheduled("60", "638000000000000000");
+  const std::string channel = R"({"id": "Varnholt", "name": "n", "description": "d", )";
+  struct Case {
+    std::string channels;
+    std::string entries;
+    std::string field;
+    std::size_t channelsKept;
+  };
+  const Case cases[] = {
+      {channel + R"("importance": 3})", good + ", " + scheduled("1e308", "1"),
+       "\"fire_after_seconds\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("60", "1e308"), "\"fire_ticks\"",
+       1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("-5", "1"),
+       "\"fire_after_seconds\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("1.5", "1"),
+       "\"fire_after_seconds\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("60", "18446744073709551615"),
+       "\"fire_ticks\"", 1},
+      {channel + R"("importance": 3})", good + ", " + scheduled("60", "3155378976000000000"),
+       "\"fire_ticks\"", 1},
+      {channel + R"("importance": 3}, )" + channel + R"("importance": 1e308})", good,
+       "\"importance\"", 1},
+      {channel + R"("importance": 3}, )" + channel + R"("importance": 3000000000})", good,
+       "\"importance\"", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string contents =
+        R"({"channels": [)" + c.channels + R"(], "scheduled": [)" + c.entries + "]}";
+    WriteText(file, contents);
+    LogCapture log;
+    FileNotificationService next(file, clock);
+    EXPECT_EQ(next.Channels().size(), c.channelsKept) << contents;
+    ASSERT_EQ(next.Pending().size(), 1u) << contents;
+    EXPECT_EQ(next.Pending()[0].notification.fireAfterSeconds, 60);
+    EXPECT_EQ(next.Pending()[0].fireUtcTicks, 638000000000000000);
+    EXPECT_TRUE(log.Contains("field " + c.field)) << c.field << " in " << log.Text();
+    EXPECT_TRUE(log.Contains("that entry is dropped")) << log.Text();
+    EXPECT_TRUE(AsideCopies(folder.Path(), "notifications.json").empty()) << contents;
+  }
+}
+
+TEST(NotificationService, UnreadableFileSaysWhyAndNeverBlocks) {
+  engine::FakeClock clock;
+  struct Case {
+    const char* name;
+    std::function<bool(const std::filesystem::path&)> make;
+    std::string said;  // {file} stands for the path
+  };
+  const Case cases[] = {
+      {"folder", [](const auto& p) { return std::filesystem::create_directory(p); },
+       "\"{file}\" is a folder, not a regular file"},
+      {"no permission", [](const auto& p) { return MakeUnreadable(p); },
+       "no permission to read \"{file}\""},
+      {"FIFO", [](const auto& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+       "\"{file}\" is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = folder.Path() / "notifications.json";
+    if (!c.make(file))
+      continue;  // no unreadable file can be had on this machine
+    LogCapture log;
+    EXPECT_TRUE(engine::testing::RunsWithoutBlocking({file}, [&] {
+      FileNotificationService next(file, clock);
+    })) << c.name;
+    std::string said = c.said;
+    said.replace(said.find("{file}"), 6, file.string());
+    EXPECT_TRUE(log.Contains(said)) << c.name << ": " << log.Text();
+    EXPECT_FALSE(log.Contains("damaged")) << c.name;
+    EXPECT_EQ(AsideCopies(folder.Path(), "notifications.json").size(), 1u) << c.name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
+using testing::LogCapture;
+using testing::MakeUnreadable;
 using testing::TempFolder;
+using testing::TestFifo;
 using testing::WriteText;
 
 class RemoteConfigTest : public ::testing::Test {
@@ -82,6 +87,63 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"Lowest64", R"({"extra_key": -9223372036854775808})", FetchStatus::Success, 3,
                   INT64_MIN}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(RemoteConfigTest, FailedFetchSaysWhatIsWrongAndSetsTheFileAside) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"folder", [](const auto& p) { std::filesystem::create_directory(p); },
+       "is a folder, not a regular file"},
+      {"too large",
+       [](const auto& p) { WriteText(p, "{\"k\": 1" + std::string(2 << 20, ' ') + "}"); },
+       "is larger than"},
+      {"link loop", [](const auto& p) { std::filesystem::create_symlink(p, p); },
+       "is a loop of symbolic links"},
+      {"no permission", [](const auto& p) { ASSERT_TRUE(MakeUnreadable(p)); }, ""},
+      {"not JSON", [](const auto& p) { WriteText(p, "{\"k\": "); }, "is not valid JSON"},
+      {"array", [](const auto& p) { WriteText(p, "[5]"); }, "holds a JSON array"},
+      {"text value", [](const auto& p) { WriteText(p, R"({"k": "7"})"); },
+       "key \"k\" in \"" + std::string("{file}") + "\" is a string, not a 64-bit whole number"},
+  };
+  for (const Case& c : cases) {
+    TempFolder data;
+    const auto remote = data.Path() / "remote_config.json";
+    c.make(remote);
+    FileRemoteConfig fresh(remote, queue.Poster());
+    LogCapture log;
+    std::optional<FetchStatus> fetched;
+    fresh.Fetch([&](FetchStatus status) { fetched = status; });
+    queue.RunPending();
+    EXPECT_EQ(fetched, FetchStatus::Failure) << c.name;
+    std::string said = c.said;
+    if (const auto at = said.find("{file}"); at != std::string::npos)
+      said.replace(at, 6, remote.string());
+    else if (said.empty())
+      said = "no permission to read \"" + remote.string() + "\"";
+    else
+      said = "\"" + remote.string() + "\" " + said;
+    EXPECT_TRUE(log.Contains(said)) << c.name << ": " << said << " in " << log.Text();
+    EXPECT_FALSE(log.Contains("not a JSON object")) << c.name;
+    EXPECT_EQ(AsideCopies(data.Path(), "remote_config.json").size(), 1u) << c.name;
+
+    fresh.Fetch([&](FetchStatus status) { fetched = status; });
+    queue.RunPending();
+    EXPECT_EQ(fetched, FetchStatus::Success) << c.name << ": the next fetch starts clean";
+  }
+}
+
+TEST_F(RemoteConfigTest, FifoInPlaceOfTheFileFailsTheFetchWithoutBlocking) {
+  const TestFifo fifo(file);
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
+  std::optional<FetchStatus> fetched;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { fetched = FetchAndActivate(); }));
+  EXPECT_EQ(fetched, FetchStatus::Failure);
+  EXPECT_TRUE(log.Contains("is a FIFO, not a regular file")) << log.Text();
+}
 
 TEST_F(RemoteConfigTest, KeysListDefaultsAndRemoteValuesOnce) {
   WriteRemote(R"({"zeta": 1, "appopen_ad_first_stage": 4})");

@@ -1,9 +1,15 @@
 #include "services/services.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/device/data_folder.h"
 #include "engine/time/clock.h"
@@ -13,6 +19,8 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
+using testing::LogCapture;
 using testing::ReadText;
 using testing::TempFolder;
 using testing::WriteText;
@@ -93,6 +101,95 @@ TEST_F(ServicesTest, MeaninglessChoicesFallBackToTheDefault) {
   services->SignIn().GoogleSignIn(false, [&](ProviderSignInResult r) { status = r.status; });
   queue.RunPending();
   EXPECT_EQ(status, SignInStatus::Success);
+}
+
+// What the game's start does with the data folder: settings first, then every service.
+class ServicesStartTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Services> Start() {
+    return Services::Create(Settings::Load(folder.Path()), folder, queue.Poster(), clock,
+                            {.manualAds = true, .recordUrlsOnly = true});
+  }
+
+  // Plays what the game does first with each service, which must all work.
+  void UseEveryService(Services& services) {
+    std::vector<std::string> processed;
+    services.Store().Initialize({{"plumet_package_12_noads", ProductType::NonConsumable}},
+                                {{},
+                                 {},
+                                 [&](const StoreTransaction& t) {
+                                   processed.push_back(t.product.id);
+                                   return ProcessingResult::Complete;
+                                 },
+                                 {}});
+    queue.RunPending();
+    services.Store().Purchase("plumet_package_12_noads");
+    queue.RunPending();
+    EXPECT_EQ(processed, std::vector<std::string>{"plumet_package_12_noads"});
+
+    std::optional<SignInStatus> signedIn;
+    services.SignIn().GoogleSignIn(false, [&](ProviderSignInResult r) { signedIn = r.status; });
+    queue.RunPending();
+    EXPECT_EQ(signedIn, SignInStatus::Success);
+
+    services.Notifications().RegisterChannel({"Varnholt", "Varnholt", "Varnholt", 3});
+    services.Analytics().UsageEvent("launch", std::nullopt);
+    services.Remote().Fetch({});
+    queue.RunPending();
+  }
+
+  TempFolder temp;
+  engine::DataFolder folder{temp.Path()};
+  TaskQueue queue;
+  engine::FakeClock clock;
+};
+
+TEST_F(ServicesStartTest, StartGoesOnOverStandInFilesOfTheWrongShape) {
+  // Each once stopped the start with an uncaught JSON type error, or was lost on the next write.
+  const std::pair<const char*, const char*> files[] = {
+      {"store_ledger.json",
+       R"({"transactions": [{"transaction_id": 1, "order_id": "o", "product_id": "p",)"
+       R"( "type": "consumable", "state": "pending"}]})"},
+      {"accounts.json",
+       R"({"accounts": [{"provider": "Google", "account": 7, "provider_user_id": "p",)"
+       R"( "user_id": "u"}]})"},
+      {"notifications.json", R"({"channels": [{"id": ["Varnholt"]}]})"},
+      {"remote_config.json", R"({"appopen_ad_first_stage": "3"})"},
+      {"settings.json", R"(["ad_outcome", "reward"])"},
+      {"store_prices.json", "{\"gem_pack_1\": "},
+  };
+  for (const auto& [name, contents] : files)
+    WriteText(folder.File(name), contents);
+
+  LogCapture log;
+  std::unique_ptr<Services> services;
+  ASSERT_NO_THROW(services = Start());
+  UseEveryService(*services);
+  for (const auto& [name, contents] : files) {
+    EXPECT_TRUE(log.Contains(folder.File(name).string())) << name;
+    const auto aside = AsideCopies(folder.Path(), name);
+    ASSERT_EQ(aside.size(), 1u) << name;
+    EXPECT_EQ(ReadText(aside[0]), contents) << name;
+  }
+}
+
+TEST_F(ServicesStartTest, StartGoesOnWhenEveryDataFileIsAFifo) {
+  const char* names[] = {"settings.json", "store_ledger.json",  "store_prices.json",
+                         "accounts.json", "notifications.json", "remote_config.json",
+                         "cloud.sqlite",  "analytics.jsonl"};
+  std::vector<std::filesystem::path> fifos;
+  for (const char* name : names) {
+    fifos.push_back(folder.File(name));
+    ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0644), 0) << name;
+  }
+  LogCapture log;
+  std::unique_ptr<Services> services;
+  EXPECT_TRUE(engine::testing::RunsWithoutBlocking(fifos, [&] {
+    services = Start();
+    UseEveryService(*services);
+  }));
+  for (const auto& fifo : fifos)
+    EXPECT_TRUE(log.Contains("\"" + fifo.string() + "\" is a FIFO, not a regular file")) << fifo;
 }
 
 }  // namespace

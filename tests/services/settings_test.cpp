@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,8 +12,11 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
 using testing::LogCapture;
+using testing::ReadText;
 using testing::TempFolder;
+using testing::TestFifo;
 using testing::WriteText;
 
 Settings::EnvLookup FakeEnv(std::map<std::string, std::string> values) {
@@ -93,7 +97,45 @@ TEST(Settings, DamagedFileFallsBackToDefaultsAndEnvironment) {
     EXPECT_EQ(settings.Get(setting::kAdOutcome), "load_fail");
     EXPECT_EQ(settings.GetInt(setting::kAdPlaySeconds), 5);
     EXPECT_TRUE(log.Contains("settings.json"));
+    const auto aside = AsideCopies(folder.Path(), "settings.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), content);
   }
+}
+
+TEST(Settings, FileThatCannotBeReadIsNamedWithWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      // A loop was once taken for a missing file and passed over in silence.
+      {"link loop", [](const auto& p) { std::filesystem::create_symlink(p, p); },
+       "is a loop of symbolic links"},
+      {"folder", [](const auto& p) { std::filesystem::create_directory(p); },
+       "is a folder, not a regular file"},
+      {"too large", [](const auto& p) { WriteText(p, "{" + std::string(300 * 1024, ' ') + "}"); },
+       "is larger than"},
+      {"not JSON", [](const auto& p) { WriteText(p, "{\"ad_outcome\": "); }, "is not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = folder.Path() / "settings.json";
+    c.make(file);
+    LogCapture log;
+    const Settings settings = Settings::Load(folder.Path(), FakeEnv({}));
+    EXPECT_EQ(settings.Get(setting::kAdOutcome), "reward") << c.name;
+    EXPECT_TRUE(log.Contains("\"" + file.string() + "\" " + c.said))
+        << c.name << ": " << log.Text();
+  }
+
+  TempFolder folder;
+  const TestFifo fifo(folder.Path() / "settings.json");
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { Settings::Load(folder.Path(), FakeEnv({})); }));
+  EXPECT_TRUE(log.Contains("is a FIFO, not a regular file")) << log.Text();
 }
 
 TEST(Settings, UnknownKeysAndOddValuesAreIgnoredOneByOne) {

@@ -12,9 +12,12 @@
 
 namespace services::testing {
 
+using engine::testing::AsideCopies;
+using engine::testing::MakeUnreadable;
 using engine::testing::ReadText;
 using engine::testing::ScopedEnv;
 using engine::testing::TempFolder;
+using engine::testing::TestFifo;
 using engine::testing::WriteText;
 
 // Copies every log line, at every level, for as long as it lives.

@@ -1,13 +1,17 @@
 #include "engine/anim/skeleton_data.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <limits>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/device/file_io.h"
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
+
+// A skeleton file lists a few animations; far past this is not one.
+constexpr std::size_t kMaxSkeletonFileBytes = 4 * 1024 * 1024;
 
 SkeletonLoadResult Fail(std::string_view source, const std::string& what) {
   SkeletonLoadResult result;
@@ -55,11 +59,15 @@ SkeletonLoadResult ParseSkeletonJson(std::string_view json, std::string_view sou
     if (duration == value.end() || !duration->is_number()) {
       return Fail(sourceName, field + ".duration must be a number");
     }
-    const float seconds = duration->get<float>();
-    if (!(seconds >= 0.0f)) {
+    const double seconds = duration->get<double>();
+    if (!(seconds >= 0.0)) {
       return Fail(sourceName, field + ".duration must not be negative");
     }
-    data.animations.push_back(SkeletonAnimation{key, seconds});
+    // Past the float range the conversion has no defined result.
+    if (seconds > static_cast<double>(std::numeric_limits<float>::max())) {
+      return Fail(sourceName, field + ".duration is too large");
+    }
+    data.animations.push_back(SkeletonAnimation{key, static_cast<float>(seconds)});
   }
   SkeletonLoadResult result;
   result.data = std::move(data);
@@ -67,13 +75,12 @@ SkeletonLoadResult ParseSkeletonJson(std::string_view json, std::string_view sou
 }
 
 SkeletonLoadResult LoadSkeletonFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return Fail(path.string(), "cannot be opened");
+  // Checked for its kind first, so a FIFO in its place cannot hang the load.
+  const FileRead read = ReadRegularFile(path, kMaxSkeletonFileBytes);
+  if (!read.Ok()) {
+    return Fail(path.string(), "cannot be read: " + read.message);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseSkeletonJson(text.str(), path.string());
+  return ParseSkeletonJson(std::string(read.bytes.begin(), read.bytes.end()), path.string());
 }
 
 }  // namespace engine

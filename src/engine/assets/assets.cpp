@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/component.h"
 #include "engine/core/guarded.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/file_io.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -24,6 +23,13 @@ OwnerRef OwnerOfRoutine(const RoutineTask& task) {
 }
 
 }  // namespace detail
+
+namespace {
+
+// The largest content file is a table of a few hundred kilobytes; far past this is not ours.
+constexpr std::size_t kMaxAssetFileBytes = 64 * 1024 * 1024;
+
+}  // namespace
 
 Assets::Assets(Runtime& runtime) : runtime_(runtime) {}
 
@@ -189,18 +195,17 @@ std::optional<std::string> Assets::ReadAssetFile(std::string_view relativePath) 
     return std::nullopt;
   }
   const std::filesystem::path full = root_ / relative;
-  std::ifstream file(full, std::ios::binary);
-  if (!file) {
-    Log().error("asset file '{}' could not be opened", full.string());
+  // Checked for its kind first: a FIFO or device among the content must not hang the load.
+  FileRead read = ReadRegularFile(full, kMaxAssetFileBytes);
+  if (read.problem == FileProblem::Missing) {
+    Log().error("asset file '{}' could not be opened: it does not exist", full.string());
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) {
-    Log().error("asset file '{}' could not be read", full.string());
+  if (!read.Ok()) {
+    Log().error("asset file could not be read: {}", read.message);
     return std::nullopt;
   }
-  return contents.str();
+  return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 }  // namespace engine

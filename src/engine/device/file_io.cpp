@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -42,6 +42,70 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+FileProblem ProblemOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileProblem::Missing;
+    case EACCES:
+    case EPERM:
+      return FileProblem::Permission;
+    case ELOOP:
+      return FileProblem::Loop;
+    default:
+      return FileProblem::Io;
+  }
+}
+
+FileRead Failed(const std::filesystem::path& path, FileProblem problem, int error) {
+  FileRead result;
+  result.problem = problem;
+  switch (problem) {
+    case FileProblem::Missing:
+      result.message = fmt::format("\"{}\" does not exist", path.string());
+      break;
+    case FileProblem::Permission:
+      result.message = fmt::format("no permission to read \"{}\"", path.string());
+      break;
+    case FileProblem::Loop:
+      result.message = fmt::format("\"{}\" is a loop of symbolic links", path.string());
+      break;
+    default:
+      result.message = fmt::format("cannot read \"{}\": {}", path.string(), ErrnoText(error));
+      break;
+  }
+  return result;
+}
+
+std::string_view KindName(mode_t mode) {
+  if (S_ISDIR(mode))
+    return "a folder";
+  if (S_ISFIFO(mode))
+    return "a FIFO";
+  if (S_ISSOCK(mode))
+    return "a socket";
+  if (S_ISCHR(mode))
+    return "a character device";
+  if (S_ISBLK(mode))
+    return "a block device";
+  return "an unknown kind of file";
+}
+
+FileRead NotRegular(const std::filesystem::path& path, mode_t mode) {
+  FileRead result;
+  result.problem = FileProblem::NotRegular;
+  result.message = fmt::format("\"{}\" is {}, not a regular file", path.string(), KindName(mode));
+  return result;
+}
+
+FileRead TooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
+  FileRead result;
+  result.problem = FileProblem::TooLarge;
+  result.message =
+      fmt::format("\"{}\" is larger than {} bytes, too large to be ours", path.string(), maxBytes);
+  return result;
+}
 
 bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
   while (size > 0) {
@@ -121,46 +185,85 @@ IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view byt
   return WriteAtomic(path, bytes.data(), bytes.size());
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
-                                                  std::size_t maxBytes) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.Valid())
-    return std::nullopt;
+FileRead CheckRegularFile(const std::filesystem::path& path) {
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-    return std::nullopt;
+  if (::stat(path.c_str(), &info) != 0)
+    return Failed(path, ProblemOf(errno), errno);
+  if (!S_ISREG(info.st_mode))
+    return NotRegular(path, info.st_mode);
+  return {};
+}
 
-  // The size from stat is only a hint: the file may grow while it is read.
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  // Looked at before opening: opening a FIFO for reading waits for a writer, and opening a
+  // device may do something to it.
+  if (FileRead check = CheckRegularFile(path); !check.Ok())
+    return check;
+  // Non-blocking, in case a FIFO took the file's place since the check.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.Valid())
+    return Failed(path, ProblemOf(errno), errno);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0)
+    return Failed(path, FileProblem::Io, errno);
+  if (!S_ISREG(info.st_mode))
+    return NotRegular(path, info.st_mode);
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    return TooLarge(path, maxBytes);
+
+  // The size from stat is only a hint: the file may grow while it is read, and /proc files
+  // report none.
+  FileRead result;
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::uint8_t chunk[16 * 1024];
   for (;;) {
     const ssize_t got = ::read(file.Get(), chunk, sizeof(chunk));
     if (got < 0) {
       if (errno == EINTR)
         continue;
-      return std::nullopt;
+      return Failed(path, FileProblem::Io, errno);
     }
     if (got == 0)
       break;
-    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
-      return std::nullopt;
-    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (result.bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+      return TooLarge(path, maxBytes);
+    result.bytes.insert(result.bytes.end(), chunk, chunk + got);
   }
-  return bytes;
+  return result;
 }
 
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error,
-                                int copies) {
-  std::filesystem::path target;
-  for (int i = 0; i < copies; ++i) {
-    target = file;
-    target += i == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(i);
-    if (!std::filesystem::exists(target, error))
-      break;
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
+                                                  std::size_t maxBytes) {
+  FileRead read = ReadRegularFile(path, maxBytes);
+  if (!read.Ok())
+    return std::nullopt;
+  return std::move(read.bytes);
+}
+
+std::optional<std::filesystem::path> MoveAsideStamped(const std::filesystem::path& file,
+                                                      DateTime stamp, std::string* error) {
+  const CivilDateTime c = stamp.ToCivil();
+  const std::string base =
+      fmt::format("{}.bad-{:04}{:02}{:02}-{:02}{:02}{:02}", file.filename().string(), c.year,
+                  c.month, c.day, c.hour, c.minute, c.second);
+  // Plenty: two bad copies of one file within a second is already unusual.
+  constexpr int kMaxTries = 100;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::filesystem::path target =
+        file.parent_path() / (n == 1 ? base : fmt::format("{}-{}", base, n));
+    std::error_code ec;
+    if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
+      continue;
+    std::filesystem::rename(file, target, ec);
+    if (!ec)
+      return target;
+    if (error != nullptr)
+      *error = fmt::format("cannot move \"{}\" aside: {}", file.string(), ec.message());
+    return std::nullopt;
   }
-  std::filesystem::rename(file, target, error);
-  return target;
+  if (error != nullptr)
+    *error = fmt::format("cannot move \"{}\" aside: every name is taken", file.string());
+  return std::nullopt;
 }
 
 }  // namespace engine

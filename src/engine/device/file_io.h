@@ -5,13 +5,44 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "engine/device/io_result.h"
+#include "engine/time/date_time.h"
 
 namespace engine {
+
+// Why a file could not be read whole.
+enum class FileProblem {
+  None,
+  Missing,     // nothing at the path (or a folder on the way is missing)
+  NotRegular,  // a folder, FIFO, socket or device: never opened, so it cannot block
+  Permission,
+  Loop,  // symbolic links that lead back to themselves
+  TooLarge,
+  Io,
+};
+
+struct FileRead {
+  FileProblem problem = FileProblem::None;
+  std::vector<std::uint8_t> bytes;
+  // What is wrong, naming the file ("\"/data/settings.json\" is a FIFO, not a regular file");
+  // empty when the read succeeded.
+  std::string message;
+
+  bool Ok() const { return problem == FileProblem::None; }
+};
+
+// Reads a whole regular file of at most maxBytes. The kind of file is checked before it is
+// opened, and the open cannot block, so a FIFO or device in place of a data file is reported
+// instead of hanging the game. Symbolic links to regular files are followed.
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// The same kind checks without reading: None when the path names a regular file (after links),
+// for code that hands the path to a library that would open it blocking.
+FileRead CheckRegularFile(const std::filesystem::path& path);
 
 // Replaces the file at path with bytes so that a crash or full disk at any moment leaves either
 // the old file or the new one, never a mix: the bytes go to a temporary file in the same folder,
@@ -25,10 +56,10 @@ IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view byt
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
                                                   std::size_t maxBytes);
 
-// Renames a damaged file so nothing in it is lost by a later write: to "<file>.corrupt", or,
-// when `copies` may pile up, to the first free name of ".corrupt", ".corrupt.1" ... (past that
-// the last name is reused). Gives the new name; `error` is set when the rename failed.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error,
-                                int copies = 1);
+// Renames a file that cannot be used to "<name>.bad-YYYYMMDD-HHMMSS" beside it (then "-2",
+// "-3" ... when the name is taken), so a later write cannot replace what it held. Works on any
+// kind of file, links included (the link itself moves). Gives the new path, or sets `error`.
+std::optional<std::filesystem::path> MoveAsideStamped(const std::filesystem::path& file,
+                                                      DateTime stamp, std::string* error);
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/file_io.h"
@@ -16,35 +16,65 @@ namespace engine {
 
 enum class JsonFileStatus {
   Missing,
-  Unreadable,   // cannot be read, or larger than allowed
-  NotAnObject,  // not JSON, or JSON but not an object
+  Unreadable,   // not a regular file, no permission, a link loop, too large, I/O error
+  NotJson,      // the bytes do not parse
+  NotAnObject,  // JSON, but not an object
   Read,
 };
 
 template <typename Json>
 struct JsonFileRead {
   JsonFileStatus status = JsonFileStatus::Missing;
+  // Why an unreadable file could not be read.
+  FileProblem fileProblem = FileProblem::None;
+  // What is wrong, naming the file; empty when Read or Missing.
+  std::string problem;
   Json value;  // the object, when status is Read
 
-  // There is a file, but not one to use: worth keeping aside for a person.
+  // There is something at the path, but not a file to use: worth keeping aside for a person.
   bool Damaged() const {
-    return status == JsonFileStatus::Unreadable || status == JsonFileStatus::NotAnObject;
+    return status != JsonFileStatus::Missing && status != JsonFileStatus::Read;
   }
 };
 
-// Reads a file that holds one JSON object. Never throws: a parse error is a status.
+// Reads a file that holds one JSON object. Never throws: every failure is a status with a
+// message. Parse errors give only the byte offset, never the text around it: data files may
+// hold keys that must not reach the log.
 template <typename Json = nlohmann::json>
 JsonFileRead<Json> ReadJsonObjectFile(const std::filesystem::path& file, std::size_t maxBytes) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error))
-    return {JsonFileStatus::Missing, Json()};
-  const auto bytes = ReadFile(file, maxBytes);
-  if (!bytes)
-    return {JsonFileStatus::Unreadable, Json()};
-  auto parsed = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object())
-    return {JsonFileStatus::NotAnObject, Json()};
-  return {JsonFileStatus::Read, std::move(parsed)};
+  JsonFileRead<Json> result;
+  FileRead read = ReadRegularFile(file, maxBytes);
+  if (read.problem == FileProblem::Missing)
+    return result;
+  if (!read.Ok()) {
+    result.status = JsonFileStatus::Unreadable;
+    result.fileProblem = read.problem;
+    result.problem = std::move(read.message);
+    return result;
+  }
+  try {
+    result.value = Json::parse(read.bytes.begin(), read.bytes.end());
+  } catch (const typename Json::parse_error& e) {
+    result.status = JsonFileStatus::NotJson;
+    result.problem =
+        fmt::format("\"{}\" is not valid JSON (error at byte {})", file.string(), e.byte);
+    result.value = Json();
+    return result;
+  } catch (const typename Json::exception& e) {
+    result.status = JsonFileStatus::NotJson;
+    result.problem = fmt::format("\"{}\" is not valid JSON ({})", file.string(), e.id);
+    result.value = Json();
+    return result;
+  }
+  if (!result.value.is_object()) {
+    result.status = JsonFileStatus::NotAnObject;
+    result.problem = fmt::format("\"{}\" holds a JSON {} where an object belongs", file.string(),
+                                 result.value.type_name());
+    result.value = Json();
+    return result;
+  }
+  result.status = JsonFileStatus::Read;
+  return result;
 }
 
 // Writes `value` indented, through WriteFileAtomic, followed by `end`. Bytes that are not

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 #include "engine/device/json_file.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -12,8 +12,6 @@ namespace {
 
 // Preferences are a handful of short values; a file far past this is not ours.
 constexpr std::size_t kMaxPrefsBytes = 1024 * 1024;
-// How many damaged copies may pile up; past that the last name is reused.
-constexpr int kMaxCorruptCopies = 100;
 
 }  // namespace
 
@@ -24,34 +22,17 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
 void Prefs::Load() {
   values_ = nlohmann::json::object();
   auto read = ReadJsonObjectFile(file_, kMaxPrefsBytes);
-  switch (read.status) {
-    case JsonFileStatus::Missing:
-      // The first run of a fresh install: nothing is wrong.
-      Log().info("prefs: no file at \"{}\" yet, starting empty", file_.string());
-      return;
-    case JsonFileStatus::Unreadable:
-      Log().warn("prefs: cannot read \"{}\" (or it is too large), starting empty", file_.string());
-      MoveAside();
-      return;
-    case JsonFileStatus::NotAnObject:
-      Log().warn("prefs: \"{}\" is not a JSON object, starting empty", file_.string());
-      MoveAside();
-      return;
-    case JsonFileStatus::Read:
-      values_ = std::move(read.value);
-      return;
-  }
-}
-
-void Prefs::MoveAside() const {
-  std::error_code error;
-  const auto target = engine::MoveAside(file_, error, kMaxCorruptCopies);
-  if (error) {
-    Log().error("prefs: cannot move \"{}\" aside to \"{}\": {}; the next save replaces it",
-                file_.string(), target.string(), error.message());
+  if (read.status == JsonFileStatus::Missing) {
+    // The first run of a fresh install: nothing is wrong.
+    Log().info("prefs: no file at \"{}\" yet, starting empty", file_.string());
     return;
   }
-  Log().warn("prefs: kept the damaged file as \"{}\"", target.string());
+  if (read.Damaged()) {
+    // Moved aside whatever the reason, so nothing in it is lost by a later Save.
+    SetAsideUnusableFile("prefs", file_, read.problem, "starting empty");
+    return;
+  }
+  values_ = std::move(read.value);
 }
 
 const nlohmann::json* Prefs::Find(std::string_view key) const {
@@ -85,7 +66,11 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) const {
   const auto* value = Find(key);
   if (value == nullptr || !value->is_number())
     return defaultValue;
-  return value->get<float>();
+  // A double past the float range has no float value (the conversion is undefined).
+  const double number = value->get<double>();
+  if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
+    return defaultValue;
+  return static_cast<float>(number);
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {

@@ -17,15 +17,16 @@ class Prefs {
  public:
   static constexpr std::string_view kFileName = "prefs.json";
 
-  // Loads the file. A missing file starts empty; so does a damaged one, which is first moved
-  // aside ("prefs.json.corrupt", then ".corrupt.1" ...) so nothing in it is lost by a later
-  // Save, with a warning.
+  // Loads the file. A missing file starts empty; so does one that cannot be used (not JSON,
+  // not an object, unreadable, not a regular file), which is first moved aside
+  // ("prefs.json.bad-<time>") so nothing in it is lost by a later Save, with a warning.
   explicit Prefs(std::filesystem::path file);
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   void SetInt(std::string_view key, int value);
 
-  // Whole numbers stored by SetInt also read as floats.
+  // Whole numbers stored by SetInt also read as floats; a number past the float range gives
+  // the default.
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   // NaN and infinities have no JSON form; they are refused with a warning and change nothing.
   void SetFloat(std::string_view key, float value);
@@ -43,7 +44,6 @@ class Prefs {
 
  private:
   void Load();
-  void MoveAside() const;
   const nlohmann::json* Find(std::string_view key) const;
 
   std::filesystem::path file_;

@@ -1,5 +1,7 @@
 #include "engine/math/big_integer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -113,10 +115,44 @@ std::int64_t BigInteger::ToInt64Saturated() const {
 }
 
 std::size_t BigInteger::DigitCount() const {
-  if (Sign() == 0)
-    return 1;
-  const mpz_class magnitude = abs(value_);
-  return magnitude.get_str(10).size();
+  return LeadingDigits(1).digitCount;
+}
+
+BigInteger::DecimalLead BigInteger::LeadingDigits(std::size_t count) const {
+  const std::size_t wanted = std::max<std::size_t>(count, 1);
+  // mpz_sizeinbase may overstate the digit count by one. Dropping all but wanted + 1 of the
+  // estimated digits leaves a quotient of wanted + 1 digits, or of wanted when the estimate was
+  // high, so its length settles the true count with a single division.
+  const std::size_t estimate = mpz_sizeinbase(value_.get_mpz_t(), 10);
+  DecimalLead lead;
+  if (estimate <= wanted + 1) {
+    lead.digits = value_.get_str(10);
+    if (lead.digits.front() == '-')
+      lead.digits.erase(0, 1);
+    lead.digitCount = lead.digits.size();
+  } else {
+    const std::size_t dropped = estimate - wanted - 1;
+    // |v| / 10^k = (|v| / 2^k) / 5^k: the shift is nearly free and keeps the divisor small.
+    mpz_class quotient;
+    mpz_class divisor;
+    mpz_tdiv_q_2exp(quotient.get_mpz_t(), value_.get_mpz_t(), dropped);
+    mpz_abs(quotient.get_mpz_t(), quotient.get_mpz_t());
+    mpz_ui_pow_ui(divisor.get_mpz_t(), 5, dropped);
+    mpz_tdiv_q(quotient.get_mpz_t(), quotient.get_mpz_t(), divisor.get_mpz_t());
+    if (mpz_fits_ulong_p(quotient.get_mpz_t()) != 0) {
+      // The usual case (a money text wants five digits): no text buffer from GMP.
+      char buffer[24];
+      const auto end =
+          std::to_chars(buffer, buffer + sizeof buffer, mpz_get_ui(quotient.get_mpz_t()));
+      lead.digits.assign(buffer, end.ptr);
+    } else {
+      lead.digits = quotient.get_str(10);
+    }
+    lead.digitCount = dropped + lead.digits.size();
+  }
+  if (lead.digits.size() > count)
+    lead.digits.resize(count);
+  return lead;
 }
 
 BigInteger BigInteger::operator-() const {

@@ -42,6 +42,15 @@ class BigInteger {
   // Number of decimal digits of the magnitude (1 for zero).
   std::size_t DigitCount() const;
 
+  struct DecimalLead {
+    std::string digits;          // the first digits of the magnitude, no sign
+    std::size_t digitCount = 1;  // how many decimal digits the magnitude has
+  };
+  // The first `count` decimal digits of the magnitude (all of them when it has fewer) and its
+  // digit count, without writing the whole number out: a huge amount shown as "1.23ZZ" needs
+  // only its head.
+  DecimalLead LeadingDigits(std::size_t count) const;
+
   BigInteger operator-() const;
   BigInteger& operator+=(const BigInteger& other);
   BigInteger& operator-=(const BigInteger& other);

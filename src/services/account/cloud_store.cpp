@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/device/file_io.h"
 #include "engine/log/log.h"
 
 namespace services {
@@ -53,6 +54,12 @@ std::string Error(sqlite3* db, std::string_view step) {
 
 SqliteCloudStore::SqliteCloudStore(const std::filesystem::path& file, PostTask post)
     : post_(std::move(post)) {
+  // SQLite opens and reads whatever is at the path; a FIFO there would hang the start.
+  if (const auto check = engine::CheckRegularFile(file);
+      !check.Ok() && check.problem != engine::FileProblem::Missing) {
+    engine::Log().error("cloud store: {}; the cloud store is unavailable", check.message);
+    return;
+  }
   if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     engine::Log().error("cloud store: cannot open \"{}\": {}", file.string(),

@@ -1,12 +1,14 @@
 #include "services/account/local_sign_in_service.h"
 
 #include <algorithm>
-#include <system_error>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/json_file.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
+#include "services/support/json_record.h"
 #include "services/support/secure_random.h"
 #include "services/support/sha256.h"
 
@@ -74,37 +76,56 @@ LocalSignInService::LocalSignInService(LocalSignInConfig config, PostTask post)
 }
 
 void LocalSignInService::Load() {
-  const auto read = engine::ReadJsonObjectFile<Json>(config_.accountsFile, kMaxFileBytes);
+  const auto& file = config_.accountsFile;
+  auto read = engine::ReadJsonObjectFile<Json>(file, kMaxFileBytes);
   if (read.status == engine::JsonFileStatus::Missing)
     return;
-  if (read.Damaged()) {
+  const std::string problem = read.Damaged() ? read.problem : ReadAccounts(read.value);
+  if (!problem.empty()) {
     // The ids in it name cloud documents; keep the file for a person rather than replace it.
-    std::error_code error;
-    const auto aside = engine::MoveAside(config_.accountsFile, error);
-    engine::Log().error("sign-in: \"{}\" is damaged; kept as \"{}\"", config_.accountsFile.string(),
-                        aside.string());
-    return;
+    accounts_.clear();
+    current_.reset();
+    engine::SetAsideUnusableFile("sign-in", file, problem, "starting with no local accounts",
+                                 config_.clock);
   }
-  const Json& root = read.value;
-  if (const auto list = root.find("accounts"); list != root.end() && list->is_array()) {
+}
+
+std::string LocalSignInService::ReadAccounts(const Json& root) {
+  const std::string file = config_.accountsFile.string();
+  if (const auto list = root.find("accounts"); list != root.end()) {
+    if (!list->is_array())
+      return fmt::format("\"accounts\" in \"{}\" is a {}, not a list", file, list->type_name());
+    std::size_t index = 0;
     for (const auto& item : *list) {
-      if (!item.is_object())
-        continue;
-      const auto provider = ParseProvider(item.value("provider", ""));
-      Account account{provider.value_or(Provider::Google), item.value("account", ""),
-                      item.value("provider_user_id", ""), item.value("user_id", "")};
-      if (!provider || account.userId.empty() || account.providerUserId.empty())
-        continue;
+      JsonRecord record(item, fmt::format("entry {} of \"accounts\" in \"{}\"", index++, file));
+      const std::string providerName = record.Text("provider");
+      Account account{Provider::Google, record.Text("account"), record.Name("provider_user_id"),
+                      record.Name("user_id")};
+      const auto provider = ParseProvider(providerName);
+      if (record.Ok() && !provider)
+        record.Refuse(
+            fmt::format("{} has the unknown provider \"{}\"", record.Where(), providerName));
+      if (!record.Ok())
+        return record.Problem();
+      account.provider = *provider;
       accounts_.push_back(std::move(account));
     }
   }
+  // Written as null after a sign-out.
   if (const auto current = root.find("current_user");
-      current != root.end() && current->is_object()) {
-    const auto provider = ParseProvider(current->value("provider", ""));
-    const std::string userId = current->value("user_id", "");
-    if (provider && !userId.empty())
-      current_ = CloudUser{userId, *provider};
+      current != root.end() && !current->is_null()) {
+    JsonRecord record(*current, fmt::format("\"current_user\" in \"{}\"", file));
+    const std::string providerName = record.Text("provider");
+    const std::string userId = record.Name("user_id");
+    const auto provider = ParseProvider(providerName);
+    if (record.Ok() && !provider)
+      record.Refuse(
+          fmt::format("{} has the unknown provider \"{}\"", record.Where(), providerName));
+    if (!record.Ok())
+      return record.Problem();
+    current_ = CloudUser{userId, *provider};
   }
+  return {};
 }
 
 bool LocalSignInService::Save() const {

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "services/account/sign_in_service.h"
 #include "services/support/task_queue.h"
+
+namespace engine {
+class Clock;
+}
 
 namespace services {
 
@@ -24,6 +30,8 @@ struct LocalSignInConfig {
   std::string accountName = "player";
   // What an interactive sign-in does; silent ones succeed for an account seen before.
   SignInOutcome outcome = SignInOutcome::Success;
+  // Dates the names of files set aside; the device clock when null. Must outlive the service.
+  const engine::Clock* clock = nullptr;
 };
 
 // Sign-in against local accounts. A provider account gets random ids the first time it signs
@@ -78,6 +86,8 @@ class LocalSignInService final : public SignInService {
   };
 
   void Load();
+  // Fills the accounts from the file's object; gives what is wrong with it, empty when nothing.
+  std::string ReadAccounts(const nlohmann::ordered_json& root);
   bool Save() const;
   Account* FindAccount(Provider provider);
   // Creates the account on first use; empty when its ids cannot be made or kept.

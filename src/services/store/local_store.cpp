@@ -1,13 +1,14 @@
 #include "services/store/local_store.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/json_file.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
+#include "services/support/json_record.h"
 #include "services/support/secure_random.h"
 
 namespace services {
@@ -58,17 +59,6 @@ std::optional<ProductType> ParseType(const std::string& text) {
   if (text == "non_consumable")
     return ProductType::NonConsumable;
   return std::nullopt;
-}
-
-std::optional<Json> ReadJsonObject(const std::filesystem::path& file, std::string_view what,
-                                   bool& damaged) {
-  auto read = engine::ReadJsonObjectFile<Json>(file, kMaxFileBytes);
-  damaged = read.Damaged();
-  if (damaged)
-    engine::Log().error("store: the {} \"{}\" is damaged", what, file.string());
-  if (read.status != engine::JsonFileStatus::Read)
-    return std::nullopt;
-  return std::move(read.value);
 }
 
 }  // namespace
@@ -138,14 +128,20 @@ LocalStore::LocalStore(LocalStoreConfig config, PostTask post)
 }
 
 void LocalStore::LoadPrices() {
-  bool damaged = false;
-  const auto root = ReadJsonObject(config_.priceListFile, "price list", damaged);
-  if (!root)
+  const auto& file = config_.priceListFile;
+  auto read = engine::ReadJsonObjectFile<Json>(file, kMaxFileBytes);
+  if (read.Damaged()) {
+    engine::SetAsideUnusableFile("store", file, read.problem,
+                                 "every product costs the default price", config_.clock);
     return;
-  for (const auto& [id, entry] : root->items()) {
+  }
+  if (read.status != engine::JsonFileStatus::Read)
+    return;
+  for (const auto& [id, entry] : read.value.items()) {
     Price price{config_.defaultPriceMinorUnits, config_.defaultCurrency, {}, true};
     if (!entry.is_object()) {
-      engine::Log().warn("store: price of \"{}\" is not an object; the default applies", id);
+      engine::Log().warn("store: price of \"{}\" in \"{}\" is not an object; the default applies",
+                         id, file.string());
       prices_[id] = price;
       continue;
     }
@@ -154,54 +150,85 @@ void LocalStore::LoadPrices() {
         price.minorUnits = it->get<std::int64_t>();
       } else {
         // A price that does not read must not turn into a free product.
-        engine::Log().warn("store: \"{}\" has no valid price; it cannot be bought", id);
+        engine::Log().warn("store: \"{}\" in \"{}\" has no valid price; it cannot be bought", id,
+                           file.string());
         price.available = false;
       }
     }
-    if (const auto it = entry.find("currency"); it != entry.end() && it->is_string())
-      price.currency = it->get<std::string>();
-    if (const auto it = entry.find("text"); it != entry.end() && it->is_string())
-      price.text = it->get<std::string>();
-    if (const auto it = entry.find("available"); it != entry.end() && it->is_boolean())
-      price.available = price.available && it->get<bool>();
+    // Named again: clang 14 cannot capture a structured binding in a lambda.
+    const std::string& product = id;
+    const auto mistyped = [&file, &product](std::string_view field) {
+      engine::Log().warn("store: field \"{}\" of \"{}\" in \"{}\" has the wrong type; ignored",
+                         field, product, file.string());
+    };
+    if (const auto it = entry.find("currency"); it != entry.end()) {
+      if (it->is_string())
+        price.currency = it->get<std::string>();
+      else
+        mistyped("currency");
+    }
+    if (const auto it = entry.find("text"); it != entry.end()) {
+      if (it->is_string())
+        price.text = it->get<std::string>();
+      else
+        mistyped("text");
+    }
+    if (const auto it = entry.find("available"); it != entry.end()) {
+      if (it->is_boolean())
+        price.available = price.available && it->get<bool>();
+      else
+        mistyped("available");
+    }
     prices_[id] = std::move(price);
   }
 }
 
 void LocalStore::LoadLedger() {
-  bool damaged = false;
-  const auto root = ReadJsonObject(config_.ledgerFile, "ledger", damaged);
-  if (damaged) {
-    // Keep the damaged file for a person to recover owned products from; never overwrite it.
-    std::error_code error;
-    engine::MoveAside(config_.ledgerFile, error);
-    if (error)
-      engine::Log().error("store: cannot move the damaged ledger aside: {}", error.message());
+  const auto& file = config_.ledgerFile;
+  auto read = engine::ReadJsonObjectFile<Json>(file, kMaxFileBytes);
+  if (read.status == engine::JsonFileStatus::Missing)
     return;
+  std::string problem = read.Damaged() ? read.problem : ReadLedger(read.value);
+  if (!problem.empty()) {
+    // Keep the file for a person to recover owned products from; never overwrite it.
+    ledger_.clear();
+    engine::SetAsideUnusableFile("store", file, problem, "starting with an empty ledger",
+                                 config_.clock);
   }
-  if (!root)
-    return;
-  const auto list = root->find("transactions");
-  if (list == root->end() || !list->is_array())
-    return;
+}
+
+std::string LocalStore::ReadLedger(const Json& root) {
+  const std::string file = config_.ledgerFile.string();
+  if (const auto version = root.find("version");
+      version != root.end() && !version->is_number_integer())
+    return fmt::format("\"version\" in \"{}\" is a {}, not a whole number", file,
+                       version->type_name());
+  const auto list = root.find("transactions");
+  if (list == root.end())
+    return {};
+  if (!list->is_array())
+    return fmt::format("\"transactions\" in \"{}\" is a {}, not a list", file, list->type_name());
+  std::size_t index = 0;
   for (const auto& item : *list) {
-    if (!item.is_object())
-      continue;
+    JsonRecord record(item, fmt::format("entry {} of \"transactions\" in \"{}\"", index++, file));
     LedgerEntry entry;
-    entry.transactionId = item.value("transaction_id", "");
-    entry.orderId = item.value("order_id", "");
-    entry.productId = item.value("product_id", "");
-    const auto type = ParseType(item.value("type", ""));
-    const std::string state = item.value("state", "");
-    if (entry.transactionId.empty() || entry.productId.empty() || !type ||
-        (state != "pending" && state != "confirmed")) {
-      engine::Log().warn("store: skipped an unreadable ledger entry");
-      continue;
-    }
+    entry.transactionId = record.Name("transaction_id");
+    entry.orderId = record.Text("order_id");
+    entry.productId = record.Name("product_id");
+    const std::string typeName = record.Text("type");
+    const std::string state = record.Text("state");
+    const auto type = ParseType(typeName);
+    if (record.Ok() && !type)
+      record.Refuse(fmt::format("{} has the unknown type \"{}\"", record.Where(), typeName));
+    if (record.Ok() && state != "pending" && state != "confirmed")
+      record.Refuse(fmt::format("{} has the unknown state \"{}\"", record.Where(), state));
+    if (!record.Ok())
+      return record.Problem();
     entry.type = *type;
     entry.confirmed = state == "confirmed";
     ledger_.push_back(std::move(entry));
   }
+  return {};
 }
 
 bool LocalStore::SaveLedger() const {

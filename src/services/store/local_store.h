@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "services/store/store_service.h"
 #include "services/support/task_queue.h"
+
+namespace engine {
+class Clock;
+}
 
 namespace services {
 
@@ -34,6 +40,8 @@ struct LocalStoreConfig {
   std::int64_t defaultPriceMinorUnits = 99;
   std::string defaultCurrency = "USD";
   StoreOutcome outcome = StoreOutcome::Success;
+  // Dates the names of files set aside; the device clock when null. Must outlive the store.
+  const engine::Clock* clock = nullptr;
 };
 
 // A store on this machine. A purchase is written to the ledger as pending before the game
@@ -75,6 +83,8 @@ class LocalStore final : public StoreService {
 
   void LoadPrices();
   void LoadLedger();
+  // Fills the ledger from the file's object; gives what is wrong with it, empty when nothing.
+  std::string ReadLedger(const nlohmann::ordered_json& root);
   bool SaveLedger() const;
   StoreProduct MakeProduct(const ProductDefinition& definition) const;
   StoreTransaction MakeTransaction(const LedgerEntry& entry) const;

@@ -10,7 +10,8 @@ namespace services {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
-// SHA-256 (FIPS 180-4). Used to keep sign-in tokens only as digests and to hash nonces.
+// SHA-256 (FIPS 180-4), computed by OpenSSL's libcrypto. Used to keep sign-in tokens only as
+// digests and to hash nonces.
 Sha256Digest Sha256(std::span<const std::uint8_t> bytes);
 Sha256Digest Sha256(std::string_view text);
 

@@ -39,6 +39,7 @@ TEST(SkeletonDataTest, BrokenDescriptionsNameWhatIsWrong) {
       {R"({"animations": {"Run": {}}})", "animations.Run.duration"},
       {R"({"animations": {"Run": {"duration": "fast"}}})", "animations.Run.duration"},
       {R"({"animations": {"Run": {"duration": -1}}})", "negative"},
+      {R"({"animations": {"Run": {"duration": 1e308}}})", "too large"},
       {R"({"name": 3, "animations": {}})", "\"name\""},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/test_files.h"
 #include "engine/routine/routine.h"
 
 namespace engine {
@@ -302,6 +303,22 @@ TEST_F(AssetFiles, RefusesMissingFilesAndPathsOutsideTheRoot) {
   }
   EXPECT_TRUE(log.Contains("must stay inside the asset root"));
   EXPECT_TRUE(log.Contains("could not be opened"));
+}
+
+TEST_F(AssetFiles, RefusesWhatIsNotARegularFileWithoutBlocking) {
+  std::filesystem::create_directory(root / "tables" / "Folder.json");
+  const engine::testing::TestFifo fifo(root / "tables" / "Fifo.json");
+  ASSERT_TRUE(fifo.Made());
+  testing::LogCapture log;
+  std::optional<std::string> folder{"x"}, piped{"x"};
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] {
+    folder = runtime.GetAssets().ReadAssetFile("tables/Folder.json");
+    piped = runtime.GetAssets().ReadAssetFile("tables/Fifo.json");
+  }));
+  EXPECT_EQ(folder, std::nullopt);
+  EXPECT_EQ(piped, std::nullopt);
+  EXPECT_TRUE(log.Contains("Folder.json\" is a folder, not a regular file"));
+  EXPECT_TRUE(log.Contains("Fifo.json\" is a FIFO, not a regular file"));
 }
 
 }  // namespace

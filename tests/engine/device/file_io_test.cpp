@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "engine/device/test_files.h"
+#include "engine/time/date_time.h"
 
 namespace engine {
 namespace {
 
 using engine::testing::FileNames;
+using engine::testing::MakeUnreadable;
 using engine::testing::ReadText;
 using engine::testing::TempFolder;
+using engine::testing::TestFifo;
 using engine::testing::WriteText;
 
 class FileIoTest : public ::testing::Test {
@@ -80,6 +85,99 @@ TEST(FileIo, ReadsFilesWhoseSizeIsNotKnownUpFront) {
   const auto meminfo = ReadFile("/proc/self/status", 1024 * 1024);
   ASSERT_TRUE(meminfo);
   EXPECT_FALSE(meminfo->empty());
+}
+
+TEST_F(FileIoTest, ReadSaysWhatIsWrongWithAFileItCannotRead) {
+  const auto folder = temp_.Path();
+  WriteText(folder / "regular", "{}");
+  WriteText(folder / "big", std::string(200, 'x'));
+  std::filesystem::create_directory(folder / "folder");
+  std::filesystem::create_symlink(folder / "loop-b", folder / "loop-a");
+  std::filesystem::create_symlink(folder / "loop-a", folder / "loop-b");
+  std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
+  std::filesystem::create_symlink(folder / "regular", folder / "link");
+  WriteText(folder / "file", "x");
+
+  struct Case {
+    std::filesystem::path path;
+    FileProblem problem;
+    std::string said;  // part of the message
+  };
+  const Case cases[] = {
+      {folder / "regular", FileProblem::None, ""},
+      {folder / "link", FileProblem::None, ""},
+      {folder / "missing", FileProblem::Missing, "does not exist"},
+      {folder / "dangling", FileProblem::Missing, "does not exist"},
+      {folder / "file" / "inside", FileProblem::Missing, "does not exist"},
+      {folder / "folder", FileProblem::NotRegular, "is a folder, not a regular file"},
+      {"/dev/null", FileProblem::NotRegular, "is a character device, not a regular file"},
+      {folder / "loop-a", FileProblem::Loop, "loop of symbolic links"},
+      {folder / "big", FileProblem::TooLarge, "larger than 100 bytes"},
+  };
+  for (const Case& c : cases) {
+    const FileRead read = ReadRegularFile(c.path, 100);
+    EXPECT_EQ(read.problem, c.problem) << c.path;
+    EXPECT_EQ(read.Ok(), c.problem == FileProblem::None) << c.path;
+    if (c.problem == FileProblem::None) {
+      EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "{}");
+      EXPECT_TRUE(read.message.empty());
+      EXPECT_TRUE(CheckRegularFile(c.path).Ok());
+      continue;
+    }
+    EXPECT_NE(read.message.find(c.path.string()), std::string::npos) << read.message;
+    EXPECT_NE(read.message.find(c.said), std::string::npos) << read.message;
+    EXPECT_FALSE(ReadFile(c.path, 100)) << c.path;
+    if (c.problem != FileProblem::TooLarge) {
+      EXPECT_EQ(CheckRegularFile(c.path).problem, c.problem) << c.path;
+    }
+  }
+}
+
+TEST_F(FileIoTest, ReadOfAFifoReportsItInsteadOfWaitingForAWriter) {
+  const TestFifo fifo(temp_.Path() / "Master.dat");
+  ASSERT_TRUE(fifo.Made());
+  FileRead read;
+  std::optional<std::vector<std::uint8_t>> bytes{std::vector<std::uint8_t>{1}};
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] {
+    read = ReadRegularFile(fifo.Path(), 1024);
+    bytes = ReadFile(fifo.Path(), 1024);
+  }));
+  EXPECT_EQ(read.problem, FileProblem::NotRegular);
+  EXPECT_NE(read.message.find("is a FIFO, not a regular file"), std::string::npos) << read.message;
+  EXPECT_FALSE(bytes);
+  EXPECT_EQ(CheckRegularFile(fifo.Path()).problem, FileProblem::NotRegular);
+}
+
+TEST_F(FileIoTest, ReadWithoutPermissionIsNotMissing) {
+  if (!MakeUnreadable(Target()))
+    GTEST_SKIP() << "no file here that this user may not read";
+  const FileRead read = ReadRegularFile(Target(), 100);
+  EXPECT_EQ(read.problem, FileProblem::Permission);
+  EXPECT_NE(read.message.find("no permission to read \"" + Target().string() + "\""),
+            std::string::npos)
+      << read.message;
+  EXPECT_TRUE(CheckRegularFile(Target()).Ok()) << "a regular file, only not ours to read";
+}
+
+TEST_F(FileIoTest, MoveAsideStampedKeepsEveryCopyUnderADatedName) {
+  const DateTime stamp = *DateTime::FromCivil({2026, 3, 4, 5, 6, 7});
+  WriteText(Target(), "first");
+  std::string error;
+  const auto first = MoveAsideStamped(Target(), stamp, &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(first->filename(), "Master.dat.bad-20260304-050607");
+
+  // Within the same second the next copy gets its own name; a FIFO moves like a file.
+  const TestFifo fifo(Target());
+  ASSERT_TRUE(fifo.Made());
+  const auto second = MoveAsideStamped(Target(), stamp, &error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(second->filename(), "Master.dat.bad-20260304-050607-2");
+  EXPECT_EQ(ReadText(*first), "first");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Target())));
+
+  EXPECT_FALSE(MoveAsideStamped(temp_.Path() / "missing", stamp, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "engine/core/log_capture.h"
 #include "engine/device/test_files.h"
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
 
+using engine::testing::AsideCopies;
 using engine::testing::FileNames;
+using engine::testing::LogCapture;
 using engine::testing::ReadText;
 using engine::testing::TempFolder;
+using engine::testing::TestFifo;
 using engine::testing::WriteText;
 
 class PrefsTest : public ::testing::Test {
@@ -90,11 +95,12 @@ TEST_F(PrefsTest, DamagedFilesAreMovedAsideNotOverwritten) {
     WriteText(file, contents);
     Prefs prefs(file);
     EXPECT_FALSE(prefs.HasKey("save_max_toggle")) << contents;
-    ASSERT_TRUE(std::filesystem::exists(folder.Path() / "prefs.json.corrupt")) << contents;
-    EXPECT_EQ(ReadText(folder.Path() / "prefs.json.corrupt"), contents);
+    const auto aside = AsideCopies(folder.Path(), "prefs.json");
+    ASSERT_EQ(aside.size(), 1u) << contents;
+    EXPECT_EQ(ReadText(aside[0]), contents);
     prefs.SetInt("fresh", 1);
     ASSERT_TRUE(prefs.Save());
-    EXPECT_EQ(ReadText(folder.Path() / "prefs.json.corrupt"), contents) << "kept after save";
+    EXPECT_EQ(ReadText(aside[0]), contents) << "kept after save";
   }
 }
 
@@ -103,8 +109,60 @@ TEST_F(PrefsTest, EarlierDamagedCopiesAreKept) {
   { Prefs prefs(File()); }
   WriteText(File(), "second {");
   { Prefs prefs(File()); }
-  EXPECT_EQ(ReadText(temp_.Path() / "prefs.json.corrupt"), "first {");
-  EXPECT_EQ(ReadText(temp_.Path() / "prefs.json.corrupt.1"), "second {");
+  const auto aside = AsideCopies(temp_.Path(), "prefs.json");
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_EQ(ReadText(aside[0]), "first {");
+  EXPECT_EQ(ReadText(aside[1]), "second {");
+}
+
+TEST_F(PrefsTest, WhatCannotBeReadIsNamedAndSetAsideWithoutBlocking) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "is a folder"},
+      {"link loop", [](const auto& p) { std::filesystem::create_symlink(p, p); },
+       "is a loop of symbolic links"},
+      {"not JSON", [](const auto& p) { WriteText(p, "{\"a\": 1,"); }, "is not valid JSON"},
+      {"array", [](const auto& p) { WriteText(p, "[1]"); }, "holds a JSON array"},
+      // Parsed and freed without recursion, so depth cannot overflow the stack.
+      {"deep",
+       [](const auto& p) { WriteText(p, std::string(200000, '[') + std::string(200000, ']')); },
+       "holds a JSON array"},
+      {"too large",
+       [](const auto& p) { WriteText(p, "{\"k\": \"" + std::string(2 << 20, 'x') + "\"}"); },
+       "is larger than"},
+  };
+  SetLogLevel(spdlog::level::info);
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const auto file = folder.Path() / "prefs.json";
+    c.make(file);
+    LogCapture log;
+    Prefs prefs(file);
+    EXPECT_TRUE(log.Contains("\"" + file.string() + "\" " + c.said)) << c.name;
+    EXPECT_EQ(AsideCopies(folder.Path(), "prefs.json").size(), 1u) << c.name;
+    prefs.SetInt("k", 1);
+    EXPECT_TRUE(prefs.Save()) << c.name;
+  }
+
+  TempFolder folder;
+  const TestFifo fifo(folder.Path() / "prefs.json");
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { Prefs prefs(fifo.Path()); }));
+  EXPECT_TRUE(log.Contains("is a FIFO, not a regular file"));
+  EXPECT_EQ(AsideCopies(folder.Path(), "prefs.json").size(), 1u);
+}
+
+TEST_F(PrefsTest, NumbersPastTheFloatRangeReadAsTheDefault) {
+  WriteText(File(), R"({"huge": 1e308, "tiny": -1e300, "max": 3.4e38})");
+  Prefs prefs(File());
+  EXPECT_FLOAT_EQ(prefs.GetFloat("huge", 2.0f), 2.0f);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("tiny", 2.0f), 2.0f);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("max", 2.0f), 3.4e38f);
 }
 
 TEST_F(PrefsTest, BadValuesNeitherThrowNorSpoilTheFile) {
@@ -121,7 +179,7 @@ TEST_F(PrefsTest, BadValuesNeitherThrowNorSpoilTheFile) {
   Prefs reloaded(File());
   EXPECT_EQ(reloaded.GetInt("kept"), 4);
   EXPECT_TRUE(reloaded.HasKey("bad-utf8"));
-  EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "prefs.json.corrupt"));
+  EXPECT_TRUE(AsideCopies(temp_.Path(), "prefs.json").empty());
 }
 
 TEST_F(PrefsTest, SaveIntoMissingFolderFailsAsAValue) {

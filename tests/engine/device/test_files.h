@@ -1,13 +1,21 @@
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,5 +87,90 @@ inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// The copies of `name` set aside in `folder` as unusable ("<name>.bad-<time>..."), oldest first.
+inline std::vector<std::filesystem::path> AsideCopies(const std::filesystem::path& folder,
+                                                      const std::string& name) {
+  std::vector<std::filesystem::path> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(name + ".bad-", 0) == 0)
+      copies.push_back(entry.path());
+  }
+  // "-2" sorts after the bare name, "-10" is never reached in a test.
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+// Puts a file at `path` that this process may not read: one without read permission, or for
+// root, who may read anything of ours, a link to a kernel file that is write-only even for
+// root. False when neither can be had.
+inline bool MakeUnreadable(const std::filesystem::path& path) {
+  std::error_code error;
+  if (::geteuid() == 0) {
+    const std::filesystem::path writeOnly = "/proc/sys/vm/compact_memory";
+    if (::access(writeOnly.c_str(), F_OK) != 0)
+      return false;
+    std::filesystem::create_symlink(writeOnly, path, error);
+    return !error;
+  }
+  WriteText(path, "{}");
+  std::filesystem::permissions(path, std::filesystem::perms::none, error);
+  return !error;
+}
+
+// Runs `call`, which may meet the FIFOs at `fifos`. Code that opens one blocking would hang
+// the test, so when the call has not come back by the deadline the FIFOs are opened from both
+// ends, again and again (which lets a blocked open or read return), and the answer is false.
+// The deadline only guards against a hang; a call that does not block returns at once.
+inline bool RunsWithoutBlocking(const std::vector<std::filesystem::path>& fifos,
+                                const std::function<void()>& call,
+                                std::chrono::seconds deadline = std::chrono::seconds(20)) {
+  std::promise<void> finished;
+  auto done = finished.get_future();
+  std::thread worker([&] {
+    call();
+    finished.set_value();
+  });
+  const bool onItsOwn = done.wait_for(deadline) == std::future_status::ready;
+  if (!onItsOwn) {
+    // A blocked writer must not die of SIGPIPE when the read end goes away.
+    ::signal(SIGPIPE, SIG_IGN);
+    char buffer[4096];
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+      for (const auto& fifo : fifos) {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+          ::close(writer);  // a blocked reader now sees the end of the file
+        if (reader >= 0) {
+          while (::read(reader, buffer, sizeof(buffer)) > 0) {
+          }
+          ::close(reader);
+        }
+      }
+    }
+  }
+  worker.join();
+  return onItsOwn;
+}
+
+// A FIFO made at a path for one test; see RunsWithoutBlocking.
+class TestFifo {
+ public:
+  explicit TestFifo(std::filesystem::path path) : path_(std::move(path)) {
+    made_ = ::mkfifo(path_.c_str(), 0644) == 0;
+  }
+
+  bool Made() const { return made_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  bool RunsWithoutBlocking(const std::function<void()>& call) const {
+    return testing::RunsWithoutBlocking({path_}, call);
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool made_ = false;
+};
 
 }  // namespace engine::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,9 @@
 namespace services {
 namespace {
 
+using testing::LogCapture;
 using testing::TempFolder;
+using testing::TestFifo;
 
 class CloudStoreTest : public ::testing::Test {
  protected:
@@ -123,6 +126,20 @@ TEST_F(CloudStoreTest, UnopenableStoreAnswersFailedOnce) {
   EXPECT_FALSE(store.IsOpen());
   EXPECT_EQ(Set(store, "USERDATA/uid-1", {}).status, CloudStatus::Failed);
   EXPECT_EQ(Get(store, "USERDATA/uid-1").status, CloudStatus::Failed);
+}
+
+TEST_F(CloudStoreTest, SomethingOtherThanAFileInItsPlaceIsReportedNotOpened) {
+  const TestFifo fifo(file);
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
+  std::unique_ptr<SqliteCloudStore> store;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking(
+      [&] { store = std::make_unique<SqliteCloudStore>(file, queue.Poster()); }));
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(store->IsOpen());
+  EXPECT_TRUE(log.Contains("\"" + file.string() + "\" is a FIFO, not a regular file"))
+      << log.Text();
+  EXPECT_EQ(Set(*store, "USERDATA/uid-1", {}).status, CloudStatus::Failed);
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
 using testing::LogCapture;
 using testing::ReadText;
 using testing::TempFolder;
+using testing::TestFifo;
+using testing::WriteText;
 
 class LocalSignInTest : public ::testing::Test {
  protected:
@@ -214,6 +217,60 @@ TEST_F(LocalSignInTest, SignOutLastsAcrossARestart) {
     service->SignOut();
   }
   EXPECT_FALSE(Open()->CurrentUser());
+}
+
+TEST_F(LocalSignInTest, DamagedAccountsAreKeptAsideAndSignInGoesOn) {
+  // A number where a text belongs once threw out of the service at every start.
+  const std::string good =
+      R"({"provider": "Google", "account": "player", "provider_user_id": "p1", "user_id": "u1"})";
+  struct Case {
+    std::string contents;
+    std::string said;
+  };
+  const Case cases[] = {
+      {R"({"accounts": [{"provider": "Google", "account": "player", "provider_user_id": 5,)"
+       R"( "user_id": "u1"}]})",
+       "field \"provider_user_id\" of entry 0 of \"accounts\""},
+      {R"({"accounts": [)" + good + R"(], "current_user": {"provider": 1, "user_id": "u1"}})",
+       "field \"provider\" of \"current_user\""},
+      {R"({"accounts": [)" + good + R"(], "current_user": "u1"})", "\"current_user\""},
+      {R"({"accounts": {"Google": 1}})", "\"accounts\""},
+      {R"({"accounts": [)" + good + R"(, null]})", "entry 1 of \"accounts\""},
+      {R"({"accounts": [{"provider": "Pigeon Post", "account": "player", "provider_user_id": "p",)"
+       R"( "user_id": "u"}]})",
+       "the unknown provider \"Pigeon Post\""},
+      {R"({"accounts": [{"provider": "Google", "account": "player", "provider_user_id": "",)"
+       R"( "user_id": "u"}]})",
+       "field \"provider_user_id\" of entry 0 of \"accounts\""},
+      {"{\"accounts\": ", "is not valid JSON"},
+  };
+  const auto file = folder.Path() / "accounts.json";
+  for (const Case& c : cases) {
+    WriteText(file, c.contents);
+    std::unique_ptr<LocalSignInService> service;
+    LogCapture log;
+    service = Open();
+    EXPECT_FALSE(service->CurrentUser()) << c.contents;
+    EXPECT_TRUE(log.Contains(file.string())) << log.Text();
+    EXPECT_TRUE(log.Contains(c.said)) << c.said << " in " << log.Text();
+    const auto aside = AsideCopies(folder.Path(), "accounts.json");
+    ASSERT_EQ(aside.size(), 1u) << c.contents;
+    EXPECT_EQ(ReadText(aside[0]), c.contents) << "kept whole for a person";
+    EXPECT_TRUE(SignInWithGoogle(*service)) << "a new account is made";
+    for (const auto& copy : aside)
+      std::filesystem::remove(copy);
+  }
+}
+
+TEST_F(LocalSignInTest, AccountsFileThatIsAFifoNeitherHangsNorStopsTheSignIn) {
+  const TestFifo fifo(folder.Path() / "accounts.json");
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
+  std::unique_ptr<LocalSignInService> service;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { service = Open(); }));
+  ASSERT_TRUE(service);
+  EXPECT_TRUE(log.Contains("is a FIFO, not a regular file")) << log.Text();
+  EXPECT_TRUE(SignInWithGoogle(*service));
 }
 
 }  // namespace

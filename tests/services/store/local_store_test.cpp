@@ -12,8 +12,11 @@
 namespace services {
 namespace {
 
+using testing::AsideCopies;
+using testing::LogCapture;
 using testing::ReadText;
 using testing::TempFolder;
+using testing::TestFifo;
 using testing::WriteText;
 
 const std::vector<ProductDefinition> kCatalogue = {
@@ -248,14 +251,69 @@ TEST_F(LocalStoreTest, UnwritableLedgerMeansNoPurchase) {
 }
 
 TEST_F(LocalStoreTest, DamagedLedgerIsKeptAsideNotOverwritten) {
-  WriteText(ledger, "{\"transactions\": [");
+  // A number where a text belongs once threw out of the store at every start.
+  const std::string pending =
+      R"({"transaction_id": "t1", "order_id": "o1", "product_id": "gem_pack_1", "type": )"
+      R"("consumable", "state": "pending"})";
+  struct Case {
+    std::string contents;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"{\"transactions\": [", "is not valid JSON"},
+      {"[]", "holds a JSON array where an object belongs"},
+      {R"({"transactions": [{"transaction_id": 7, "order_id": "o", "product_id": "gem_pack_1",)"
+       R"( "type": "consumable", "state": "pending"}]})",
+       "field \"transaction_id\" of entry 0 of \"transactions\""},
+      {R"({"transactions": [)" + pending +
+           R"(, {"transaction_id": "t2", "order_id": "o2",)"
+           R"( "product_id": ["x"], "type": "consumable", "state": "pending"}]})",
+       "field \"product_id\" of entry 1 of \"transactions\""},
+      {R"({"transactions": {"t1": 1}})", "\"transactions\""},
+      {R"({"transactions": [5]})", "entry 0 of \"transactions\""},
+      {R"({"transactions": [{"transaction_id": "t1"}]})", "has no field \"order_id\""},
+      {R"({"version": "1", "transactions": []})", "\"version\""},
+      {R"({"transactions": [{"transaction_id": "t1", "order_id": "o1", "product_id": "p",)"
+       R"( "type": "consumable", "state": "lost"}]})",
+       "the unknown state \"lost\""},
+  };
+  for (const Case& c : cases) {
+    TempFolder data;
+    const auto file = data.Path() / "store_ledger.json";
+    WriteText(file, c.contents);
+    LogCapture log;
+    LocalStoreConfig config;
+    config.ledgerFile = file;
+    StoreRecorder recorder;
+    LocalStore store(config, queue.Poster());
+    store.Initialize(kCatalogue, recorder.Listener());
+    queue.RunPending();
+    EXPECT_TRUE(recorder.processed.empty()) << c.contents << ": nothing of it is granted";
+    EXPECT_TRUE(log.Contains(file.string())) << log.Text();
+    EXPECT_TRUE(log.Contains(c.said)) << c.said << " in " << log.Text();
+
+    store.Purchase("plumet_package_12_noads");
+    queue.RunPending();
+    EXPECT_EQ(recorder.processed.size(), 1u) << c.contents << ": the store goes on";
+    const auto aside = AsideCopies(data.Path(), "store_ledger.json");
+    ASSERT_EQ(aside.size(), 1u) << c.contents;
+    EXPECT_EQ(ReadText(aside[0]), c.contents) << "kept whole for a person";
+  }
+}
+
+TEST_F(LocalStoreTest, LedgerThatIsNotARegularFileNeitherHangsNorIsReplaced) {
+  const TestFifo fifo(ledger);
+  ASSERT_TRUE(fifo.Made());
+  LogCapture log;
   StoreRecorder recorder;
-  auto store = Open(recorder);
-  Buy(*store, "plumet_package_12_noads");
-  auto aside = ledger;
-  aside += ".corrupt";
-  EXPECT_EQ(ReadText(aside), "{\"transactions\": [");
-  EXPECT_EQ(recorder.processed.size(), 1u);
+  std::unique_ptr<LocalStore> store;
+  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { store = Open(recorder); }));
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(log.Contains("\"" + ledger.string() + "\" is a FIFO, not a regular file"))
+      << log.Text();
+  EXPECT_EQ(AsideCopies(folder.Path(), "store_ledger.json").size(), 1u);
+  Buy(*store, "gem_pack_1");
+  EXPECT_EQ(recorder.processed, std::vector<std::string>{"gem_pack_1"});
 }
 
 TEST_F(LocalStoreTest, PricesComeFromTheListOrTheDefault) {
