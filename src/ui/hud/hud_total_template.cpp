@@ -19,11 +19,11 @@ using Varnholt::RectSpec;
 
 // The HUD's layout on the 720 × 1280 reference canvas: a top bar of counters and the settings
 // button, the progress bar under it, the feature buttons along the bottom.
-constexpr engine::UiColor kBarInk{0.22f, 0.15f, 0.11f, 1.0f};
-constexpr engine::UiColor kCounterBg{0.18f, 0.12f, 0.09f, 0.72f};
-constexpr engine::UiColor kCounterInk{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr engine::UiColor kGaugeBg{0.30f, 0.22f, 0.17f, 0.85f};
-constexpr engine::UiColor kGaugeFill{0.98f, 0.72f, 0.25f, 1.0f};
+constexpr engine::Color kBarInk{0.22f, 0.15f, 0.11f, 1.0f};
+constexpr engine::Color kCounterBg{0.18f, 0.12f, 0.09f, 0.72f};
+constexpr engine::Color kCounterInk{1.0f, 0.97f, 0.88f, 1.0f};
+constexpr engine::Color kGaugeBg{0.30f, 0.22f, 0.17f, 0.85f};
+constexpr engine::Color kGaugeFill{0.98f, 0.72f, 0.25f, 1.0f};
 constexpr float kCounterFont = 30.0f;
 constexpr float kButtonFont = 24.0f;
 constexpr float kSlideDistance = 320.0f;
@@ -31,7 +31,7 @@ constexpr float kSlideDistance = 320.0f;
 constexpr int kTokenWidgets = 3;
 
 engine::Text& Label(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::string& text,
-                    float size, engine::UiColor color, const RectSpec& rect = RectSpec::Stretch()) {
+                    float size, engine::Color color, const RectSpec& rect = RectSpec::Stretch()) {
   auto& label = b.Node(parent, "Text", rect).AddComponent<engine::Text>();
   label.SetText(text);
   label.SetFontSize(size);

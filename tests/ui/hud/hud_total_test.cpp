@@ -10,7 +10,6 @@
 #include "core/root/game_root_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/offscreen_picture.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_list.h"
@@ -26,6 +25,7 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_mode.h"
+#include "support/screen_picture.h"
 #include "ui/framework/components/good_effect.h"
 #include "ui/framework/ui_system.h"
 
@@ -239,34 +239,34 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
   ASSERT_TRUE(renderer) << status.error();
   engine::DrawList list;
   engine::EmitDrawList(ui, list);
-  const std::string shot = engine::testing::ShotPath("hud_stage_" + std::to_string(stage));
-  const engine::Color floor{140, 184, 158, 255};
+  const std::string shot = screentest::ShotPath("hud_stage_" + std::to_string(stage));
+  const engine::Color floor = engine::Color::FromBytes(140, 184, 158);
   ASSERT_TRUE(renderer->RequestScreenshot(shot));
   renderer->BeginFrame(floor);
   renderer->Submit(list);
   ASSERT_TRUE(renderer->EndFrame());
-  const engine::testing::Picture picture(shot);
+  const screentest::Picture picture(shot);
   ASSERT_TRUE(picture.Loaded());
 
   // A box of the picture (y down) around an element's canvas rectangle (y up).
   auto inked = [&](const engine::Component* part) {
-    const engine::UiRect r = part->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect r = part->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
     const int top = 1280 - static_cast<int>(r.y + r.height);
     return picture.CountOtherThan(floor, static_cast<int>(r.x), top,
                                   static_cast<int>(r.x + r.width),
                                   top + static_cast<int>(r.height));
   };
   const auto area = [](const engine::Component* part) {
-    const engine::UiRect r = part->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect r = part->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
     return static_cast<int>(r.width * r.height);
   };
   EXPECT_FALSE(hud->MoneyText->String().empty());
   EXPECT_GT(inked(hud->MoneyText.Get()), area(hud->MoneyText.Get()) / 2);
   EXPECT_GT(inked(hud->UpgradeBtn.Get()), area(hud->UpgradeBtn.Get()) / 2);
-  const engine::UiRect money =
+  const engine::Rect money =
       hud->MoneyBtn->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
   EXPECT_GT(money.y, 1100.0f);  // the counters sit in the top bar
-  const engine::UiRect upgrade =
+  const engine::Rect upgrade =
       hud->UpgradeBtn->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
   EXPECT_LT(upgrade.y + upgrade.height, 300.0f);  // the upgrade button along the bottom
   if (stage > 1) {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/offscreen_picture.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/text.h"
+#include "support/screen_picture.h"
 
 namespace {
 
@@ -287,13 +287,13 @@ TEST_F(RecycleScrollRectTest, ScreenshotOfAListScrolledToTheMiddle) {
   ASSERT_TRUE(renderer) << status.error();
   engine::DrawList drawn;
   engine::EmitDrawList(ui, drawn);
-  const std::string shot = engine::testing::ShotPath("recycle_list_middle");
-  const engine::Color background{140, 184, 158, 255};
+  const std::string shot = screentest::ShotPath("recycle_list_middle");
+  const engine::Color background = engine::Color::FromBytes(140, 184, 158);
   ASSERT_TRUE(renderer->RequestScreenshot(shot));
   renderer->BeginFrame(background);
   renderer->Submit(drawn);
   ASSERT_TRUE(renderer->EndFrame());
-  const engine::testing::Picture picture(shot);
+  const screentest::Picture picture(shot);
   ASSERT_TRUE(picture.Loaded());
   // The viewport (100 … 500 across, 100 … 600 up) is covered by rows; outside it, nothing.
   const int viewTop = 1280 - 600;
