@@ -192,6 +192,43 @@ TEST_F(ArtInTheRenderer, BadDrawingFallsBackWithAMessageNamingTheFile) {
   EXPECT_EQ(log.Count(), linesAtLoad);
 }
 
+// The drawing turns and flips with the sprite: its left half is red, its right half leaf.
+TEST_F(ArtInTheRenderer, DrawingFollowsFlipAndRotation) {
+  WriteText(folder_.Path() / "palette.json", R"({"leaf": "#10A040", "red": "#E01E1E"})");
+  WriteText(folder_.Path() / "Halves.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+            R"(<rect width="5" height="10" fill="{{red}}"/>)"
+            R"(<rect x="5" width="5" height="10" fill="{{leaf}}"/></svg>)");
+  constexpr Color kRed{224, 30, 30, 255};
+  struct Case {
+    const char* name;
+    bool flipX;
+    float rotation;
+    int redX, redY, leafX, leafY;  // points inside the 80x80 box at (10, 10)
+  };
+  const Case cases[] = {
+      {"plain", false, 0.0f, 25, 50, 75, 50},
+      {"flipped", true, 0.0f, 75, 50, 25, 50},
+      {"turned a quarter clockwise", false, 90.0f, 50, 25, 50, 75},
+  };
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    SpriteCommand sprite;
+    sprite.sprite = "Halves";
+    sprite.dest = {10, 10, 80, 80};
+    sprite.flipX = c.flipX;
+    sprite.rotationDegrees = c.rotation;
+    list.AddSprite({}, sprite);
+    const Picture picture = Frame(*renderer, list, "svg_art_halves");
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(Near(picture.At(c.redX, c.redY), kRed, 6));
+    EXPECT_TRUE(Near(picture.At(c.leafX, c.leafY), kDrawn, 6));
+  }
+}
+
 // The game's own drawings: each one rasterises, and all of them land on a contact sheet PNG
 // next to the test program for a person to look over.
 TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
@@ -205,7 +242,7 @@ TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   constexpr int kCell = 112;
-  constexpr int kColumns = 6;
+  constexpr int kColumns = 8;
   const int rows = static_cast<int>((art.Count() + kColumns - 1) / kColumns);
   SdlRendererOptions options;
   options.size = {kCell * kColumns, kCell * rows};
@@ -229,7 +266,7 @@ TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
     list.AddSprite({}, sprite);
     TextCommand label;
     label.text = name;
-    label.fontSize = 10;
+    label.fontSize = 9;
     label.rect = {x, y + kCell - 13, static_cast<float>(kCell), 12};
     label.horizontal = HorizontalAlign::Center;
     list.AddText({}, label);
