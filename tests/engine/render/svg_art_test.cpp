@@ -242,7 +242,7 @@ TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   constexpr int kCell = 112;
-  constexpr int kColumns = 8;
+  constexpr int kColumns = 10;
   const int rows = static_cast<int>((art.Count() + kColumns - 1) / kColumns);
   SdlRendererOptions options;
   options.size = {kCell * kColumns, kCell * rows};
