@@ -24,7 +24,7 @@ void FillScreen(engine::DrawList& list, bool withTexts) {
     const float y = static_cast<float>((i * 53) % 1220);
     const auto shade = static_cast<std::uint8_t>(60 + i % 150);
     const std::uint8_t alpha = i % 4 == 0 ? 160 : 255;
-    list.AddRect({i % 3, i % 7}, {x, y, 100, 40}, {shade, 90, 120, alpha});
+    list.AddRect({i % 3, i % 7}, {x, y, 100, 40}, engine::Color::FromBytes(shade, 90, 120, alpha));
   }
   for (int i = 0; i < kSprites; ++i) {
     engine::SpriteCommand sprite;

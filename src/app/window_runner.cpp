@@ -19,7 +19,7 @@ namespace {
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so the
 // game does not jump ahead by the whole pause.
 constexpr float kLongestFrameSeconds = 0.25f;
-constexpr engine::Color kClearColor{38, 32, 44, 255};
+constexpr engine::Color kClearColor = engine::Color::FromBytes(38, 32, 44);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/ui/ui_types.h"
+#include "engine/render/color.h"
 
-// A colour of texts and images, channels 0-1: the UI's own colour, so screens use config
-// colours as they are. Defaults to opaque white, the colour a missing key falls back to.
-using Color = engine::UiColor;
+// The game's colour of texts, images and sprites is the engine's one colour (channels 0-1),
+// so screens and the floor use config colours as they are. Defaults to opaque white, the
+// colour a missing key falls back to.
+using Color = engine::Color;

@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/draw_list.h"
+#include "support/screen_picture.h"
 
 namespace app {
 namespace {
@@ -22,16 +23,24 @@ TEST(WindowRunner, OffscreenScreenshotShowsWhatTheGameDrew) {
   RunHooks hooks;
   hooks.draw = [&](engine::DrawList& list) {
     ++frames;
-    list.AddRect(engine::DrawDepth{}, engine::RectF{10.0f, 10.0f, 100.0f, 100.0f},
-                 engine::Color{200, 40, 40, 255});
+    list.AddRect(engine::DrawDepth{}, engine::Rect{10.0f, 10.0f, 100.0f, 100.0f},
+                 engine::Color::FromBytes(200, 40, 40));
   };
   std::atomic<bool> quit{false};
 
   EXPECT_EQ(RunWindowed(runtime, options, hooks, quit, /*offscreen=*/true), 0);
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(runtime.GetTime().frameCount, 5);
-  ASSERT_TRUE(std::filesystem::exists(shot));
-  EXPECT_GT(std::filesystem::file_size(shot), 100u);
+  // The picture is the last frame: the game's square on the clear colour, nothing else.
+  const screentest::Picture picture(shot.string());
+  ASSERT_TRUE(picture.Loaded());
+  const engine::Color square = engine::Color::FromBytes(200, 40, 40);
+  EXPECT_TRUE(screentest::Shows(picture, {10.0f, 10.0f, 100.0f, 100.0f}, square, 0.999, 0.5f));
+  const engine::Color::Bytes clear = picture.At(picture.Width() - 1, picture.Height() - 1);
+  EXPECT_FALSE(screentest::Near(clear, square, 30));
+  const engine::Color background = engine::Color::FromBytes(clear);
+  EXPECT_EQ(picture.CountOtherThan(background, 0, 120, picture.Width(), picture.Height()), 0);
+  EXPECT_EQ(picture.CountOtherThan(background, 120, 0, picture.Width(), 120), 0);
 }
 
 }  // namespace

@@ -77,13 +77,13 @@ TEST(ConfigEnums, ValuesMatchTheStoredNumbers) {
 class ConfigColors : public ::testing::Test {
  protected:
   Config config;
-  const Color red{1, 0, 0, 1};
-  const Color green{0, 1, 0, 1};
-  const Color halfBlue{0, 0, 1, 0.5f};
+  const Color red{1.0f, 0.0f, 0.0f, 1.0f};
+  const Color green{0.0f, 1.0f, 0.0f, 1.0f};
+  const Color halfBlue{0.0f, 0.0f, 1.0f, 0.5f};
 };
 
 TEST_F(ConfigColors, NormalAndEventListsShareOneMapPerKind) {
-  config._textColorDefines = {{"Default_White", {1, 1, 1, 1}}, {"MoneyText_Critical", red}};
+  config._textColorDefines = {{"Default_White", Color::White()}, {"MoneyText_Critical", red}};
   config._eventTextColorDefines = {{"Event_Only", green}};
   // The same key in the image lists is a different colour, not a repeat.
   config._imageColorDefines = {{"MoneyText_Critical", halfBlue}};
@@ -95,8 +95,8 @@ TEST_F(ConfigColors, NormalAndEventListsShareOneMapPerKind) {
   EXPECT_EQ(config.GetImageColor("MoneyText_Critical"), halfBlue);
   EXPECT_EQ(config.GetImageColor("Event_Stage_UnNotify"), green);
   // Absent keys are opaque white; an image key is not a text key.
-  EXPECT_EQ(config.GetTextColor("Event_Stage_UnNotify"), (Color{1, 1, 1, 1}));
-  EXPECT_EQ(config.GetImageColor("Missing"), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(config.GetTextColor("Event_Stage_UnNotify"), (Color::White()));
+  EXPECT_EQ(config.GetImageColor("Missing"), Color::White());
 }
 
 TEST_F(ConfigColors, KeyRepeatedAcrossNormalAndEventListFailsTheLoad) {

@@ -12,8 +12,8 @@ float Mix(float a, float b, float t) {
 Vec3 Mix(Vec3 a, Vec3 b, float t) {
   return Vec3::Lerp(a, b, t);
 }
-ClipColor Mix(ClipColor a, ClipColor b, float t) {
-  return ClipColor::Lerp(a, b, t);
+Color Mix(Color a, Color b, float t) {
+  return Color::Lerp(a, b, t);
 }
 bool Mix(bool a, bool /*b*/, float /*t*/) {
   return a;

@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/render/color.h"
 
 namespace engine {
-
-struct ClipColor {
-  float r = 1.0f;
-  float g = 1.0f;
-  float b = 1.0f;
-  float a = 1.0f;
-  constexpr bool operator==(const ClipColor&) const = default;
-  static constexpr ClipColor Lerp(ClipColor x, ClipColor y, float t) {
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-            x.a + (y.a - x.a) * t};
-  }
-};
 
 template <class T>
 struct Keyframe {
@@ -32,7 +21,7 @@ struct ClipPose {
   std::optional<Vec3> position;
   std::optional<Vec3> scale;
   std::optional<float> alpha;
-  std::optional<ClipColor> color;
+  std::optional<Color> color;
   std::optional<bool> active;
 
   // Takes every channel that `over` sets (a later animator layer over an earlier one).
@@ -56,7 +45,7 @@ struct AnimClip {
   std::vector<Keyframe<Vec3>> position;
   std::vector<Keyframe<Vec3>> scale;
   std::vector<Keyframe<float>> alpha;
-  std::vector<Keyframe<ClipColor>> color;
+  std::vector<Keyframe<Color>> color;
   std::vector<Keyframe<bool>> active;
   std::vector<AnimEvent> events;
 

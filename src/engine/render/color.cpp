@@ -36,15 +36,15 @@ std::optional<Color> Color::FromHex(std::string_view text) {
   }
   if (text.size() == 3) {
     // "#F80" is "#FF8800".
-    return Color{static_cast<std::uint8_t>(digits[0] * 17),
-                 static_cast<std::uint8_t>(digits[1] * 17),
-                 static_cast<std::uint8_t>(digits[2] * 17), 255};
+    return FromBytes(static_cast<std::uint8_t>(digits[0] * 17),
+                     static_cast<std::uint8_t>(digits[1] * 17),
+                     static_cast<std::uint8_t>(digits[2] * 17));
   }
   const auto byteAt = [&](int i) {
     return static_cast<std::uint8_t>(digits[i] * 16 + digits[i + 1]);
   };
   const std::uint8_t alpha = text.size() == 8 ? byteAt(6) : std::uint8_t{255};
-  return Color{byteAt(0), byteAt(2), byteAt(4), alpha};
+  return FromBytes(byteAt(0), byteAt(2), byteAt(4), alpha);
 }
 
 }  // namespace engine

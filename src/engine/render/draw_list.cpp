@@ -17,7 +17,7 @@ void DrawList::Add(DrawDepth depth, DrawCommandBody body) {
   sortedValid_ = false;
 }
 
-void DrawList::AddRect(DrawDepth depth, const RectF& rect, Color color) {
+void DrawList::AddRect(DrawDepth depth, const Rect& rect, Color color) {
   Add(depth, FillRectCommand{rect, color});
 }
 
@@ -29,7 +29,7 @@ void DrawList::AddText(DrawDepth depth, TextCommand text) {
   Add(depth, std::move(text));
 }
 
-void DrawList::PushClip(DrawDepth depth, const RectF& rect) {
+void DrawList::PushClip(DrawDepth depth, const Rect& rect) {
   Add(depth, PushClipCommand{rect});
 }
 

@@ -6,8 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/geometry/rect.h"
+#include "engine/math/vector.h"
 #include "engine/render/color.h"
-#include "engine/render/rect.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ struct SortKey {
 };
 
 struct FillRectCommand {
-  RectF rect;
+  Rect rect;
   Color color;
 };
 
@@ -38,13 +39,16 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial };
 struct SpriteCommand {
   std::string atlas;
   std::string sprite;
-  RectF dest;
+  Rect dest;
   float rotationDegrees = 0.0f;  // clockwise on screen, about the centre of dest
   Color tint = Color::White();
   bool flipX = false;
   bool flipY = false;
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;  // 0..1; 1 draws the whole image
+  // Where the picture starts, in whole pictures (x right, y up): the picture moves by minus
+  // this and wraps around inside dest, as a repeated texture scrolls.
+  Vec2 textureOffset;
 };
 
 enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
@@ -54,7 +58,7 @@ struct TextCommand {
   std::string text;        // UTF-8, may hold <color=#RRGGBB>..</color> tags and '\n' line breaks
   float fontSize = 24.0f;  // pixels
   Color color = Color::White();
-  RectF rect;
+  Rect rect;
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
 };
@@ -62,7 +66,7 @@ struct TextCommand {
 // Clips every later command (in sorted order) to the rectangle, intersected with the clip
 // already in force, until the matching pop.
 struct PushClipCommand {
-  RectF rect;
+  Rect rect;
 };
 struct PopClipCommand {};
 
@@ -80,10 +84,10 @@ class DrawList {
  public:
   void Clear();
 
-  void AddRect(DrawDepth depth, const RectF& rect, Color color);
+  void AddRect(DrawDepth depth, const Rect& rect, Color color);
   void AddSprite(DrawDepth depth, SpriteCommand sprite);
   void AddText(DrawDepth depth, TextCommand text);
-  void PushClip(DrawDepth depth, const RectF& rect);
+  void PushClip(DrawDepth depth, const Rect& rect);
   void PopClip(DrawDepth depth);
 
   std::size_t Size() const { return commands_.size(); }

@@ -57,10 +57,11 @@ Color FromHsv(float hueDegrees, float saturation, float value) {
       break;
   }
   const float m = value - c;
+  // Placeholders are byte colours, the same on every machine, however the floats round.
   const auto byte = [m](float v) {
     return static_cast<std::uint8_t>(std::lround((v + m) * 255.0f));
   };
-  return {byte(r), byte(g), byte(b), 255};
+  return Color::FromBytes(byte(r), byte(g), byte(b));
 }
 
 }  // namespace
@@ -125,13 +126,16 @@ std::string PlaceholderLabel(std::string_view spriteName) {
 
 Color LabelColorOn(Color background) {
   // Rec. 601 luma: the usual quick brightness estimate.
-  const int luma = (299 * background.r + 587 * background.g + 114 * background.b) / 1000;
+  const Color::Bytes c = background.ToBytes();
+  const int luma = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
   return luma >= 140 ? Color::Black() : Color::White();
 }
 
 Color MarkerColorOf(Color body) {
-  return {static_cast<std::uint8_t>(body.r * 3 / 5), static_cast<std::uint8_t>(body.g * 3 / 5),
-          static_cast<std::uint8_t>(body.b * 3 / 5), body.a};
+  const Color::Bytes c = body.ToBytes();
+  return Color::FromBytes(static_cast<std::uint8_t>(c.r * 3 / 5),
+                          static_cast<std::uint8_t>(c.g * 3 / 5),
+                          static_cast<std::uint8_t>(c.b * 3 / 5), c.a);
 }
 
 }  // namespace engine

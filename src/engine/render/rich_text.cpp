@@ -60,7 +60,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color base) {
     Append(runs, text.substr(literalStart, pos - literalStart), stack.back());
     if (opened) {
       Color color = *opened;
-      color.a = static_cast<std::uint8_t>((color.a * base.a + 127) / 255);
+      color.a *= base.a;
       stack.push_back(color);
     } else {
       stack.pop_back();

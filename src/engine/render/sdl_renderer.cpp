@@ -37,7 +37,7 @@ constexpr float kMinLabelPixels = 7.0f;
 // Share of a placeholder's height its label may take.
 constexpr float kLabelHeightShare = 0.4f;
 
-SDL_Color ToSdl(Color c) {
+SDL_Color ToSdl(Color::Bytes c) {
   return SDL_Color{c.r, c.g, c.b, c.a};
 }
 
@@ -155,7 +155,7 @@ class TtfTextCache : public FontMetrics {
     Entry& entry = *found;
     if (entry.texture == nullptr) {
       SDL_Surface* surface = TTF_RenderUTF8_Blended(Font(face, pixels), key_.c_str() + keyPrefix_,
-                                                    ToSdl(Color::White()));
+                                                    ToSdl(Color::White().ToBytes()));
       if (surface == nullptr) {
         return nullptr;
       }
@@ -242,7 +242,7 @@ struct SdlRenderer::Impl {
   std::string pendingScreenshot;
 
   // Per-submit clip state: the stack holds already intersected rectangles.
-  std::vector<RectF> clipStack;
+  std::vector<Rect> clipStack;
   bool clippedOut = false;
   std::vector<SDL_Vertex> vertices;
 
@@ -312,7 +312,7 @@ struct SdlRenderer::Impl {
 
   // Opaque shapes skip blending: the software renderer blends pixel by pixel even at full
   // alpha, which costs it more than half its frame time on a busy screen.
-  void SetColor(Color c) {
+  void SetColor(Color::Bytes c) {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
@@ -323,11 +323,11 @@ struct SdlRenderer::Impl {
       SDL_RenderSetClipRect(renderer, nullptr);
       return;
     }
-    const RectF& clip = clipStack.back();
+    const Rect& clip = clipStack.back();
     const int left = static_cast<int>(std::lround(clip.x));
     const int top = static_cast<int>(std::lround(clip.y));
-    const int right = static_cast<int>(std::lround(clip.Right()));
-    const int bottom = static_cast<int>(std::lround(clip.Bottom()));
+    const int right = static_cast<int>(std::lround(clip.XMax()));
+    const int bottom = static_cast<int>(std::lround(clip.YMax()));
     if (right <= left || bottom <= top) {
       // SDL reads an empty clip rectangle as "no clipping", so skip the drawing instead.
       clippedOut = true;
@@ -338,15 +338,16 @@ struct SdlRenderer::Impl {
   }
 
   void Draw(const FillRectCommand& command) {
-    SetColor(command.color);
-    const SDL_FRect rect{command.rect.x, command.rect.y, command.rect.w, command.rect.h};
+    SetColor(command.color.ToBytes());
+    const SDL_FRect rect{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
     SDL_RenderFillRectF(renderer, &rect);
   }
 
   void DrawTriangles(const std::vector<Vec2>& points, Color color) {
-    SetColor(color);
+    const Color::Bytes bytes = color.ToBytes();
+    SetColor(bytes);
     vertices.clear();
-    const SDL_Color sdlColor = ToSdl(color);
+    const SDL_Color sdlColor = ToSdl(bytes);
     for (const Vec2& p : points) {
       vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, sdlColor, SDL_FPoint{0.0f, 0.0f}});
     }
@@ -376,9 +377,9 @@ struct SdlRenderer::Impl {
       return;
     }
     const std::string label = PlaceholderLabel(command.sprite);
-    const float byHeight = command.dest.h * kLabelHeightShare;
+    const float byHeight = command.dest.height * kLabelHeightShare;
     // Keep the label inside the shape: a label character is about 0.65 em wide.
-    const float byWidth = command.dest.w * 0.8f / (0.65f * static_cast<float>(label.size()));
+    const float byWidth = command.dest.width * 0.8f / (0.65f * static_cast<float>(label.size()));
     const float pixels = std::min(byHeight, byWidth);
     if (pixels < kMinLabelPixels) {
       return;
@@ -387,14 +388,13 @@ struct SdlRenderer::Impl {
     if (entry == nullptr) {
       return;
     }
-    Color ink = LabelColorOn(body);
-    ink.a = body.a;
+    const Color::Bytes ink = LabelColorOn(body).WithAlpha(body.a).ToBytes();
     SDL_SetTextureColorMod(entry->texture, ink.r, ink.g, ink.b);
     SDL_SetTextureAlphaMod(entry->texture, ink.a);
     const float w = static_cast<float>(entry->width);
     const float h = static_cast<float>(entry->height);
-    const SDL_FRect dest{command.dest.x + (command.dest.w - w) * 0.5f,
-                         command.dest.y + (command.dest.h - h) * 0.5f, w, h};
+    const SDL_FRect dest{command.dest.x + (command.dest.width - w) * 0.5f,
+                         command.dest.y + (command.dest.height - h) * 0.5f, w, h};
     SDL_RenderCopyExF(renderer, entry->texture, nullptr, &dest, command.rotationDegrees, nullptr,
                       SDL_FLIP_NONE);
   }
@@ -413,15 +413,16 @@ struct SdlRenderer::Impl {
           AlignBlock(command.rect, line.width, line.height, command.horizontal, VerticalAlign::Top)
               .x;
       for (const TextPiece& piece : line.pieces) {
-        if (piece.color.a == 0) {
+        const Color::Bytes color = piece.color.ToBytes();
+        if (color.a == 0) {
           continue;
         }
         const auto* entry = text->Texture(renderer, piece.face, pixels, piece.text);
         if (entry == nullptr) {
           continue;
         }
-        SDL_SetTextureColorMod(entry->texture, piece.color.r, piece.color.g, piece.color.b);
-        SDL_SetTextureAlphaMod(entry->texture, piece.color.a);
+        SDL_SetTextureColorMod(entry->texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(entry->texture, color.a);
         // Faces differ in ascent, so each piece sits on the line's common baseline.
         const float y = top + line.ascent - text->FontAscent(piece.face, pixels);
         const SDL_FRect dest{left + piece.x, y, static_cast<float>(entry->width),
@@ -434,7 +435,7 @@ struct SdlRenderer::Impl {
 
   void Draw(const PushClipCommand& command) {
     clipStack.push_back(clipStack.empty() ? command.rect
-                                          : RectF::Intersect(clipStack.back(), command.rect));
+                                          : Rect::Intersect(clipStack.back(), command.rect));
     ApplyClip();
   }
 
@@ -510,7 +511,7 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::BeginFrame(Color clear) {
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
-  impl_->SetColor(clear);
+  impl_->SetColor(clear.ToBytes());
   SDL_RenderClear(impl_->renderer);
 }
 

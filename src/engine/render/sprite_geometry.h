@@ -8,7 +8,9 @@
 namespace engine {
 
 // Screen-space triangles of a placeholder sprite: the visible (filled) part of its body, and a
-// small marker in the image's own top-left corner, so flips and rotations show on screen.
+// small marker in the picture's own top-left corner, so flips, rotations and a scrolled
+// texture show on screen (the marker moves with the texture offset and wraps at the edges;
+// the name label stays in the middle, as it names the sprite rather than being part of it).
 struct PlaceholderGeometry {
   std::vector<Vec2> body;    // a triangle list
   std::vector<Vec2> marker;  // a triangle list; empty unless the sprite is fully filled

@@ -27,8 +27,8 @@ struct Raster {
 // Where a screen point of the sprite sits in its image (u, v in 0..1), undoing rotation and
 // flips: the inverse of SpritePointToScreen.
 Vec2 ScreenToSpritePoint(const SpriteCommand& s, Vec2 p) {
-  float dx = p.x - (s.dest.x + s.dest.w * 0.5f);
-  float dy = p.y - (s.dest.y + s.dest.h * 0.5f);
+  float dx = p.x - (s.dest.x + s.dest.width * 0.5f);
+  float dy = p.y - (s.dest.y + s.dest.height * 0.5f);
   if (s.rotationDegrees != 0.0f) {
     const float radians = s.rotationDegrees * std::numbers::pi_v<float> / 180.0f;
     const float cosA = std::cos(radians);
@@ -38,8 +38,8 @@ Vec2 ScreenToSpritePoint(const SpriteCommand& s, Vec2 p) {
     dx = rx;
     dy = ry;
   }
-  float u = dx / s.dest.w + 0.5f;
-  float v = dy / s.dest.h + 0.5f;
+  float u = dx / s.dest.width + 0.5f;
+  float v = dy / s.dest.height + 0.5f;
   if (s.flipX) {
     u = 1.0f - u;
   }
@@ -156,7 +156,8 @@ bool SvgSpriteTextures::Draw(const SpriteCommand& command) {
     return false;
   }
   std::size_t count = 0;
-  const SDL_Color tint{command.tint.r, command.tint.g, command.tint.b, command.tint.a};
+  const Color::Bytes bytes = command.tint.ToBytes();
+  const SDL_Color tint{bytes.r, bytes.g, bytes.b, bytes.a};
   for (const Vec2& p : geometry.body) {
     const Vec2 uv = ScreenToSpritePoint(command, p);
     const float u = std::clamp(uv.x, 0.0f, 1.0f);

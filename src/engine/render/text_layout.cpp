@@ -67,27 +67,27 @@ TextLayout LayOutText(std::string_view text, Color base, float fontSize,
   return layout;
 }
 
-TextOrigin AlignBlock(const RectF& rect, float width, float height, HorizontalAlign horizontal,
+TextOrigin AlignBlock(const Rect& rect, float width, float height, HorizontalAlign horizontal,
                       VerticalAlign vertical) {
   TextOrigin origin{rect.x, rect.y};
   switch (horizontal) {
     case HorizontalAlign::Left:
       break;
     case HorizontalAlign::Center:
-      origin.x += (rect.w - width) * 0.5f;
+      origin.x += (rect.width - width) * 0.5f;
       break;
     case HorizontalAlign::Right:
-      origin.x += rect.w - width;
+      origin.x += rect.width - width;
       break;
   }
   switch (vertical) {
     case VerticalAlign::Top:
       break;
     case VerticalAlign::Middle:
-      origin.y += (rect.h - height) * 0.5f;
+      origin.y += (rect.height - height) * 0.5f;
       break;
     case VerticalAlign::Bottom:
-      origin.y += rect.h - height;
+      origin.y += rect.height - height;
       break;
   }
   return origin;

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/geometry/rect.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/rect.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ struct TextOrigin {
   float x = 0.0f;
   float y = 0.0f;
 };
-TextOrigin AlignBlock(const RectF& rect, float width, float height, HorizontalAlign horizontal,
+TextOrigin AlignBlock(const Rect& rect, float width, float height, HorizontalAlign horizontal,
                       VerticalAlign vertical);
 
 }  // namespace engine

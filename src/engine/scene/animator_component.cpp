@@ -10,14 +10,6 @@
 #include "engine/ui/graphic.h"
 
 namespace engine {
-namespace {
-
-std::uint8_t ToByte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-}  // namespace
-
 AnimatorComponent::AnimatorComponent(std::shared_ptr<const AnimatorController> controller)
     : animator_(std::move(controller)) {}
 
@@ -58,12 +50,11 @@ void AnimatorComponent::ApplyPose(const ClipPose& pose) {
     }
   }
   if (pose.color) {
-    const ClipColor& c = *pose.color;
     for (WorldDrawable* drawable : object.GetComponents<WorldDrawable>()) {
-      drawable->SetColor({ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+      drawable->SetColor(*pose.color);
     }
     if (auto* graphic = object.GetComponent<Graphic>()) {
-      graphic->SetColor({c.r, c.g, c.b, c.a});
+      graphic->SetColor(*pose.color);
     }
   }
   if (pose.active && *pose.active != object.ActiveSelf()) {

@@ -8,19 +8,6 @@
 #include "engine/random/random.h"
 
 namespace engine {
-namespace {
-
-std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t) {
-  return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
-}
-
-Color LerpColor(Color a, Color b, float t) {
-  return {LerpByte(a.r, b.r, t), LerpByte(a.g, b.g, t), LerpByte(a.b, b.b, t),
-          LerpByte(a.a, b.a, t)};
-}
-
-}  // namespace
-
 void ParticleEmitter::Play() {
   // A burst alone has nothing more to emit.
   emitting_ = settings_.rate > 0.0f;
@@ -97,8 +84,8 @@ void ParticleEmitter::Simulate(float deltaTime) {
   }
 }
 
-std::optional<WorldRect> ParticleEmitter::WorldBounds() const {
-  if (particles_.empty() || GetColor().a == 0) {
+std::optional<Rect> ParticleEmitter::WorldBounds() const {
+  if (particles_.empty() || GetColor().ToBytes().a == 0) {
     return std::nullopt;
   }
   Vec2 min = particles_.front().position;
@@ -110,7 +97,7 @@ std::optional<WorldRect> ParticleEmitter::WorldBounds() const {
   const float half = 0.5f * settings_.size *
                      std::max(std::fabs(settings_.startScale), std::fabs(settings_.endScale));
   const Vec2 origin = Owner().Position().XY();
-  return WorldRect{origin + min - Vec2{half, half}, origin + max + Vec2{half, half}};
+  return Rect::FromMinMax(origin + min - Vec2{half, half}, origin + max + Vec2{half, half});
 }
 
 void ParticleEmitter::Emit(DrawList& list, const ScreenMapping& mapping, DrawDepth depth) const {
@@ -124,12 +111,12 @@ void ParticleEmitter::EmitParticles(DrawList& list, const ScreenMapping& local,
     const float t = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     const float scale = settings_.startScale + (settings_.endScale - settings_.startScale) * t;
     const float side = std::fabs(settings_.size * scale) * local.pixelsPerUnit;
-    const Color color = LerpColor(settings_.startColor, settings_.endColor, t).Modulate(tint);
-    if (side <= 0.0f || color.a == 0) {
+    const Color color = Color::Lerp(settings_.startColor, settings_.endColor, t).Modulate(tint);
+    if (side <= 0.0f || color.ToBytes().a == 0) {
       continue;
     }
     const Vec2 center = local.ToPixels(p.position);
-    const RectF dest{center.x - side * 0.5f, center.y - side * 0.5f, side, side};
+    const Rect dest{center.x - side * 0.5f, center.y - side * 0.5f, side, side};
     if (settings_.sprite.empty()) {
       list.AddRect(depth, dest, color);
       continue;

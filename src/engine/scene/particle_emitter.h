@@ -26,7 +26,7 @@ struct ParticleSettings {
   float startScale = 1.0f;
   float endScale = 0.0f;
   Color startColor = Color::White();
-  Color endColor{255, 255, 255, 0};
+  Color endColor = Color::White().WithAlpha(0.0f);
   std::string atlas;
   std::string sprite;  // empty: plain squares
   int maxParticles = 256;
@@ -69,7 +69,7 @@ class ParticleEmitter : public WorldDrawable {
   // it with its camera, a UI walker with the canvas's.
   void EmitParticles(DrawList& list, const ScreenMapping& local, DrawDepth depth) const;
 
-  std::optional<WorldRect> WorldBounds() const override;
+  std::optional<Rect> WorldBounds() const override;
   void Emit(DrawList& list, const ScreenMapping& mapping, DrawDepth depth) const override;
 
  protected:

@@ -25,8 +25,8 @@ void SkeletalAnimationComponent::Update(float deltaTime) {
   player_.Update(deltaTime);
 }
 
-std::optional<WorldRect> SkeletalAnimationComponent::WorldBounds() const {
-  if (sprite_.empty() || GetColor().a == 0) {
+std::optional<Rect> SkeletalAnimationComponent::WorldBounds() const {
+  if (sprite_.empty() || GetColor().ToBytes().a == 0) {
     return std::nullopt;
   }
   return PlaceQuad(Owner(), quad_).Bounds();
@@ -37,12 +37,12 @@ void SkeletalAnimationComponent::Emit(DrawList& list, const ScreenMapping& mappi
   SpriteCommand command = PlaceQuad(Owner(), quad_).ToCommand(mapping);
   command.sprite = sprite_;
   command.tint = TintFor(sprite_);
-  const RectF dest = command.dest;
+  const Rect dest = command.dest;
   const Color body = PlaceholderColor(sprite_).Modulate(command.tint);
   list.AddSprite(depth, std::move(command));
 
   const std::string_view animation = player_.CurrentAnimation();
-  const float band = dest.h * kNameBandShare;
+  const float band = dest.height * kNameBandShare;
   const float pixels = std::min(band * 0.8f, kMaxNamePixels);
   if (animation.empty() || pixels < kMinLabelPixels) {
     return;
@@ -52,7 +52,7 @@ void SkeletalAnimationComponent::Emit(DrawList& list, const ScreenMapping& mappi
   text.fontSize = pixels;
   text.color = LabelColorOn(body);
   text.color.a = body.a;
-  text.rect = {dest.x, dest.Bottom() - band, dest.w, band};
+  text.rect = {dest.x, dest.YMax() - band, dest.width, band};
   text.horizontal = HorizontalAlign::Center;
   text.vertical = VerticalAlign::Middle;
   list.AddText(depth, std::move(text));

@@ -28,7 +28,7 @@ class SkeletalAnimationComponent : public WorldDrawable {
   SpriteQuad& Quad() { return quad_; }
   const SpriteQuad& Quad() const { return quad_; }
 
-  std::optional<WorldRect> WorldBounds() const override;
+  std::optional<Rect> WorldBounds() const override;
   void Emit(DrawList& list, const ScreenMapping& mapping, DrawDepth depth) const override;
 
  protected:

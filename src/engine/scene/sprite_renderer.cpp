@@ -21,8 +21,8 @@ void SpriteRenderer::SetFlip(bool flipX, bool flipY) {
   quad_.flipY = flipY;
 }
 
-std::optional<WorldRect> SpriteRenderer::WorldBounds() const {
-  if (sprite_.empty() || GetColor().a == 0) {
+std::optional<Rect> SpriteRenderer::WorldBounds() const {
+  if (sprite_.empty() || GetColor().ToBytes().a == 0) {
     return std::nullopt;
   }
   return PlaceQuad(Owner(), quad_).Bounds();

@@ -24,7 +24,7 @@ class SpriteRenderer : public WorldDrawable {
   void SetPivot(Vec2 pivot) { quad_.pivot = pivot; }
   void SetFlip(bool flipX, bool flipY);
 
-  std::optional<WorldRect> WorldBounds() const override;
+  std::optional<Rect> WorldBounds() const override;
   void Emit(DrawList& list, const ScreenMapping& mapping, DrawDepth depth) const override;
 
  private:

@@ -29,12 +29,11 @@ void WorldDrawable::SetSortingLayerName(std::string_view name) {
 }
 
 float WorldDrawable::Alpha() const {
-  return static_cast<float>(color_.a) / 255.0f;
+  return color_.a;
 }
 
 void WorldDrawable::SetAlpha(float alpha) {
-  const float clamped = std::clamp(alpha, 0.0f, 1.0f);
-  color_.a = static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
+  color_.a = std::clamp(alpha, 0.0f, 1.0f);
 }
 
 Color WorldDrawable::TintFor(std::string_view sprite) const {
@@ -44,22 +43,22 @@ Color WorldDrawable::TintFor(std::string_view sprite) const {
   // Placeholders take their colour from the sprite name and the tint multiplies it; scaling
   // each channel down to the darkest one leaves a grey of the same shade.
   const Color body = PlaceholderColor(sprite);
-  const std::uint8_t darkest = std::min({body.r, body.g, body.b});
-  const auto toward = [darkest](std::uint8_t channel, std::uint8_t tint) {
-    if (channel == 0) {
+  const float darkest = std::min({body.r, body.g, body.b});
+  const auto toward = [darkest](float channel, float tint) {
+    if (channel == 0.0f) {
       return tint;
     }
-    return static_cast<std::uint8_t>(std::min(255, tint * darkest / channel));
+    return std::min(1.0f, tint * darkest / channel);
   };
   return {toward(body.r, color_.r), toward(body.g, color_.g), toward(body.b, color_.b), color_.a};
 }
 
-WorldRect PlacedQuad::Bounds() const {
+Rect PlacedQuad::Bounds() const {
   const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
   const float c = std::fabs(std::cos(radians));
   const float s = std::fabs(std::sin(radians));
   const Vec2 half{c * halfSize.x + s * halfSize.y, s * halfSize.x + c * halfSize.y};
-  return WorldRect::FromCenter(center, half);
+  return Rect::FromCenter(center, half);
 }
 
 SpriteCommand PlacedQuad::ToCommand(const ScreenMapping& mapping) const {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/geometry/world_rect.h"
+#include "engine/geometry/rect.h"
 #include "engine/math/vector.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
@@ -41,7 +41,7 @@ class WorldDrawable : public Component {
   void SetDrawnByWorldPass(bool value) { drawnByWorldPass_ = value; }
 
   // Where the drawing lies in the world; nullopt when there is nothing to draw.
-  virtual std::optional<WorldRect> WorldBounds() const = 0;
+  virtual std::optional<Rect> WorldBounds() const = 0;
   // Adds the drawing to the list, through the mapping of world units to pixels.
   virtual void Emit(DrawList& list, const ScreenMapping& mapping, DrawDepth depth) const = 0;
 
@@ -76,7 +76,7 @@ struct PlacedQuad {
   bool flipX;
   bool flipY;
 
-  WorldRect Bounds() const;
+  Rect Bounds() const;
   // The sprite command for it, without atlas and sprite names.
   SpriteCommand ToCommand(const ScreenMapping& mapping) const;
 };

@@ -11,8 +11,8 @@ class RectTransform;
 // pointer input hits. One graphic per object.
 class Graphic : public Component {
  public:
-  UiColor Color() const { return color_; }
-  void SetColor(UiColor color) { color_ = color; }
+  engine::Color Color() const { return color_; }
+  void SetColor(engine::Color color) { color_ = color; }
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 
@@ -22,7 +22,7 @@ class Graphic : public Component {
   void OnCreate() override;
 
  private:
-  UiColor color_ = UiColor::White();
+  engine::Color color_ = engine::Color::White();
   bool raycastTarget_ = true;
 };
 

@@ -60,7 +60,7 @@ Canvas* RectTransform::RootCanvas() const {
   return canvas;
 }
 
-Vec2 RectTransform::AnchorReference(const UiRect& parentRect) const {
+Vec2 RectTransform::AnchorReference(const engine::Rect& parentRect) const {
   return parentRect.Min() + Mul(parentRect.Size(), LerpVec(anchorMin_, anchorMax_, pivot_));
 }
 
@@ -86,7 +86,7 @@ void RectTransform::EnsureLayout() const {
     drivenScreen_ = screen;
     drivenScale_ = scale;
     const Vec2 size = screen * (1.0f / scale);
-    const UiRect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    const engine::Rect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     if (rect != rect_) {
       rect_ = rect;
       ++version_;
@@ -103,7 +103,7 @@ void RectTransform::EnsureLayout() const {
     return;
   }
 
-  const UiRect parentRect = parent != nullptr ? parent->rect_ : UiRect{};
+  const engine::Rect parentRect = parent != nullptr ? parent->rect_ : engine::Rect{};
   const bool parentChanged = parent != computedWithParent_;
   const bool parentMoved =
       parentChanged || (parent != nullptr && (parent->version_ != parentVersionSeen_));
@@ -111,7 +111,7 @@ void RectTransform::EnsureLayout() const {
   // Adopt a move of the local position made behind our back.
   const Vec3 local = Owner().LocalPosition();
   if (wroteLocal_ && (local.x != writtenLocal_.x || local.y != writtenLocal_.y)) {
-    const UiRect reference = parentChanged ? parentRect : parentRectSeen_;
+    const engine::Rect reference = parentChanged ? parentRect : parentRectSeen_;
     anchoredPosition_ = Vec2{local.x, local.y} - AnchorReference(reference);
     dirty_ = true;
   }
@@ -122,9 +122,9 @@ void RectTransform::EnsureLayout() const {
 }
 
 void RectTransform::Recompute(RectTransform* parent) const {
-  const UiRect parentRect = parent != nullptr ? parent->rect_ : UiRect{};
+  const engine::Rect parentRect = parent != nullptr ? parent->rect_ : engine::Rect{};
   const Vec2 size = Mul(parentRect.Size(), anchorMax_ - anchorMin_) + sizeDelta_;
-  const UiRect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  const engine::Rect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   if (rect != rect_) {
     rect_ = rect;
     ++version_;
@@ -148,7 +148,7 @@ std::uint32_t RectTransform::Version() const {
   return version_;
 }
 
-UiRect RectTransform::Rect() const {
+engine::Rect RectTransform::Rect() const {
   EnsureLayout();
   return rect_;
 }
@@ -230,7 +230,7 @@ void RectTransform::SetSizeWithCurrentAnchors(UiAxis axis, float size) {
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {
-  const UiRect rect = Rect();
+  const engine::Rect rect = Rect();
   const SceneObject& object = Owner();
   return {object.TransformPoint({rect.x, rect.y, 0.0f}),
           object.TransformPoint({rect.x, rect.YMax(), 0.0f}),
@@ -274,8 +274,8 @@ Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
   return WorldToLocal(root->LocalToWorld(canvasPoint + root->Rect().Min()));
 }
 
-UiRect RectTransform::CanvasRect() const {
-  const UiRect rect = Rect();
+engine::Rect RectTransform::CanvasRect() const {
+  const engine::Rect rect = Rect();
   const Vec2 a = LocalToCanvas(rect.Min());
   const Vec2 b = LocalToCanvas(rect.Max());
   const Vec2 c = LocalToCanvas({rect.x, rect.YMax()});
@@ -284,7 +284,7 @@ UiRect RectTransform::CanvasRect() const {
                  std::min(std::min(a.y, b.y), std::min(c.y, d.y))};
   const Vec2 max{std::max(std::max(a.x, b.x), std::max(c.x, d.x)),
                  std::max(std::max(a.y, b.y), std::max(c.y, d.y))};
-  return UiRect::FromMinMax(min, max);
+  return engine::Rect::FromMinMax(min, max);
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ class RectTransform : public Component {
   void SetSizeWithCurrentAnchors(UiAxis axis, float size);
 
   // The rectangle in local space, relative to the pivot.
-  UiRect Rect() const;
+  engine::Rect Rect() const;
   Vec2 Size() const { return Rect().Size(); }
   // Lower-left, upper-left, upper-right, lower-right, in world space (screen pixels, y up, for
   // an overlay canvas).
@@ -61,7 +61,7 @@ class RectTransform : public Component {
   Vec2 WorldToLocal(Vec2 world) const;
 
   // Canvas space: the root canvas's units, origin at its lower-left corner.
-  UiRect CanvasRect() const;
+  engine::Rect CanvasRect() const;
   Vec2 LocalToCanvas(Vec2 local) const;
   Vec2 CanvasToLocal(Vec2 canvasPoint) const;
 
@@ -83,7 +83,7 @@ class RectTransform : public Component {
 
   RectTransform* LookupParent() const;
   // The reference point the anchored position is measured from, in the parent's local space.
-  Vec2 AnchorReference(const UiRect& parentRect) const;
+  Vec2 AnchorReference(const engine::Rect& parentRect) const;
   void MarkDirty() { dirty_ = true; }
   void Recompute(RectTransform* parent) const;
   bool DrivenByCanvas(const Canvas*& canvas) const;
@@ -97,14 +97,14 @@ class RectTransform : public Component {
   Handle<Canvas> drivingCanvas_;  // a canvas on this object
 
   mutable bool dirty_ = true;
-  mutable UiRect rect_;
+  mutable engine::Rect rect_;
   mutable std::uint32_t version_ = 1;
   mutable Handle<SceneObject> parentObject_;  // the parent the cache below was looked up for
   mutable Handle<RectTransform> parentRect_;
   mutable bool parentLooked_ = false;
   mutable const RectTransform* computedWithParent_ = nullptr;
   mutable std::uint32_t parentVersionSeen_ = 0;
-  mutable UiRect parentRectSeen_;
+  mutable engine::Rect parentRectSeen_;
   mutable bool wroteLocal_ = false;
   mutable Vec2 writtenLocal_;
   mutable Vec2 drivenScreen_;

@@ -12,12 +12,9 @@
 namespace engine {
 namespace {
 
-std::uint8_t ToByte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-Color ToColor(UiColor color, float alpha) {
-  return Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * alpha)};
+// The canvas groups' alpha multiplies the graphic's own.
+Color WithGroupAlpha(Color color, float alpha) {
+  return color.WithAlpha(color.a * alpha);
 }
 
 FillMethod ToFillMethod(Image::FillMethod method) {
@@ -56,16 +53,16 @@ VerticalAlign ToVertical(UiAlignment alignment) {
 
 // A filled image without a sprite: the visible part of its rectangle (radial fills draw
 // whole, as a plain rectangle has no sensible wedge).
-RectF VisiblePart(RectF rect, const Image& image) {
+Rect VisiblePart(Rect rect, const Image& image) {
   const float fraction = std::clamp(image.VisibleFraction(), 0.0f, 1.0f);
   if (image.ImageType() != Image::Type::Filled)
     return rect;
   if (image.Fill() == Image::FillMethod::Horizontal) {
-    rect.w *= fraction;
+    rect.width *= fraction;
   } else if (image.Fill() == Image::FillMethod::Vertical) {
-    const float shown = rect.h * fraction;
-    rect.y += rect.h - shown;  // fills grow from the bottom edge
-    rect.h = shown;
+    const float shown = rect.height * fraction;
+    rect.y += rect.height - shown;  // fills grow from the bottom edge
+    rect.height = shown;
   }
   return rect;
 }
@@ -80,12 +77,12 @@ void EmitDrawList(UiSystem& ui, DrawList& list) {
 
   for (const UiDrawItem& item : items) {
     const DrawDepth depth{item.key.layer, item.key.order};
-    const RectF rect = item.rect;
+    const Rect rect = item.rect;
     if (item.clipped)
       list.PushClip(depth, item.clip);
 
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-      const Color color = ToColor(image->Color(), item.alpha);
+      const Color color = WithGroupAlpha(image->Color(), item.alpha);
       if (image->HasSprite()) {
         SpriteCommand sprite;
         sprite.atlas = image->Atlas();
@@ -97,6 +94,7 @@ void EmitDrawList(UiSystem& ui, DrawList& list) {
         sprite.flipY = item.flipY;
         sprite.fillMethod = ToFillMethod(image->Fill());
         sprite.fillAmount = image->VisibleFraction();
+        sprite.textureOffset = image->TextureOffset();
         list.AddSprite(depth, std::move(sprite));
       } else {
         list.AddRect(depth, VisiblePart(rect, *image), color);
@@ -105,7 +103,7 @@ void EmitDrawList(UiSystem& ui, DrawList& list) {
       TextCommand command;
       command.text = text->String();
       command.fontSize = text->FontSize();
-      command.color = ToColor(text->Color(), item.alpha);
+      command.color = WithGroupAlpha(text->Color(), item.alpha);
       command.rect = rect;
       command.horizontal = ToHorizontal(text->Alignment());
       command.vertical = ToVertical(text->Alignment());

@@ -45,17 +45,13 @@ int Depth(const SceneObject& object) {
   return depth;
 }
 
-RectF ToScreenRect(const UiRect& rect, float screenHeight) {
-  return {rect.x, screenHeight - rect.YMax(), rect.width, rect.height};
-}
-
 }  // namespace
 
 struct UiSystem::WalkState {
   float alpha = 1.0f;
   bool blocksRaycasts = true;
   bool clipped = false;
-  UiRect clip;  // screen, y up
+  Rect clip;  // screen, y up
 };
 
 UiSystem::UiSystem(Runtime& runtime, Vec2 screenSize) : runtime_(runtime), screenSize_(screenSize) {
@@ -217,8 +213,8 @@ void UiSystem::WalkObject(SceneObject& object, const Canvas& root, const UiSortK
       min = {std::min(min.x, p.x), std::min(min.y, p.y)};
       max = {std::max(max.x, p.x), std::max(max.y, p.y)};
     }
-    const UiRect bounds = UiRect::FromMinMax(min, max);
-    state.clip = state.clipped ? UiRect::Intersect(state.clip, bounds) : bounds;
+    const Rect bounds = Rect::FromMinMax(min, max);
+    state.clip = state.clipped ? Rect::Intersect(state.clip, bounds) : bounds;
     state.clipped = true;
     masks.push_back(rect);
   }
@@ -264,12 +260,12 @@ void UiSystem::CollectDraws(const std::function<void(const UiDrawItem&)>& draw) 
     const float degrees = std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
     // Counter-clockwise in y-up space is clockwise once y points down.
     item.rotationDegrees = degrees == 0.0f ? 0.0f : -degrees;
-    item.rect = ToScreenRect({centre.x - width * 0.5f, centre.y - height * 0.5f, width, height},
-                             screenHeight);
+    item.rect =
+        FlipY({centre.x - width * 0.5f, centre.y - height * 0.5f, width, height}, screenHeight);
     item.key = key;
     item.clipped = state.clipped;
     if (state.clipped) {
-      item.clip = ToScreenRect(state.clip, screenHeight);
+      item.clip = FlipY(state.clip, screenHeight);
     }
     item.alpha = state.alpha;
     draw(item);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/geometry/rect.h"
 #include "engine/math/vector.h"
-#include "engine/render/rect.h"
 #include "engine/render/text_measurer.h"
 #include "engine/ui/ui_types.h"
 
@@ -32,13 +32,13 @@ struct UiSortKey {
 // One visible graphic, as the walk hands it to whoever draws. Valid during the call only.
 struct UiDrawItem {
   const Graphic* graphic = nullptr;  // an Image or a Text
-  RectF rect;                        // the unrotated box, in screen pixels (y down)
+  Rect rect;                         // the unrotated box, in screen pixels (y down)
   float rotationDegrees = 0.0f;      // clockwise on screen, about the box centre
   bool flipX = false;
   bool flipY = false;
   UiSortKey key;
   bool clipped = false;
-  RectF clip;          // masks above it, intersected (valid when clipped)
+  Rect clip;           // masks above it, intersected (valid when clipped)
   float alpha = 1.0f;  // product of the canvas groups above it; the colour's own alpha apart
 };
 

@@ -7,12 +7,13 @@
 namespace engine {
 namespace {
 
-WorldRect BoxRect(const BoxShape& box, Vec2 position, Vec2 scale) {
+Rect BoxRect(const BoxShape& box, Vec2 position, Vec2 scale) {
   const Vec2 a = {position.x + (box.offset.x - box.size.x * 0.5f) * scale.x,
                   position.y + (box.offset.y - box.size.y * 0.5f) * scale.y};
   const Vec2 b = {position.x + (box.offset.x + box.size.x * 0.5f) * scale.x,
                   position.y + (box.offset.y + box.size.y * 0.5f) * scale.y};
-  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+  return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                          {std::max(a.x, b.x), std::max(a.y, b.y)});
 }
 
 Vec2 CircleCenter(const CircleShape& c, Vec2 position, Vec2 scale) {
@@ -90,7 +91,7 @@ void ColliderRegistry::SetOnClick(ColliderId id, ClickCallback onClick) {
   }
 }
 
-std::optional<WorldRect> ColliderRegistry::Bounds(ColliderId id) const {
+std::optional<Rect> ColliderRegistry::Bounds(ColliderId id) const {
   const ColliderDesc* d = Find(id);
   if (d == nullptr) {
     return std::nullopt;
@@ -100,12 +101,12 @@ std::optional<WorldRect> ColliderRegistry::Bounds(ColliderId id) const {
   }
   const auto& circle = std::get<CircleShape>(d->shape);
   const float r = CircleRadius(circle, d->scale);
-  return WorldRect::FromCenter(CircleCenter(circle, d->position, d->scale), {r, r});
+  return Rect::FromCenter(CircleCenter(circle, d->position, d->scale), {r, r});
 }
 
 bool ColliderRegistry::Hits(const ColliderDesc& desc, Vec2 world) {
   if (const auto* box = std::get_if<BoxShape>(&desc.shape)) {
-    return BoxRect(*box, desc.position, desc.scale).Contains(world);
+    return BoxRect(*box, desc.position, desc.scale).ContainsWithEdges(world);
   }
   const auto& circle = std::get<CircleShape>(desc.shape);
   const Vec2 d = world - CircleCenter(circle, desc.position, desc.scale);

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/geometry/world_rect.h"
+#include "engine/geometry/rect.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -61,7 +61,7 @@ class ColliderRegistry {
   void SetOnClick(ColliderId id, ClickCallback onClick);
   const ColliderDesc* Find(ColliderId id) const;
   // The world rectangle around the collider (the box itself, or the circle's square).
-  std::optional<WorldRect> Bounds(ColliderId id) const;
+  std::optional<Rect> Bounds(ColliderId id) const;
 
   // The front-most enabled collider of a live object under the point.
   std::optional<ColliderId> Pick(Vec2 world) const;

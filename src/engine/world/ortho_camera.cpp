@@ -23,8 +23,8 @@ Vec2 OrthoCamera::HalfExtents() const {
   return {size_ * Aspect(), size_};
 }
 
-WorldRect OrthoCamera::ViewRect() const {
-  return WorldRect::FromCenter(position_.XY(), HalfExtents());
+Rect OrthoCamera::ViewRect() const {
+  return Rect::FromCenter(position_.XY(), HalfExtents());
 }
 
 Vec2 OrthoCamera::WorldToViewport(Vec2 world) const {
@@ -49,9 +49,9 @@ Vec2 OrthoCamera::ScreenToWorld(Vec2 screen) const {
       {screen.x / static_cast<float>(pixelWidth_), screen.y / static_cast<float>(pixelHeight_)});
 }
 
-bool OrthoCamera::IsVisible(const WorldRect& rect, float viewScale) const {
-  const WorldRect view = WorldRect::FromCenter(position_.XY(), HalfExtents() * viewScale);
-  return view.Overlaps(rect);
+bool OrthoCamera::IsVisible(const Rect& rect, float viewScale) const {
+  const Rect view = Rect::FromCenter(position_.XY(), HalfExtents() * viewScale);
+  return view.OverlapsWithEdges(rect);
 }
 
 }  // namespace engine

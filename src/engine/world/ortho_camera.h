@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/geometry/world_rect.h"
+#include "engine/geometry/rect.h"
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ class OrthoCamera {
 
   // Half the visible width and height in world units.
   Vec2 HalfExtents() const;
-  WorldRect ViewRect() const;
+  Rect ViewRect() const;
 
   Vec2 WorldToViewport(Vec2 world) const;
   Vec2 ViewportToWorld(Vec2 viewport) const;
@@ -36,7 +36,7 @@ class OrthoCamera {
 
   // Whether any part of the rectangle is in view; with viewScale < 1 the test uses a view
   // shrunk around its centre (0.7: "inside the central 70 %").
-  bool IsVisible(const WorldRect& rect, float viewScale = 1.0f) const;
+  bool IsVisible(const Rect& rect, float viewScale = 1.0f) const;
 
  private:
   Vec3 position_{0.0f, 0.0f, -10.0f};

@@ -7,6 +7,12 @@
 #include "engine/world/collider_registry.h"
 
 namespace engine {
+namespace {
+
+// Bounds on one axis only leave the other as good as free.
+constexpr Rect kUnbounded = Rect::FromMinMax({-1e9f, -1e9f}, {1e9f, 1e9f});
+
+}  // namespace
 
 PanZoomCamera::PanZoomCamera(TweenManager& tweens, ColliderRegistry& colliders,
                              PanZoomSettings settings)
@@ -25,21 +31,19 @@ void PanZoomCamera::SetZoomLimits(float zoomInSize, float zoomOutSize) {
 }
 
 void PanZoomCamera::SetBounds(float minX, float minY, float maxX, float maxY) {
-  bounds_ = WorldRect{{minX, minY}, {maxX, maxY}};
+  bounds_ = Rect::FromMinMax({minX, minY}, {maxX, maxY});
   MoveTo(camera_.Position().XY());
 }
 
 void PanZoomCamera::SetBoundMinY(float minY) {
-  WorldRect b = bounds_.value_or(WorldRect{{-1e9f, -1e9f}, {1e9f, 1e9f}});
-  b.min.y = minY;
-  bounds_ = b;
+  const Rect b = bounds_.value_or(kUnbounded);
+  bounds_ = Rect::FromMinMax({b.x, minY}, b.Max());
   MoveTo(camera_.Position().XY());
 }
 
 void PanZoomCamera::SetBoundMaxY(float maxY) {
-  WorldRect b = bounds_.value_or(WorldRect{{-1e9f, -1e9f}, {1e9f, 1e9f}});
-  b.max.y = maxY;
-  bounds_ = b;
+  const Rect b = bounds_.value_or(kUnbounded);
+  bounds_ = Rect::FromMinMax(b.Min(), {b.XMax(), maxY});
   MoveTo(camera_.Position().XY());
 }
 
@@ -154,8 +158,8 @@ Vec2 PanZoomCamera::Clamped(Vec2 position) const {
   const auto clampAxis = [](float v, float lo, float hi) {
     return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f;
   };
-  return {clampAxis(position.x, bounds_->min.x, bounds_->max.x),
-          clampAxis(position.y, bounds_->min.y, bounds_->max.y)};
+  return {clampAxis(position.x, bounds_->x, bounds_->XMax()),
+          clampAxis(position.y, bounds_->y, bounds_->YMax())};
 }
 
 void PanZoomCamera::MoveTo(Vec2 position) {

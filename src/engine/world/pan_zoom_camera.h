@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/geometry/world_rect.h"
+#include "engine/geometry/rect.h"
 #include "engine/math/vector.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
@@ -50,7 +50,7 @@ class PanZoomCamera {
   void SetBounds(float minX, float minY, float maxX, float maxY);
   void SetBoundMinY(float minY);
   void SetBoundMaxY(float maxY);
-  std::optional<WorldRect> Bounds() const { return bounds_; }
+  std::optional<Rect> Bounds() const { return bounds_; }
 
   void PointerDown(int pointer, Vec2 screen);
   void PointerMove(int pointer, Vec2 screen);
@@ -87,7 +87,7 @@ class PanZoomCamera {
   ColliderRegistry& colliders_;
   PanZoomSettings settings_;
   OrthoCamera camera_;
-  std::optional<WorldRect> bounds_;
+  std::optional<Rect> bounds_;
   std::vector<Pointer> pointers_;
   // Still a tap: one pointer, not moved past the slop.
   bool tapCandidate_ = false;

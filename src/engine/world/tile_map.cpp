@@ -16,13 +16,13 @@ std::optional<GridBounds> TileMap::CellBounds() const {
   return bounds;
 }
 
-std::optional<WorldRect> TileMap::WorldBounds() const {
+std::optional<Rect> TileMap::WorldBounds() const {
   const std::optional<GridBounds> cells = CellBounds();
   if (!cells) {
     return std::nullopt;
   }
-  return WorldRect{layout_.CellCorner(cells->min),
-                   layout_.CellCorner({cells->max.x + 1, cells->max.y + 1})};
+  return Rect::FromMinMax(layout_.CellCorner(cells->min),
+                          layout_.CellCorner({cells->max.x + 1, cells->max.y + 1}));
 }
 
 }  // namespace engine

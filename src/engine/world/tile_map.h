@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "engine/geometry/world_rect.h"
+#include "engine/geometry/rect.h"
 #include "engine/math/vector.h"
 #include "engine/world/grid_layout.h"
 
@@ -30,7 +30,7 @@ class TileMap {
   // The smallest range of cells holding every tile; nullopt for an empty map.
   std::optional<GridBounds> CellBounds() const;
   // The same range as a world rectangle, from the lower-left to the upper-right corner.
-  std::optional<WorldRect> WorldBounds() const;
+  std::optional<Rect> WorldBounds() const;
 
  private:
   GridLayout layout_;

@@ -12,7 +12,7 @@ AnimClip PopClip() {
   clip.position = {{0.0f, {0, 0, 0}}, {0.5f, {2, 4, 0}}, {1.0f, {2, 0, 0}}};
   clip.alpha = {{0.25f, 0.0f}, {0.75f, 1.0f}};
   clip.active = {{0.0f, false}, {0.3f, true}, {0.9f, false}};
-  clip.color = {{0.0f, {1, 1, 1, 1}}, {1.0f, {0, 0.5f, 1, 0}}};
+  clip.color = {{0.0f, Color::White()}, {1.0f, {0.0f, 0.5f, 1.0f, 0.0f}}};
   return clip;
 }
 
@@ -44,7 +44,7 @@ TEST(AnimClipTest, ChannelsInterpolateBetweenKeysAndHoldOutside) {
     EXPECT_FALSE(pose.scale.has_value());  // not animated: left to the object
   }
   const ClipPose half = clip.Evaluate(0.5f);
-  EXPECT_EQ(half.color, (ClipColor{0.5f, 0.75f, 1.0f, 0.5f}));
+  EXPECT_EQ(half.color, (Color{0.5f, 0.75f, 1.0f, 0.5f}));
 }
 
 TEST(AnimClipTest, ClipTimeWrapsLoopsAndHoldsOneShots) {

@@ -72,7 +72,7 @@ TEST(DrawListSort, ResortsAfterAnAddAndRestartsAfterClear) {
 
 TEST(DrawListCommands, KeepWhatWasAdded) {
   DrawList list;
-  list.AddRect({0, 0}, {1, 2, 3, 4}, Color{9, 8, 7, 6});
+  list.AddRect({0, 0}, {1, 2, 3, 4}, Color::FromBytes(9, 8, 7, 6));
   list.PushClip({0, 0}, {0, 0, 10, 10});
   TextCommand text;
   text.text = "hello";
@@ -80,9 +80,9 @@ TEST(DrawListCommands, KeepWhatWasAdded) {
   list.PopClip({0, 0});
   ASSERT_EQ(list.Size(), 4u);
   const auto& rect = std::get<FillRectCommand>(list.Commands()[0].body);
-  EXPECT_EQ(rect.rect, (RectF{1, 2, 3, 4}));
-  EXPECT_EQ(rect.color, (Color{9, 8, 7, 6}));
-  EXPECT_EQ(std::get<PushClipCommand>(list.Commands()[1].body).rect, (RectF{0, 0, 10, 10}));
+  EXPECT_EQ(rect.rect, (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(rect.color, (Color::FromBytes(9, 8, 7, 6)));
+  EXPECT_EQ(std::get<PushClipCommand>(list.Commands()[1].body).rect, (Rect{0, 0, 10, 10}));
   EXPECT_EQ(std::get<TextCommand>(list.Commands()[2].body).text, "hello");
   EXPECT_TRUE(std::holds_alternative<PopClipCommand>(list.Commands()[3].body));
 }

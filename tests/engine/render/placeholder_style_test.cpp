@@ -39,8 +39,8 @@ const char* const kSpriteNames[] = {
 TEST(PlaceholderColor, SameNameSameColourAndNamesTellApart) {
   std::set<std::tuple<int, int, int>> seen;
   for (const char* name : kSpriteNames) {
-    const Color color = PlaceholderColor(name);
-    EXPECT_EQ(color, PlaceholderColor(std::string(name))) << name;
+    const Color::Bytes color = PlaceholderColor(name).ToBytes();
+    EXPECT_EQ(PlaceholderColor(name), PlaceholderColor(std::string(name))) << name;
     EXPECT_EQ(color.a, 255) << name;
     seen.insert({color.r, color.g, color.b});
   }
@@ -49,8 +49,8 @@ TEST(PlaceholderColor, SameNameSameColourAndNamesTellApart) {
 
 TEST(PlaceholderColor, StaysBrightEnoughToShowOnADarkScreen) {
   for (const char* name : kSpriteNames) {
-    const Color color = PlaceholderColor(name);
-    EXPECT_GE(std::max({color.r, color.g, color.b}), 170) << name;
+    const Color::Bytes color = PlaceholderColor(name).ToBytes();
+    EXPECT_GE(int{std::max({color.r, color.g, color.b})}, 170) << name;
   }
 }
 
@@ -80,8 +80,8 @@ TEST(PlaceholderLabel, InitialsAndLastNumber) {
 }
 
 TEST(PlaceholderLabel, InkContrastsWithTheBody) {
-  EXPECT_EQ(LabelColorOn(Color{250, 250, 200, 255}), Color::Black());
-  EXPECT_EQ(LabelColorOn(Color{40, 40, 120, 255}), Color::White());
+  EXPECT_EQ(LabelColorOn(Color::FromBytes(250, 250, 200)), Color::Black());
+  EXPECT_EQ(LabelColorOn(Color::FromBytes(40, 40, 120)), Color::White());
 }
 
 }  // namespace

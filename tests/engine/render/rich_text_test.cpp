@@ -9,15 +9,16 @@ namespace engine {
 
 // Readable failure output.
 void PrintTo(const TextRun& run, std::ostream* os) {
-  *os << '"' << run.text << "\" #" << std::hex << int(run.color.r) << ',' << int(run.color.g) << ','
-      << int(run.color.b) << ',' << int(run.color.a) << std::dec;
+  const Color::Bytes c = run.color.ToBytes();
+  *os << '"' << run.text << "\" #" << std::hex << int(c.r) << ',' << int(c.g) << ',' << int(c.b)
+      << ',' << int(c.a) << std::dec;
 }
 
 namespace {
 
-constexpr Color kBase{10, 20, 30, 255};
-constexpr Color kRed{255, 0, 0, 255};
-constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kBase = Color::FromBytes(10, 20, 30, 255);
+constexpr Color kRed = Color::FromBytes(255, 0, 0, 255);
+constexpr Color kGreen = Color::FromBytes(0, 255, 0, 255);
 
 struct MarkupCase {
   const char* text;
@@ -54,13 +55,13 @@ TEST(RichText, SplitsIntoColouredRuns) {
 }
 
 TEST(RichText, TagAlphaScalesWithTheBaseAlpha) {
-  const Color fading{10, 20, 30, 128};
+  const Color fading = Color::FromBytes(10, 20, 30, 128);
   const auto runs = ParseRichText("<color=#FF000080>half</color>", fading);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].color, (Color{255, 0, 0, 64}));
+  EXPECT_EQ(runs[0].color.ToBytes(), (Color::Bytes{255, 0, 0, 64}));
   const auto opaque = ParseRichText("<color=#FF0000>tag</color>", fading);
   ASSERT_EQ(opaque.size(), 1u);
-  EXPECT_EQ(opaque[0].color.a, 128);
+  EXPECT_EQ(opaque[0].color.ToBytes().a, 128);
 }
 
 TEST(RichText, StripKeepsOnlyVisibleCharacters) {

@@ -8,21 +8,21 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/text_measurer.h"
-#include "offscreen_picture.h"
+#include "support/screen_picture.h"
 
 namespace engine {
 namespace {
 
-using testing::Near;
-using testing::Picture;
-using testing::ShotPath;
+using screentest::Near;
+using screentest::Picture;
+using screentest::ShotPath;
 
-constexpr Color kClear{20, 20, 24, 255};
-constexpr Color kRed{230, 30, 30, 255};
-constexpr Color kBlue{30, 30, 230, 255};
-constexpr Color kGreen{30, 200, 30, 255};
-constexpr Color kYellow{230, 230, 30, 255};
-constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kClear = Color::FromBytes(20, 20, 24, 255);
+constexpr Color kRed = Color::FromBytes(230, 30, 30, 255);
+constexpr Color kBlue = Color::FromBytes(30, 30, 230, 255);
+constexpr Color kGreen = Color::FromBytes(30, 200, 30, 255);
+constexpr Color kYellow = Color::FromBytes(230, 230, 30, 255);
+constexpr Color kWhite = Color::FromBytes(255, 255, 255, 255);
 
 class SdlRendererOffscreen : public ::testing::Test {
  protected:
@@ -163,7 +163,7 @@ TEST_F(SdlRendererOffscreen, PlaceholderSpritesWearTheirNameColour) {
   SpriteCommand faded = gem;
   faded.sprite = "bg_popup";
   faded.dest = {220, 10, 80, 80};
-  faded.tint = {255, 255, 255, 0};
+  faded.tint = Color::White().WithAlpha(0.0f);
   list.AddSprite({0, 0}, faded);
 
   const Picture picture = Render(list, "sdl_renderer_sprites");
@@ -217,8 +217,8 @@ TEST_F(SdlRendererOffscreen, DrawsTextsInsideTheirRectInTheirColours) {
   int other = 0;
   for (int y = 110; y < 150; ++y) {
     for (int x = 10; x < 310; ++x) {
-      const Color c = picture.At(x, y);
-      if (c == kClear) {
+      const Color::Bytes c = picture.At(x, y);
+      if (c == kClear.ToBytes()) {
         continue;
       }
       // Anti-aliased edges blend towards the background; red is still above green there,
@@ -239,7 +239,7 @@ InkBox InkColumns(const Picture& picture, int top, int bottom) {
   InkBox box;
   for (int y = top; y < bottom; ++y) {
     for (int x = 0; x < picture.Width(); ++x) {
-      if (!(picture.At(x, y) == kClear)) {
+      if (!(picture.At(x, y) == kClear.ToBytes())) {
         box.left = std::min(box.left, x);
         box.right = std::max(box.right, x + 1);
       }
@@ -261,7 +261,7 @@ const AlignCase kAlignCases[] = {
 };
 
 TEST_F(SdlRendererOffscreen, MeasuredWidthMatchesTheDrawnTextAndItsAlignment) {
-  const RectF rect{20, 20, 280, 60};
+  const Rect rect{20, 20, 280, 60};
   for (const auto& c : kAlignCases) {
     DrawList list;
     TextCommand text;
@@ -275,9 +275,10 @@ TEST_F(SdlRendererOffscreen, MeasuredWidthMatchesTheDrawnTextAndItsAlignment) {
     ASSERT_TRUE(picture.Loaded());
     const InkBox ink = InkColumns(picture, 0, 120);
     const float width = renderer_->Measurer().MeasureText(c.text, 32).width;
-    const float expectedLeft = c.align == HorizontalAlign::Left     ? rect.x
-                               : c.align == HorizontalAlign::Center ? rect.x + (rect.w - width) / 2
-                                                                    : rect.Right() - width;
+    const float expectedLeft = c.align == HorizontalAlign::Left ? rect.x
+                               : c.align == HorizontalAlign::Center
+                                   ? rect.x + (rect.width - width) / 2
+                                   : rect.XMax() - width;
     // Glyph side bearings leave a few pixels between the advance box and the ink.
     EXPECT_NEAR(ink.left, expectedLeft, 4.0f) << c.text;
     EXPECT_NEAR(ink.right, expectedLeft + width, 4.0f) << c.text;

@@ -129,5 +129,41 @@ TEST(PlaceholderMarker, ShowsFlipAndRotation) {
   }
 }
 
+struct ScrollCase {
+  const char* what;
+  Vec2 offset;
+  Bounds expected;  // of the marker's pieces together
+  std::size_t pieces;
+};
+
+// dest is 80 x 40 at (100, 200), so the marker is 20 x 10. The picture moves by minus the
+// offset (y up), so a negative x moves it right and a positive y moves it down.
+const ScrollCase kScrollCases[] = {
+    {"no offset", {0.0f, 0.0f}, {100, 200, 120, 210}, 1},
+    {"half a picture right", {-0.5f, 0.0f}, {140, 200, 160, 210}, 1},
+    {"a quarter down", {0.0f, 0.25f}, {100, 210, 120, 220}, 1},
+    {"whole pictures change nothing", {-3.0f, 2.0f}, {100, 200, 120, 210}, 1},
+    {"wraps past the right edge", {0.1f, 0.0f}, {100, 200, 180, 210}, 2},
+    {"wraps past the right and bottom edges", {0.1f, -0.1f}, {100, 200, 180, 240}, 4},
+};
+
+TEST(PlaceholderMarker, MovesWithTheTextureOffsetAndWrapsInsideTheImage) {
+  for (const auto& c : kScrollCases) {
+    SpriteCommand s = Sprite(FillMethod::Horizontal, 1.0f);
+    s.textureOffset = c.offset;
+    const auto geometry = BuildPlaceholderGeometry(s);
+    ASSERT_FALSE(geometry.marker.empty()) << c.what;
+    EXPECT_GE(geometry.marker.size(), 3u * c.pieces) << c.what;
+    const Bounds b = BoundsOf(geometry.marker);
+    EXPECT_NEAR(b.left, c.expected.left, 0.01f) << c.what;
+    EXPECT_NEAR(b.top, c.expected.top, 0.01f) << c.what;
+    EXPECT_NEAR(b.right, c.expected.right, 0.01f) << c.what;
+    EXPECT_NEAR(b.bottom, c.expected.bottom, 0.01f) << c.what;
+    // Wrapped or not, the marker keeps its size and the body stays where it was.
+    EXPECT_NEAR(Area(geometry.marker), 0.5f * 20.0f * 10.0f, 0.05f) << c.what;
+    EXPECT_NEAR(Area(geometry.body), 80.0f * 40.0f, 0.5f) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine

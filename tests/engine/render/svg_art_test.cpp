@@ -13,20 +13,21 @@
 #include "engine/render/placeholder_style.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/svg_sprites.h"
-#include "offscreen_picture.h"
+#include "support/screen_picture.h"
 
 namespace engine {
 namespace {
 
+using screentest::Near;
+using screentest::Picture;
+using screentest::ShotPath;
 using testing::LogCapture;
-using testing::Near;
-using testing::Picture;
-using testing::ShotPath;
 using testing::TempFolder;
 using testing::WriteText;
 
-constexpr Color kClear{20, 20, 24, 255};
-constexpr Color kDrawn{16, 160, 64, 255};  // "#10A040", the test palette's "leaf"
+constexpr Color kClear = Color::FromBytes(20, 20, 24, 255);
+constexpr Color kDrawn =
+    Color::FromBytes(16, 160, 64, 255);  // "#10A040", the test palette's "leaf"
 
 std::string Square(const std::string& fill) {
   return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" )"
@@ -157,7 +158,7 @@ TEST_F(ArtInTheRenderer, DrawingIsUsedAndMissingOneFallsBackWithOneLogLine) {
   // The drawing's colour fills its box (the placeholder would be the name's hashed colour).
   EXPECT_TRUE(Near(picture.At(50, 50), kDrawn));
   EXPECT_TRUE(Near(picture.At(20, 80), kDrawn));
-  EXPECT_FALSE(Near(PlaceholderColor("Leaf_Tile"), kDrawn, 20));
+  EXPECT_FALSE(Near(PlaceholderColor("Leaf_Tile").ToBytes(), kDrawn, 20));
   // The missing one is today's placeholder, its body near the bottom-right corner.
   EXPECT_TRUE(Near(picture.At(180, 80), PlaceholderColor("Nowhere_Drawn")));
   EXPECT_TRUE(log.Contains("\"Nowhere_Drawn\" has no drawing"));
@@ -199,7 +200,7 @@ TEST_F(ArtInTheRenderer, DrawingFollowsFlipAndRotation) {
             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
             R"(<rect width="5" height="10" fill="{{red}}"/>)"
             R"(<rect x="5" width="5" height="10" fill="{{leaf}}"/></svg>)");
-  constexpr Color kRed{224, 30, 30, 255};
+  constexpr Color kRed = Color::FromBytes(224, 30, 30, 255);
   struct Case {
     const char* name;
     bool flipX;
@@ -274,7 +275,7 @@ TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
   }
   const std::string path = ShotPath("art_contact_sheet");
   ASSERT_TRUE(renderer->RequestScreenshot(path).ok());
-  renderer->BeginFrame(Color{90, 80, 100, 255});
+  renderer->BeginFrame(Color::FromBytes(90, 80, 100, 255));
   renderer->Submit(list);
   ASSERT_TRUE(renderer->EndFrame().ok());
   EXPECT_TRUE(Picture(path).Loaded());

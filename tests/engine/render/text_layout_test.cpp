@@ -67,7 +67,7 @@ TEST(TextLayout, BreaksPiecesAtColourFaceAndLineChanges) {
   };
   EXPECT_EQ(Pieces(layout), expected);
   ASSERT_EQ(layout.lines.size(), 2u);
-  EXPECT_EQ(layout.lines[0].pieces[1].color, (Color{255, 0, 0, 255}));
+  EXPECT_EQ(layout.lines[0].pieces[1].color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
   // The space inside the Korean piece is measured with the wide face: 4 characters of 1 em.
   EXPECT_NEAR(layout.lines[0].width, 27.5f + 40.0f, 0.001f);
 }

@@ -36,7 +36,7 @@ std::shared_ptr<const AnimatorController> BoxController() {
   auto blush = std::make_shared<AnimClip>();
   blush->name = "Blush";
   blush->length = 1.0f;
-  blush->color = {{0.0f, {1, 1, 1, 1}}, {1.0f, {1, 0, 0, 0.5f}}};
+  blush->color = {{0.0f, Color::White()}, {1.0f, {1.0f, 0.0f, 0.0f, 0.5f}}};
   auto hide = std::make_shared<AnimClip>();
   hide->name = "Hide";
   hide->length = 0.5f;
@@ -100,24 +100,25 @@ TEST_P(AnimatorComponentChannels, AppliesThePoseToTheObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorComponentChannels,
-    ::testing::Values(ChannelCase{"Bounce",
-                                  [](auto&, SceneObject& box, SpriteRenderer&) {
-                                    EXPECT_EQ(box.LocalPosition(), (Vec3{5, 2, 0}));
-                                  }},
-                      ChannelCase{"Pop",
-                                  [](auto&, SceneObject& box, SpriteRenderer&) {
-                                    EXPECT_EQ(box.LocalScale(), (Vec3{1.5f, 2, 1}));
-                                  }},
-                      ChannelCase{"Fade",
-                                  [](auto&, SceneObject&, SpriteRenderer& sprite) {
-                                    EXPECT_EQ(sprite.GetColor(), (Color{255, 255, 255, 128}));
-                                  }},
-                      ChannelCase{"Blush",
-                                  [](auto&, SceneObject&, SpriteRenderer& sprite) {
-                                    EXPECT_EQ(sprite.GetColor(), (Color{255, 128, 128, 191}));
-                                  }},
-                      ChannelCase{"Hide", [](auto&, SceneObject& box,
-                                             SpriteRenderer&) { EXPECT_FALSE(box.ActiveSelf()); }}),
+    ::testing::Values(
+        ChannelCase{"Bounce",
+                    [](auto&, SceneObject& box, SpriteRenderer&) {
+                      EXPECT_EQ(box.LocalPosition(), (Vec3{5, 2, 0}));
+                    }},
+        ChannelCase{"Pop",
+                    [](auto&, SceneObject& box, SpriteRenderer&) {
+                      EXPECT_EQ(box.LocalScale(), (Vec3{1.5f, 2, 1}));
+                    }},
+        ChannelCase{"Fade",
+                    [](auto&, SceneObject&, SpriteRenderer& sprite) {
+                      EXPECT_EQ(sprite.GetColor().ToBytes(), (Color::Bytes{255, 255, 255, 128}));
+                    }},
+        ChannelCase{"Blush",
+                    [](auto&, SceneObject&, SpriteRenderer& sprite) {
+                      EXPECT_EQ(sprite.GetColor().ToBytes(), (Color::Bytes{255, 128, 128, 191}));
+                    }},
+        ChannelCase{"Hide", [](auto&, SceneObject& box,
+                               SpriteRenderer&) { EXPECT_FALSE(box.ActiveSelf()); }}),
     testing::CaseName());
 
 TEST_F(AnimatorComponentTest, PositionIsAnOffsetThatKeepsTheObjectsOwnMoves) {
@@ -137,13 +138,13 @@ TEST_F(AnimatorComponentTest, FadeReachesDrawablesBelowOrTheCanvasGroup) {
   Step();
   animator.Play("Fade");
   Step(2);
-  EXPECT_EQ(lid.GetColor().a, 128);  // hidden parts fade along, so they show faded
+  EXPECT_EQ(lid.GetColor().ToBytes().a, 128);  // hidden parts fade along, so they show faded
 
   auto& group = box.AddComponent<CanvasGroup>();
   animator.Play("Fade");
   Step(3);  // restarted: 0.75 s in
   EXPECT_FLOAT_EQ(group.Alpha(), 0.75f);
-  EXPECT_EQ(sprite.GetColor().a, 128);  // the group takes the fade instead
+  EXPECT_EQ(sprite.GetColor().ToBytes().a, 128);  // the group takes the fade instead
 }
 
 TEST_F(AnimatorComponentTest, ListenersHearStateChangesThroughTheComponent) {

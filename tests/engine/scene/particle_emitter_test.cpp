@@ -163,7 +163,7 @@ TEST_F(ParticleEmitterTest, WorldPassDrawsEachParticleAroundTheEmitter) {
   ASSERT_EQ(DrawnSprites(list).size(), 3u);
   for (const DrawCommand& command : list.Commands()) {
     const auto& sprite = std::get<SpriteCommand>(command.body);
-    EXPECT_EQ(sprite.dest, (RectF{140, 90, 20, 20}));  // world (0.5, 1) is pixel (150, 100)
+    EXPECT_EQ(sprite.dest, (Rect{140, 90, 20, 20}));  // world (0.5, 1) is pixel (150, 100)
     EXPECT_EQ(command.key.order, 5);
   }
 
@@ -171,7 +171,7 @@ TEST_F(ParticleEmitterTest, WorldPassDrawsEachParticleAroundTheEmitter) {
   DrawList ui;
   emitter.EmitParticles(ui, {{0, 0}, {30, 40}, 10.0f}, {3, 1});
   ASSERT_EQ(ui.Size(), 3u);
-  EXPECT_EQ(std::get<SpriteCommand>(ui.Commands()[0].body).dest, (RectF{29, 39, 2, 2}));
+  EXPECT_EQ(std::get<SpriteCommand>(ui.Commands()[0].body).dest, (Rect{29, 39, 2, 2}));
 }
 
 TEST_F(ParticleEmitterTest, CulledWhenItsParticlesAreOutOfView) {

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneTweensEnd,
                                                      EXPECT_NEAR(s.Alpha(), 0.5f, 0.01f);
                                                    },
                                                    [](SceneObject&, SpriteRenderer& s) {
-                                                     EXPECT_EQ(s.GetColor().a, 255);
+                                                     EXPECT_EQ(s.GetColor().ToBytes().a, 255);
                                                    }}),
                          testing::CaseName());
 
@@ -128,7 +128,7 @@ TEST_F(SceneTweensTest, KillByTargetFindsTheObjectsAndTheDrawablesTweens) {
   EXPECT_EQ(Tweens().KillByTarget(sprite), 1u);
   Step(12);
   EXPECT_EQ(cat.Position(), (Vec3{1, 1, 0}));
-  EXPECT_EQ(sprite->GetColor().a, 255);
+  EXPECT_EQ(sprite->GetColor().ToBytes().a, 255);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ struct PlacementCase {
   Vec3 scale;
   float rotation;
   Vec2 pivot;
-  RectF dest;
+  Rect dest;
   float screenRotation;
   bool flipX;
 };
@@ -142,8 +142,8 @@ TEST_P(WorldDrawPassPlacement, PlacesTheSpriteInScreenPixels) {
   ASSERT_NE(drawn, nullptr);
   EXPECT_NEAR(drawn->dest.x, c.dest.x, 1e-3);
   EXPECT_NEAR(drawn->dest.y, c.dest.y, 1e-3);
-  EXPECT_NEAR(drawn->dest.w, c.dest.w, 1e-3);
-  EXPECT_NEAR(drawn->dest.h, c.dest.h, 1e-3);
+  EXPECT_NEAR(drawn->dest.width, c.dest.width, 1e-3);
+  EXPECT_NEAR(drawn->dest.height, c.dest.height, 1e-3);
   EXPECT_NEAR(drawn->rotationDegrees, c.screenRotation, 1e-3);
   EXPECT_EQ(drawn->flipX, c.flipX);
   EXPECT_EQ(drawn->atlas, "Atlas_Stage_1");
@@ -194,7 +194,7 @@ TEST_F(WorldDrawPassTest, SkeletonPlaceholderShowsItsAnimationName) {
     if (const auto* text = std::get_if<TextCommand>(&command.body)) {
       texts.push_back(text->text);
       EXPECT_GE(text->rect.y, 150.0f);  // in the lower part of the 100-pixel body
-      EXPECT_LE(text->rect.Bottom(), 250.0f + 1e-3f);
+      EXPECT_LE(text->rect.YMax(), 250.0f + 1e-3f);
     }
   }
   EXPECT_THAT(texts, ElementsAre("Run"));

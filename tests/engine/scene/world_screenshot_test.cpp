@@ -4,25 +4,25 @@
 #include <memory>
 #include <string>
 
-#include "../render/offscreen_picture.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/world_draw_pass.h"
+#include "support/screen_picture.h"
 #include "world_fixture.h"
 
 namespace engine {
 namespace {
 
-constexpr Color kClear{20, 20, 24, 255};
+constexpr Color kClear = Color::FromBytes(20, 20, 24, 255);
 
-using testing::Picture;
-using testing::ShotPath;
+using screentest::Picture;
+using screentest::ShotPath;
 
 // The world pass is checked three steps either way.
-::testing::AssertionResult Near(Color actual, Color expected) {
-  return testing::Near(actual, expected, 3);
+::testing::AssertionResult Near(Color::Bytes actual, Color expected) {
+  return screentest::Near(actual, expected, 3);
 }
 
 class WorldScreenshot : public testing::WorldFixture {};
@@ -50,7 +50,7 @@ TEST_F(WorldScreenshot, DrawsTheFloorAsTheCameraSeesIt) {
   auto& sparkle = Object("Sparkle", {-0.2f, 1.5f}).AddComponent<ParticleEmitter>();
   sparkle.Settings().burstCount = 1;
   sparkle.Settings().startSpeedMin = sparkle.Settings().startSpeedMax = 0.0f;
-  sparkle.Settings().endColor = sparkle.Settings().startColor = {250, 220, 40, 255};
+  sparkle.Settings().endColor = sparkle.Settings().startColor = Color::FromBytes(250, 220, 40);
   sparkle.Settings().endScale = 1.0f;
   sparkle.Play();
   runtime.Tick(0.0f);
@@ -84,7 +84,7 @@ TEST_F(WorldScreenshot, DrawsTheFloorAsTheCameraSeesIt) {
   EXPECT_TRUE(Near(picture.At(90, 176), counterColor));
   EXPECT_TRUE(Near(picture.At(165, 228), guestColor));
   // The sparkle: a plain square of its colour at world (-0.2, 1.5), pixel (30, 50).
-  EXPECT_TRUE(Near(picture.At(30, 50), {250, 220, 40, 255}));
+  EXPECT_TRUE(Near(picture.At(30, 50), Color::FromBytes(250, 220, 40)));
   EXPECT_TRUE(Near(picture.At(190, 390), kClear));
 }
 

@@ -73,10 +73,10 @@ TEST_F(DrawWalkTest, ItemsCarryScreenBoxesAlphaAndClips) {
   ASSERT_EQ(items.size(), 1u);
   const UiDrawItem& row = items[0];
   // Canvas (50, 550)..(150, 650) in y-up is top 1280 − 650 = 630 on the screen.
-  EXPECT_EQ(row.rect, (RectF{50, 630, 100, 100}));
+  EXPECT_EQ(row.rect, (Rect{50, 630, 100, 100}));
   EXPECT_FLOAT_EQ(row.alpha, 0.25f);
   ASSERT_TRUE(row.clipped);
-  EXPECT_EQ(row.clip, (RectF{100, 680, 300, 400}));
+  EXPECT_EQ(row.clip, (Rect{100, 680, 300, 400}));
 }
 
 TEST_F(DrawWalkTest, MaskGraphicIsDrawnOnlyWhenShown) {
@@ -100,10 +100,10 @@ TEST_F(DrawWalkTest, ScaledAndRotatedWidgetsKeepTheirCentre) {
 
   const auto items = Draws();
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_NEAR(items[0].rect.x + items[0].rect.w / 2, 120, 1e-3);
-  EXPECT_NEAR(items[0].rect.y + items[0].rect.h / 2, 1280 - 110, 1e-3);
-  EXPECT_NEAR(items[0].rect.w, 80, 1e-3);
-  EXPECT_NEAR(items[0].rect.h, 40, 1e-3);
+  EXPECT_NEAR(items[0].rect.x + items[0].rect.width / 2, 120, 1e-3);
+  EXPECT_NEAR(items[0].rect.y + items[0].rect.height / 2, 1280 - 110, 1e-3);
+  EXPECT_NEAR(items[0].rect.width, 80, 1e-3);
+  EXPECT_NEAR(items[0].rect.height, 40, 1e-3);
   // Counter-clockwise in the scene is clockwise −90 on a y-down screen.
   EXPECT_NEAR(items[0].rotationDegrees, -90, 1e-3);
 }

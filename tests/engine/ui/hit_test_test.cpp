@@ -122,7 +122,7 @@ TEST_F(HitTest, WorldSpaceCanvasIsHitThroughTheWorldView) {
     if (item.graphic == &icon) {
       EXPECT_NEAR(item.rect.x, 510, 1e-3);
       EXPECT_NEAR(item.rect.y, 1280 - 610, 1e-3);
-      EXPECT_NEAR(item.rect.w, 20, 1e-3);
+      EXPECT_NEAR(item.rect.width, 20, 1e-3);
     }
   }
 }

@@ -24,7 +24,7 @@ class LayoutGroupTest : public UiFixture {
     return box;
   }
 
-  static UiRect ChildRect(SceneObject& box, std::size_t i) {
+  static Rect ChildRect(SceneObject& box, std::size_t i) {
     return box.Child(i).GetComponent<RectTransform>()->CanvasRect();
   }
 };
@@ -32,7 +32,7 @@ class LayoutGroupTest : public UiFixture {
 struct StackCase {
   const char* name;
   UiAlignment alignment;
-  std::vector<UiRect> expected;  // canvas rectangles of the three children
+  std::vector<Rect> expected;  // canvas rectangles of the three children
 };
 
 TEST_F(LayoutGroupTest, VerticalStacksFromTheTopWithPaddingSpacingAndAlignment) {
@@ -74,12 +74,12 @@ TEST_F(LayoutGroupTest, HorizontalRowSkipsInactiveChildrenAndCanControlSizes) {
   group.SetChildAlignment(UiAlignment::MiddleCenter);
   ui.UpdateLayout();
   // 50 + 5 + 30 = 85 wide, centred in 300.
-  EXPECT_EQ(ChildRect(box, 0), (UiRect{107.5f, 90, 50, 20}));
-  EXPECT_EQ(ChildRect(box, 2), (UiRect{162.5f, 90, 30, 20}));
+  EXPECT_EQ(ChildRect(box, 0), (Rect{107.5f, 90, 50, 20}));
+  EXPECT_EQ(ChildRect(box, 2), (Rect{162.5f, 90, 30, 20}));
 
   group.SetControlChildHeight(true);
   ui.UpdateLayout();
-  EXPECT_EQ(ChildRect(box, 0), (UiRect{107.5f, 0, 50, 200}));
+  EXPECT_EQ(ChildRect(box, 0), (Rect{107.5f, 0, 50, 200}));
 }
 
 TEST_F(LayoutGroupTest, ControlledWidthUsesTheTextsPreferredSize) {
@@ -111,15 +111,15 @@ TEST_F(LayoutGroupTest, FitToContentGrowsAListDownwards) {
   ui.UpdateLayout();
   EXPECT_FLOAT_EQ(rect.Size().y, 15 + 4 * 100 + 3 * 10 + 5);
   // The top stays at the canvas top; the last row ends 5 above the bottom edge.
-  EXPECT_EQ(ChildRect(content, 0), (UiRect{0, 1280 - 115, 300, 100}));
-  EXPECT_EQ(ChildRect(content, 3), (UiRect{0, 1280 - 445, 300, 100}));
+  EXPECT_EQ(ChildRect(content, 0), (Rect{0, 1280 - 115, 300, 100}));
+  EXPECT_EQ(ChildRect(content, 3), (Rect{0, 1280 - 445, 300, 100}));
 }
 
 TEST_F(LayoutGroupTest, GridFillsRowsByConstraint) {
   struct Case {
     GridLayoutGroup::Constraint constraint;
     int count;
-    UiRect fifth;  // where the fifth of six cells goes
+    Rect fifth;  // where the fifth of six cells goes
   };
   const Case cases[] = {
       {GridLayoutGroup::Constraint::Flexible, 1, {240, 160, 50, 40}},  // 300 wide fits five columns
@@ -133,7 +133,7 @@ TEST_F(LayoutGroupTest, GridFillsRowsByConstraint) {
     grid.SetSpacing({10, 10});
     grid.SetConstraint(c.constraint, c.count);
     grid.Rebuild();
-    const UiRect fifth = ChildRect(box, 4);
+    const Rect fifth = ChildRect(box, 4);
     EXPECT_EQ(fifth, c.fifth) << static_cast<int>(c.constraint);
     runtime.Destroy(*box.Parent());
     runtime.Tick(kFrame);

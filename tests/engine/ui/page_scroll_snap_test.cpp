@@ -66,7 +66,7 @@ TEST_F(PageScrollSnapTest, PagesAreLaidSideBySideAtTheViewportsWidth) {
   Frames(1);
   EXPECT_EQ(snap->PageCount(), 3);
   const auto* third = snap->Content()->Owner().Child(2).GetComponent<RectTransform>();
-  EXPECT_EQ(third->CanvasRect(), (UiRect{900, 100, 400, 300}));
+  EXPECT_EQ(third->CanvasRect(), (Rect{900, 100, 400, 300}));
 }
 
 TEST_F(PageScrollSnapTest, ChangePageGlidesThereAndReportsOnce) {

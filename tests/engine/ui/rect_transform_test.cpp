@@ -19,7 +19,7 @@ struct RectCase {
   Vec2 pivot;
   Vec2 anchoredPosition;
   Vec2 sizeDelta;
-  UiRect expectedCanvasRect;  // in a 400 × 200 parent whose lower-left is the canvas origin
+  Rect expectedCanvasRect;  // in a 400 × 200 parent whose lower-left is the canvas origin
 };
 
 // The parent is 400 × 200 with its lower-left corner at canvas (100, 300).
@@ -93,7 +93,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle) {
     rect.SetPivot(c.pivot);
     rect.SetAnchoredPosition(c.anchoredPosition);
     rect.SetSizeDelta(c.sizeDelta);
-    const UiRect got = rect.CanvasRect();
+    const Rect got = rect.CanvasRect();
     EXPECT_FLOAT_EQ(got.x, c.expectedCanvasRect.x);
     EXPECT_FLOAT_EQ(got.y, c.expectedCanvasRect.y);
     EXPECT_FLOAT_EQ(got.width, c.expectedCanvasRect.width);
@@ -110,7 +110,7 @@ TEST_F(RectTransformTest, OffsetsAreTheCornersDistancesFromTheirAnchors) {
   rect.SetOffsetMax({-30, -40});
   EXPECT_EQ(rect.OffsetMin(), Vec2(10, 20));
   EXPECT_EQ(rect.OffsetMax(), Vec2(-30, -40));
-  EXPECT_EQ(rect.CanvasRect(), (UiRect{10, 20, 360, 140}));
+  EXPECT_EQ(rect.CanvasRect(), (Rect{10, 20, 360, 140}));
 
   rect.SetSizeWithCurrentAnchors(UiAxis::Horizontal, 100);
   EXPECT_FLOAT_EQ(rect.Size().x, 100);
@@ -127,11 +127,11 @@ TEST_F(RectTransformTest, ParentResizeMovesAndResizesChildren) {
   grandchild.SetAnchors({1, 0}, {1, 0});
   grandchild.SetPivot({1, 0});
   grandchild.SetSizeDelta({10, 10});
-  ASSERT_EQ(grandchild.CanvasRect(), (UiRect{390, 150, 10, 10}));
+  ASSERT_EQ(grandchild.CanvasRect(), (Rect{390, 150, 10, 10}));
 
   parent.GetComponent<RectTransform>()->SetSizeDelta({600, 300});
-  EXPECT_EQ(child.CanvasRect(), (UiRect{0, 250, 600, 50}));
-  EXPECT_EQ(grandchild.CanvasRect(), (UiRect{590, 250, 10, 10}));
+  EXPECT_EQ(child.CanvasRect(), (Rect{0, 250, 600, 50}));
+  EXPECT_EQ(grandchild.CanvasRect(), (Rect{590, 250, 10, 10}));
 }
 
 TEST_F(RectTransformTest, MovingTheLocalPositionMovesTheAnchoredPosition) {
@@ -144,12 +144,12 @@ TEST_F(RectTransformTest, MovingTheLocalPositionMovesTheAnchoredPosition) {
   const Vec3 local = box.LocalPosition();
   box.SetLocalPosition({local.x + 30, local.y - 10, local.z});
   EXPECT_EQ(rect.AnchoredPosition(), Vec2(130, 90));
-  EXPECT_EQ(rect.CanvasRect(), (UiRect{130, 90, 50, 50}));
+  EXPECT_EQ(rect.CanvasRect(), (Rect{130, 90, 50, 50}));
 
   // Reparenting with the world position kept keeps the box on screen.
   SceneObject& other = MakeBox(canvas, "Other", {300, 400, 200, 200});
   box.SetParent(&other, true);
-  EXPECT_EQ(rect.CanvasRect(), (UiRect{130, 90, 50, 50}));
+  EXPECT_EQ(rect.CanvasRect(), (Rect{130, 90, 50, 50}));
   EXPECT_EQ(rect.AnchoredPosition(), Vec2(-170, -310));
 }
 

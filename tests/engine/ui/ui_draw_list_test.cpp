@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <variant>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/widgets/text.h"
+#include "support/screen_picture.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -54,7 +53,7 @@ TEST_F(UiDrawListTest, WidgetsBecomeCommandsInTheUiOrder) {
   ASSERT_EQ(list.Size(), 3u);
   // The page canvas draws under the popup canvas whatever the creation order.
   const auto& panel = At<FillRectCommand>(0);
-  EXPECT_EQ(panel.color, (Color{255, 0, 0, 255}));
+  EXPECT_EQ(panel.color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
   EXPECT_FLOAT_EQ(panel.rect.y, 1230.0f);  // y-down pixels: the bottom 50 of 1280
   const auto& hello = At<TextCommand>(1);
   EXPECT_EQ(hello.text, "Hello");
@@ -64,7 +63,7 @@ TEST_F(UiDrawListTest, WidgetsBecomeCommandsInTheUiOrder) {
   EXPECT_EQ(icon.atlas, "Atlas");
   EXPECT_EQ(icon.sprite, "icon");
   EXPECT_FLOAT_EQ(icon.dest.x, 10.0f);
-  EXPECT_FLOAT_EQ(icon.dest.w, 30.0f);
+  EXPECT_FLOAT_EQ(icon.dest.width, 30.0f);
 }
 
 TEST_F(UiDrawListTest, MasksClipAndGroupAlphaFades) {
@@ -81,10 +80,10 @@ TEST_F(UiDrawListTest, MasksClipAndGroupAlphaFades) {
 
   Emit();
   ASSERT_EQ(list.Size(), 3u);
-  EXPECT_FLOAT_EQ(At<PushClipCommand>(0).rect.w, 100.0f);
+  EXPECT_FLOAT_EQ(At<PushClipCommand>(0).rect.width, 100.0f);
   const auto& fill = At<FillRectCommand>(1);
-  EXPECT_FLOAT_EQ(fill.rect.w, 50.0f);  // a quarter of 200
-  EXPECT_EQ(fill.color.a, 128);
+  EXPECT_FLOAT_EQ(fill.rect.width, 50.0f);  // a quarter of 200
+  EXPECT_EQ(fill.color.ToBytes().a, 128);
   At<PopClipCommand>(2);
 }
 
@@ -95,17 +94,17 @@ TEST_F(UiDrawListTest, OffscreenFrameShowsTheWidgetsWhereTheUiPutsThem) {
   red.SetColor({1.0f, 0.0f, 0.0f, 1.0f});
   runtime.Tick(kFrame);
 
-  SdlRendererOptions options;
-  options.offscreen = true;
-  RenderStatus status = RenderStatus::Ok();
-  auto renderer = SdlRenderer::Create(options, status);
-  ASSERT_TRUE(renderer) << status.error();
-  const std::filesystem::path shot = std::filesystem::current_path() / "ui_draw_list.png";
-  ASSERT_TRUE(renderer->RequestScreenshot(shot.string()));
-  renderer->BeginFrame(Color::Black());
-  renderer->Submit(Emit());
-  ASSERT_TRUE(renderer->EndFrame());
-  EXPECT_TRUE(std::filesystem::exists(shot));
+  const screentest::Picture shot =
+      screentest::ShootUi(ui, screentest::ShotPath("ui_draw_list"), Color::Black());
+  ASSERT_TRUE(shot.Loaded());
+  // The canvas counts y up from its bottom edge; the picture counts it down from the top.
+  const Rect expected = FlipY({100, 100, 200, 200}, static_cast<float>(shot.Height()));
+  EXPECT_EQ(expected, (Rect{100, 980, 200, 200}));
+  EXPECT_TRUE(screentest::Shows(shot, expected, red.Color(), 0.999, 0.5f));
+  EXPECT_EQ(shot.CountOtherThan(Color::Black(), 0, 0, shot.Width(), 970), 0) << "above";
+  EXPECT_EQ(shot.CountOtherThan(Color::Black(), 0, 1190, shot.Width(), shot.Height()), 0);
+  EXPECT_EQ(shot.CountOtherThan(Color::Black(), 0, 970, 90, 1190), 0) << "left";
+  EXPECT_EQ(shot.CountOtherThan(Color::Black(), 310, 970, shot.Width(), 1190), 0) << "right";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class UiFixture : public ::testing::Test {
   }
 
   // A box whose lower-left corner is at (x, y) of its parent's lower-left corner.
-  static SceneObject& MakeBox(SceneObject& parent, const std::string& name, UiRect box) {
+  static SceneObject& MakeBox(SceneObject& parent, const std::string& name, Rect box) {
     SceneObject& object = parent.CreateChild(name);
     auto& rect = EnsureRectTransform(object);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -43,7 +43,7 @@ class UiFixture : public ::testing::Test {
     return object;
   }
 
-  static Image& MakeImage(SceneObject& parent, const std::string& name, UiRect box) {
+  static Image& MakeImage(SceneObject& parent, const std::string& name, Rect box) {
     SceneObject& object = MakeBox(parent, name, box);
     auto& image = object.AddComponent<Image>();
     image.SetSprite("Atlas", name);

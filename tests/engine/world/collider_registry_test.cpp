@@ -101,7 +101,7 @@ TEST_F(ColliderRegistryTest, ShapesFollowOffsetAndScale) {
     ColliderDesc desc;
     Vec2 inside;
     Vec2 outside;
-    WorldRect bounds;
+    Rect bounds;
   };
   ColliderDesc box;
   box.shape = BoxShape{{1, 0}, {2, 1}};
@@ -114,9 +114,9 @@ TEST_F(ColliderRegistryTest, ShapesFollowOffsetAndScale) {
   circle.position = {0, 0};
   circle.scale = {1, 3};
   const Case cases[] = {
-      {"scaled box", box, {13.9f, 10.9f}, {11.9f, 11.1f}, {{10, 9}, {14, 11}}},
-      {"mirrored box", mirrored, {6.1f, 9.1f}, {10.1f, 10}, {{6, 9}, {10, 11}}},
-      {"scaled circle", circle, {0, 5.9f}, {2.2f, 0.9f}, {{-3, 0}, {3, 6}}},
+      {"scaled box", box, {13.9f, 10.9f}, {11.9f, 11.1f}, Rect::FromMinMax({10, 9}, {14, 11})},
+      {"mirrored box", mirrored, {6.1f, 9.1f}, {10.1f, 10}, Rect::FromMinMax({6, 9}, {10, 11})},
+      {"scaled circle", circle, {0, 5.9f}, {2.2f, 0.9f}, Rect::FromMinMax({-3, 0}, {3, 6})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

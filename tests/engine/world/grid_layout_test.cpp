@@ -71,7 +71,7 @@ TEST(TileMapTest, BoundsCoverEveryTile) {
   map.SetTile({-3, 4});
   map.SetTile({0, 0});
   EXPECT_EQ(map.CellBounds(), (GridBounds{{-3, -2}, {1, 4}}));
-  EXPECT_EQ(map.WorldBounds(), (WorldRect{{-6, -2}, {4, 5}}));
+  EXPECT_EQ(map.WorldBounds(), (Rect::FromMinMax({-6, -2}, {4, 5})));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(OrthoCameraTest, PanAndZoomMoveTheConversions) {
   camera.SetOrthographicSize(2.5f);  // zoomed in twice
   ExpectNear(camera.ScreenToWorld({1000, 2000}), {1.25f, 2.5f});
   ExpectNear(camera.WorldToScreen({0, 0}), {500, 1000}, 1e-2f);
-  EXPECT_EQ(camera.ViewRect(), (WorldRect{{-1.25f, -2.5f}, {1.25f, 2.5f}}));
+  EXPECT_EQ(camera.ViewRect(), (Rect::FromMinMax({-1.25f, -2.5f}, {1.25f, 2.5f})));
   camera.SetOrthographicSize(-1.0f);  // ignored
   EXPECT_EQ(camera.OrthographicSize(), 2.5f);
 }
@@ -54,18 +54,18 @@ TEST_F(OrthoCameraTest, PanAndZoomMoveTheConversions) {
 TEST_F(OrthoCameraTest, VisibilityOfRectanglesAgainstFullAndShrunkenViews) {
   struct Case {
     const char* name;
-    WorldRect rect;
+    Rect rect;
     float viewScale;
     bool visible;
   };
   // The view spans x -0.5..4.5 and y -2..8; at 0.7 it spans x 0.25..3.75 and y -0.5..6.5.
   const Case cases[] = {
-      {"centre", {{1.5f, 2.5f}, {2.5f, 3.5f}}, 1.0f, true},
-      {"far right", {{5, 0}, {6, 1}}, 1.0f, false},
-      {"straddles the left edge", {{-1, 0}, {0, 1}}, 1.0f, true},
-      {"touches the top edge", {{0, 8}, {1, 9}}, 1.0f, true},
-      {"inside the view, outside its middle", {{0, 7}, {1, 7.5f}}, 0.7f, false},
-      {"reaches into the middle", {{0, 6}, {1, 7.5f}}, 0.7f, true},
+      {"centre", Rect::FromMinMax({1.5f, 2.5f}, {2.5f, 3.5f}), 1.0f, true},
+      {"far right", Rect::FromMinMax({5, 0}, {6, 1}), 1.0f, false},
+      {"straddles the left edge", Rect::FromMinMax({-1, 0}, {0, 1}), 1.0f, true},
+      {"touches the top edge", Rect::FromMinMax({0, 8}, {1, 9}), 1.0f, true},
+      {"inside the view, outside its middle", Rect::FromMinMax({0, 7}, {1, 7.5f}), 0.7f, false},
+      {"reaches into the middle", Rect::FromMinMax({0, 6}, {1, 7.5f}), 0.7f, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(camera.IsVisible(c.rect, c.viewScale), c.visible) << c.name;

@@ -79,6 +79,10 @@ inline void EnsureTestConfig(engine::Runtime& runtime) {
     shop->name = "Shop";
     shop->spriteNames = {"Shop_Package_1"};
     config->DynamicShopAtlas = shop;
+    auto dynamic = std::make_shared<SpriteAtlas>();
+    dynamic->name = "Dynamic";
+    dynamic->spriteNames = {"Item_Key_Silver"};
+    config->DynamicAtlas = dynamic;
     return config;
   });
   auto& host = runtime.CreateObject("ConfigLoader").AddComponent<HostComponent>();

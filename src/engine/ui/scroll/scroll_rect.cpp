@@ -82,11 +82,11 @@ ScrollRect::Bounds ScrollRect::CurrentBounds() const {
     return bounds;
   }
   bounds.view = viewport->Rect();
-  const UiRect rect = content->Rect();
+  const Rect rect = content->Rect();
   const Vec2 a = viewport->WorldToLocal(content->LocalToWorld(rect.Min()));
   const Vec2 b = viewport->WorldToLocal(content->LocalToWorld(rect.Max()));
-  UiRect inView = UiRect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
-                                     {std::max(a.x, b.x), std::max(a.y, b.y)});
+  Rect inView = Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                 {std::max(a.x, b.x), std::max(a.y, b.y)});
   // Content smaller than the view behaves as if it were as large, placed by its pivot.
   const Vec2 pivot = content->Pivot();
   if (inView.width < bounds.view.width) {

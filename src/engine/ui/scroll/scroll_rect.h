@@ -75,8 +75,8 @@ class ScrollRect : public Component,
   void LateUpdate(float deltaTime) override;
 
   struct Bounds {
-    UiRect view;     // the viewport, in its own space
-    UiRect content;  // the content in viewport space, grown to the view where smaller
+    Rect view;     // the viewport, in its own space
+    Rect content;  // the content in viewport space, grown to the view where smaller
   };
   Bounds CurrentBounds() const;
   // How far the content (moved by delta) is past the ends, as the move that would fix it.

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr UiColor kListColor{0.95f, 0.95f, 0.95f, 1.0f};
+constexpr Color kListColor{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr float kCaptionSizeRatio = 0.5f;
 
 Canvas& AddTopCanvas(SceneObject& object, int order) {
@@ -87,7 +87,7 @@ void Dropdown::Show() {
     auto& rect = EnsureRectTransform(blocker);
     rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
-    blocker.AddComponent<Image>().SetColor(UiColor::Clear());
+    blocker.AddComponent<Image>().SetColor(Color::Clear());
     blocker.AddComponent<Button>().OnClick().AddListener([this] { Hide(); });
     blocker_ = blocker.GetHandle();
   }
@@ -123,7 +123,7 @@ void Dropdown::Show() {
     text.SetText(options_[i]);
     text.SetFontSize(rowHeight * kCaptionSizeRatio);
     text.SetAlignment(UiAlignment::MiddleCenter);
-    text.SetColor(UiColor::Black());
+    text.SetColor(Color::Black());
     text.SetRaycastTarget(false);
   }
 }

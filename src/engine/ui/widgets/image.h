@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/math/vector.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -29,6 +30,10 @@ class Image : public Graphic {
   void SetFillAmount(float amount);  // clamped to 0..1
   // What is drawn: the fill amount for a filled image, else all of it.
   float VisibleFraction() const { return type_ == Type::Filled ? fillAmount_ : 1.0f; }
+  // Where the sprite's picture starts, in whole pictures (x right, y up): the picture moves by
+  // minus this inside the image and wraps around, as a repeated texture scrolls.
+  Vec2 TextureOffset() const { return textureOffset_; }
+  void SetTextureOffset(Vec2 offset) { textureOffset_ = offset; }
 
  private:
   std::string atlas_;
@@ -36,6 +41,7 @@ class Image : public Graphic {
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;
   float fillAmount_ = 1.0f;
+  Vec2 textureOffset_;
 };
 
 }  // namespace engine

@@ -96,7 +96,7 @@ void Slider::SetFromPointer(const PointerEventData& event) {
   if (track == nullptr) {
     return;
   }
-  const UiRect rect = track->Rect();
+  const Rect rect = track->Rect();
   const Vec2 local = event.system->ScreenToLocal(*track, event.position);
   const bool horizontal = direction_ == Direction::LeftToRight;
   const float length = horizontal ? rect.width : rect.height;

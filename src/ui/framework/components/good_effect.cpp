@@ -178,7 +178,7 @@ void GoodEffect::BuildTemplate(engine::SceneObject& root) {
   rootRect.SetSizeDelta({120.0f, 120.0f});
   auto& effect = root.AddComponent<GoodEffect>();
 
-  auto makeImage = [&root](const char* name, engine::Vec2 size, engine::UiColor color) {
+  auto makeImage = [&root](const char* name, engine::Vec2 size, engine::Color color) {
     engine::SceneObject& object = root.CreateChild(name);
     engine::EnsureRectTransform(object).SetSizeDelta(size);
     auto& image = object.AddComponent<engine::Image>();
@@ -188,7 +188,7 @@ void GoodEffect::BuildTemplate(engine::SceneObject& root) {
   };
   effect.Bg = makeImage("Bg", {120.0f, 120.0f}, {0.15f, 0.12f, 0.2f, 0.6f});
   effect.Frame = makeImage("Frame", {108.0f, 108.0f}, {1.0f, 0.85f, 0.4f, 1.0f});
-  effect.icon = makeImage("Icon", {88.0f, 88.0f}, engine::UiColor::White());
+  effect.icon = makeImage("Icon", {88.0f, 88.0f}, engine::Color::White());
   effect.icon->Owner().SetActive(false);
 
   engine::SceneObject& countObject = root.CreateChild("Count");

@@ -167,7 +167,7 @@ engine::SceneObject& Box(engine::SceneObject& parent, const char* name, engine::
   return object;
 }
 
-engine::Image& Picture(engine::SceneObject& object, const char* sprite, engine::UiColor colour) {
+engine::Image& Picture(engine::SceneObject& object, const char* sprite, engine::Color colour) {
   auto& image = object.AddComponent<engine::Image>();
   if (sprite != nullptr) {
     image.SetSprite(kCoverAtlas, sprite);
@@ -195,9 +195,9 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
   engine::SceneObject& full = root.CreateChild("FullScreen");
   Stretch(full);
   cover.FullScreen = &full;
-  const engine::UiColor backdrop = kind == CoverKind::Seasonal
-                                       ? engine::UiColor{0.22f, 0.12f, 0.32f, 1.0f}
-                                       : engine::UiColor{0.98f, 0.90f, 0.76f, 1.0f};
+  const engine::Color backdrop = kind == CoverKind::Seasonal
+                                     ? engine::Color{0.22f, 0.12f, 0.32f, 1.0f}
+                                     : engine::Color{0.98f, 0.90f, 0.76f, 1.0f};
   engine::SceneObject& bg = full.CreateChild("Backdrop");
   Stretch(bg);
   Picture(bg, nullptr, backdrop);
@@ -206,7 +206,7 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
     case CoverKind::General:
     case CoverKind::Seasonal: {
       const char* art = kind == CoverKind::General ? "Loading_Logo" : "Loading_Event_Logo";
-      Picture(Box(full, "Logo", {0.0f, 120.0f}, {420.0f, 420.0f}), art, engine::UiColor::White());
+      Picture(Box(full, "Logo", {0.0f, 120.0f}, {420.0f, 420.0f}), art, engine::Color::White());
       // Three paws under the logo stand in for the progress animation.
       for (int paw = 0; paw < 3; ++paw) {
         const std::string name = "Paw_" + std::to_string(paw + 1);
@@ -214,7 +214,7 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
         engine::RectTransform& rect = engine::EnsureRectTransform(object);
         rect.SetAnchoredPosition({-90.0f + 90.0f * static_cast<float>(paw), -220.0f});
         rect.SetSizeDelta({56.0f, 56.0f});
-        Picture(object, "Loading_Paw", engine::UiColor::White());
+        Picture(object, "Loading_Paw", engine::Color::White());
       }
       break;
     }
@@ -229,9 +229,9 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
           &Label(Box(full, "BeforeShopName", {0.0f, 140.0f}, {600.0f, 48.0f}), 34.0f);
       cover.BeforeShopName->SetColor({0.35f, 0.25f, 0.2f, 1.0f});
       Picture(Box(full, "Arrow", {0.0f, 40.0f}, {96.0f, 96.0f}), "Loading_Arrow_Down",
-              engine::UiColor::White());
+              engine::Color::White());
       engine::SceneObject& after = Box(full, "AfterShopImg", {0.0f, -200.0f}, picture);
-      cover.AfterShopImg = &Picture(after, nullptr, engine::UiColor::White());
+      cover.AfterShopImg = &Picture(after, nullptr, engine::Color::White());
       cover.AfterShopName =
           &Label(Box(full, "AfterShopName", {0.0f, -390.0f}, {600.0f, 56.0f}), 42.0f);
       cover.AfterShopName->SetColor({0.35f, 0.2f, 0.1f, 1.0f});
@@ -247,7 +247,7 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
   Picture(Box(spinner, "Panel", {0.0f, 0.0f}, {180.0f, 180.0f}), nullptr,
           {0.12f, 0.1f, 0.14f, 0.85f});
   Picture(Box(spinner, "Wheel", {0.0f, 0.0f}, {110.0f, 110.0f}), "Loading_Spinner",
-          engine::UiColor::White());
+          engine::Color::White());
 
   root.SetActive(false);
   return cover;

@@ -15,13 +15,13 @@ void ApplyClipPose(engine::SceneObject& object, const engine::ClipPose& pose) {
   }
   auto* graphic = object.GetComponent<engine::Graphic>();
   if (pose.color && graphic != nullptr) {
-    graphic->SetColor({pose.color->r, pose.color->g, pose.color->b, pose.color->a});
+    graphic->SetColor(*pose.color);
   }
   if (pose.alpha) {
     if (auto* group = object.GetComponent<engine::CanvasGroup>()) {
       group->SetAlpha(*pose.alpha);
     } else if (graphic != nullptr) {
-      engine::UiColor color = graphic->Color();
+      engine::Color color = graphic->Color();
       color.a = *pose.alpha;
       graphic->SetColor(color);
     }
@@ -67,14 +67,19 @@ engine::Vec2 TileComponent::OffsetAt(moveDir dir, float t) {
 }
 
 void TileComponent::OnStart() {
-  hasImage_ = GetComponent<engine::Image>() != nullptr;
+  image_ = GetComponent<engine::Image>();
   mainTexOffset_ = {};
+  if (engine::Image* image = image_.Get()) {
+    image->SetTextureOffset(mainTexOffset_);
+  }
 }
 
 void TileComponent::Update(float) {
-  if (!hasImage_) {
+  engine::Image* image = image_.Get();
+  if (image == nullptr) {
     return;
   }
   const auto t = static_cast<float>(GetRuntime().GetTime().time) * moveSpeed;
   mainTexOffset_ = OffsetAt(direction, t);
+  image->SetTextureOffset(mainTexOffset_);
 }

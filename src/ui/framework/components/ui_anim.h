@@ -8,11 +8,13 @@
 
 #include "engine/anim/anim_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 
 namespace engine {
+class Image;
 class SceneObject;
-}
+}  // namespace engine
 
 // Writes the channels a pose sets onto an object: position and scale on its transform, the
 // active flag, colour on its graphic and alpha on its canvas group (else on its graphic).
@@ -66,7 +68,7 @@ class TileComponent : public engine::Component {
   float moveSpeed = 0.1f;
   moveDir direction = moveDir::LeftTop_To_RightBottom;
 
-  // The texture offset the image is drawn with ("_MainTex").
+  // The texture offset the image is drawn with ("_MainTex"), written to the image each frame.
   engine::Vec2 MainTexOffset() const { return mainTexOffset_; }
   static engine::Vec2 OffsetAt(moveDir direction, float t);
 
@@ -75,6 +77,6 @@ class TileComponent : public engine::Component {
   void Update(float deltaTime) override;
 
  private:
-  bool hasImage_ = false;
+  engine::Handle<engine::Image> image_;  // taken at the first frame; none, and it rests
   engine::Vec2 mainTexOffset_;
 };

@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "core/config.h"
+#include "engine/scene/sprite_renderer.h"
+#include "engine/scene/world_drawable.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 
@@ -48,9 +50,12 @@ void ImageColorSetting::SetImageColor(const Color& color) {
       TrySetColorTo<engine::Image>(color);
       return;
     case ImageType::SpriteRenderer:
+      TrySetColorTo<engine::SpriteRenderer>(color);
+      return;
     case ImageType::Renderer:
-      // World sprites and renderers have no engine component yet; an object without the
-      // chosen kind is left as it is.
+      // Any world renderer: a sprite directly, the others (skeletons, particles, tile maps)
+      // through the tint that stands in for their material's colour.
+      TrySetColorTo<engine::WorldDrawable>(color);
       return;
   }
 }

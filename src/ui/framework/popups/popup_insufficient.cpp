@@ -16,11 +16,10 @@ namespace {
 using Varnholt::RectSpec;
 using namespace popup_parts;
 
-constexpr engine::UiColor kShopButton{0.33f, 0.62f, 0.92f, 1.0f};
+constexpr engine::Color kShopButton{0.33f, 0.62f, 0.92f, 1.0f};
 
 // A label that shows the text of key in the player's language and follows language changes.
-void LocalizedLabel(engine::SceneObject& node, const char* key, float size,
-                    engine::UiColor colour) {
+void LocalizedLabel(engine::SceneObject& node, const char* key, float size, engine::Color colour) {
   Label(node, size, colour).SetText(UiTables::Text(key));
   node.AddComponent<LocalizeString>().keyLocalize = key;
 }
@@ -33,7 +32,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupInsufficient& popup) {
   b.CloseButton(popup, panel, RectSpec::At({1.0f, 1.0f}, {80.0f, 80.0f}, {-44.0f, -44.0f}));
 
   Picture(b.Node(panel, "GemIcon", RectSpec::Centered({140.0f, 140.0f}, {0.0f, 110.0f})),
-          "Common_Icon_Gem", engine::UiColor::White());
+          "Common_Icon_Gem", engine::Color::White());
   LocalizedLabel(b.Node(panel, "Message", RectSpec::Centered({500.0f, 70.0f}, {0.0f, -20.0f})),
                  "str_toast_notenough_gem", 32.0f, kInk);
 
@@ -41,7 +40,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupInsufficient& popup) {
       b.Node(panel, "GoShopBtn", RectSpec::At({0.5f, 0.0f}, {320.0f, 100.0f}, {0.0f, 90.0f}));
   Picture(shop, nullptr, kShopButton, true);
   popup.GoShopBtn = &shop.AddComponent<engine::Button>();
-  LocalizedLabel(b.Node(shop, "Label"), "str_goto_shop", 36.0f, engine::UiColor::White());
+  LocalizedLabel(b.Node(shop, "Label"), "str_goto_shop", 36.0f, engine::Color::White());
 
   b.Animator(popup, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));
 }

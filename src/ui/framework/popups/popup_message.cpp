@@ -19,9 +19,9 @@ namespace {
 using Varnholt::RectSpec;
 using namespace popup_parts;
 
-constexpr engine::UiColor kHeader{0.93f, 0.62f, 0.35f, 1.0f};
-constexpr engine::UiColor kCard{0.96f, 0.86f, 0.70f, 1.0f};
-constexpr engine::UiColor kConfirm{0.45f, 0.74f, 0.36f, 1.0f};
+constexpr engine::Color kHeader{0.93f, 0.62f, 0.35f, 1.0f};
+constexpr engine::Color kCard{0.96f, 0.86f, 0.70f, 1.0f};
+constexpr engine::Color kConfirm{0.45f, 0.74f, 0.36f, 1.0f};
 
 void SetActive(engine::SceneObject* node, bool on) {
   if (node != nullptr && node->ActiveSelf() != on) {
@@ -39,7 +39,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupMessage& popup) {
   engine::SceneObject& header =
       b.Node(panel, "Header", RectSpec::At({0.5f, 1.0f}, {600.0f, 104.0f}, {0.0f, -52.0f}));
   Picture(header, nullptr, kHeader);
-  popup.textTitle = &Label(b.Node(header, "Title"), 40.0f, engine::UiColor::White());
+  popup.textTitle = &Label(b.Node(header, "Title"), 40.0f, engine::Color::White());
 
   popup.textMessage = &Label(
       b.Node(panel, "Message", RectSpec::Centered({540.0f, 180.0f}, {0.0f, 110.0f})), 30.0f, kInk);
@@ -50,7 +50,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupMessage& popup) {
   popup.itemCard = &card;
   popup.itemImage =
       &Picture(b.Node(card, "ItemImage", RectSpec::Centered({96.0f, 96.0f}, {0.0f, 18.0f})),
-               nullptr, engine::UiColor::White());
+               nullptr, engine::Color::White());
   popup.itemCount = &Label(
       b.Node(card, "ItemCount", RectSpec::Centered({190.0f, 40.0f}, {0.0f, -54.0f})), 30.0f, kInk);
 
@@ -58,7 +58,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupMessage& popup) {
       b.Node(panel, "YesBtn", RectSpec::At({0.5f, 0.0f}, {300.0f, 100.0f}, {0.0f, 90.0f}));
   Picture(yes, nullptr, kConfirm, true);
   popup.YesBtn = &yes.AddComponent<engine::Button>();
-  popup.textYesBtn = &Label(b.Node(yes, "Label"), 36.0f, engine::UiColor::White());
+  popup.textYesBtn = &Label(b.Node(yes, "Label"), 36.0f, engine::Color::White());
   popup.textYesBtn->SetText(UiTables::Text("str_confirm"));
 
   b.Animator(popup, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));

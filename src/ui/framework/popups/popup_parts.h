@@ -9,12 +9,12 @@
 namespace popup_parts {
 
 inline constexpr const char* kAtlas = "Common";
-inline constexpr engine::UiColor kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
-inline constexpr engine::UiColor kPanel{0.99f, 0.95f, 0.87f, 1.0f};
-inline constexpr engine::UiColor kInk{0.33f, 0.22f, 0.16f, 1.0f};
+inline constexpr engine::Color kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr engine::Color kPanel{0.99f, 0.95f, 0.87f, 1.0f};
+inline constexpr engine::Color kInk{0.33f, 0.22f, 0.16f, 1.0f};
 
 // An image of a sprite of the popup atlas (none: a plain coloured rectangle).
-inline engine::Image& Picture(engine::SceneObject& node, const char* sprite, engine::UiColor colour,
+inline engine::Image& Picture(engine::SceneObject& node, const char* sprite, engine::Color colour,
                               bool takesTaps = false) {
   auto& image = node.AddComponent<engine::Image>();
   if (sprite != nullptr) {
@@ -26,7 +26,7 @@ inline engine::Image& Picture(engine::SceneObject& node, const char* sprite, eng
 }
 
 // A centred text that lets taps through.
-inline engine::Text& Label(engine::SceneObject& node, float size, engine::UiColor colour) {
+inline engine::Text& Label(engine::SceneObject& node, float size, engine::Color colour) {
   auto& text = node.AddComponent<engine::Text>();
   text.SetAlignment(engine::UiAlignment::MiddleCenter);
   text.SetFontSize(size);

@@ -14,7 +14,7 @@ namespace {
 
 using Varnholt::RectSpec;
 
-constexpr engine::UiColor kBanner{0.24f, 0.18f, 0.16f, 0.88f};
+constexpr engine::Color kBanner{0.24f, 0.18f, 0.16f, 0.88f};
 
 void Build(Varnholt::ScreenBuilder& b, PopupToastSmall& toast) {
   // A slim band low on the screen, above the bottom bar, so it covers no button.

@@ -26,10 +26,10 @@ constexpr const char* kWarningIcon = "Renovate_Icon_Alarm_Warning";
 constexpr const char* kPrepareIcon = "Renovate_Icon_Stage_Prepare";
 // boost_multiple is stored in hundredths of the multiplier.
 constexpr int kBoostMultipleScale = 100;
-constexpr engine::UiColor kBanner{0.24f, 0.18f, 0.16f, 0.92f};
-constexpr engine::UiColor kTitleInk{1.0f, 0.84f, 0.45f, 1.0f};
-constexpr engine::UiColor kRewardBox{0.98f, 0.92f, 0.78f, 1.0f};
-constexpr engine::UiColor kRewardInk{0.33f, 0.22f, 0.16f, 1.0f};
+constexpr engine::Color kBanner{0.24f, 0.18f, 0.16f, 0.92f};
+constexpr engine::Color kTitleInk{1.0f, 0.84f, 0.45f, 1.0f};
+constexpr engine::Color kRewardBox{0.98f, 0.92f, 0.78f, 1.0f};
+constexpr engine::Color kRewardInk{0.33f, 0.22f, 0.16f, 1.0f};
 
 enum class Atlas { Renovate, Dynamic, Shop };
 
@@ -79,7 +79,7 @@ void SetActive(engine::SceneObject* node, bool on) {
   }
 }
 
-engine::Text& Label(engine::SceneObject& node, float size, engine::UiColor colour,
+engine::Text& Label(engine::SceneObject& node, float size, engine::Color colour,
                     engine::UiAlignment alignment) {
   auto& text = node.AddComponent<engine::Text>();
   text.SetAlignment(alignment);
@@ -89,7 +89,7 @@ engine::Text& Label(engine::SceneObject& node, float size, engine::UiColor colou
   return text;
 }
 
-engine::Image& Picture(engine::SceneObject& node, const char* sprite, engine::UiColor colour) {
+engine::Image& Picture(engine::SceneObject& node, const char* sprite, engine::Color colour) {
   auto& image = node.AddComponent<engine::Image>();
   if (sprite != nullptr) {
     image.SetSprite(kToastAtlas, sprite);
@@ -107,7 +107,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupToastmessage& toast) {
   Picture(banner, nullptr, kBanner);
   toast.icon =
       &Picture(b.Node(banner, "Icon", RectSpec::At({0.0f, 0.5f}, {120.0f, 120.0f}, {80.0f, 0.0f})),
-               nullptr, engine::UiColor::White());
+               nullptr, engine::Color::White());
   toast.title =
       &Label(b.Node(banner, "Title",
                     RectSpec::At({0.0f, 0.5f}, {360.0f, 50.0f}, {160.0f, 36.0f}, {0.0f, 0.5f})),
@@ -115,7 +115,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupToastmessage& toast) {
   toast.desc =
       &Label(b.Node(banner, "Desc",
                     RectSpec::At({0.0f, 0.5f}, {360.0f, 90.0f}, {160.0f, -22.0f}, {0.0f, 0.5f})),
-             24.0f, engine::UiColor::White(), engine::UiAlignment::MiddleLeft);
+             24.0f, engine::Color::White(), engine::UiAlignment::MiddleLeft);
 
   engine::SceneObject& reward =
       b.Node(banner, "RewardObj", RectSpec::At({1.0f, 0.5f}, {130.0f, 150.0f}, {-82.0f, 0.0f}));
@@ -123,7 +123,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupToastmessage& toast) {
   toast.RewardObj = &reward;
   toast.RewardIcon =
       &Picture(b.Node(reward, "RewardIcon", RectSpec::Centered({84.0f, 84.0f}, {0.0f, 18.0f})),
-               nullptr, engine::UiColor::White());
+               nullptr, engine::Color::White());
   toast.RewardValue =
       &Label(b.Node(reward, "RewardValue", RectSpec::Centered({120.0f, 36.0f}, {0.0f, -50.0f})),
              28.0f, kRewardInk, engine::UiAlignment::MiddleCenter);

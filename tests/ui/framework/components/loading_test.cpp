@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
+#include "support/screen_picture.h"
 #include "ui/framework/components/ui_color.h"
 #include "ui/framework/ui_framework_fixture.h"
 
@@ -154,29 +153,43 @@ TEST_F(LoadingTest, ShowRecoloursTheArtForTheEventTheme) {
   gameType = UiColors::kGameTypeEvent;
   eventTheme = 1;
   cover.Show(true);
-  EXPECT_EQ(tinted.GetComponent<engine::Image>()->Color(), (engine::UiColor{1, 0, 0, 1}));
+  EXPECT_EQ(tinted.GetComponent<engine::Image>()->Color(), (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
 }
 
-// Pictures of each cover as a player sees it, written to the build folder for review.
-TEST_F(LoadingTest, ScreenshotsOfEveryCover) {
+// Where the layout puts a part, in screen pixels (y down).
+std::optional<engine::Rect> Place(engine::UiSystem& ui, const engine::SceneObject& cover,
+                                  std::string_view path) {
+  const engine::SceneObject* node = cover.FindChild(path);
+  const engine::Graphic* graphic =
+      node != nullptr ? node->GetComponent<engine::Graphic>() : nullptr;
+  return graphic != nullptr ? screentest::ScreenRectOf(ui, *graphic) : std::nullopt;
+}
+
+const engine::Image& ImageAt(const engine::SceneObject& cover, std::string_view path) {
+  return *cover.FindChild(path)->GetComponent<engine::Image>();
+}
+
+// Pictures of each cover as a player sees it, written to the build folder for review, each
+// checked where its layout puts its parts: a full cover hides the game entirely behind its
+// backdrop; the spinner darkens it and shows its wheel in the middle.
+TEST_F(LoadingTest, ScreenshotsOfEveryCoverShowItsPartsWhereTheLayoutPutsThem) {
+  using screentest::InkInside;
+  using screentest::Shows;
+  using screentest::Within;
   struct Case {
     const char* file;
     Loading::CoverKind kind;
     bool full;
   };
   const Case cases[] = {
-      {"loading_general.png", Loading::CoverKind::General, true},
-      {"loading_spinner.png", Loading::CoverKind::General, false},
-      {"loading_renovate.png", Loading::CoverKind::Renovate, true},
-      {"loading_chapter.png", Loading::CoverKind::Chapter, true},
-      {"loading_seasonal.png", Loading::CoverKind::Seasonal, true},
+      {"loading_general", Loading::CoverKind::General, true},
+      {"loading_spinner", Loading::CoverKind::General, false},
+      {"loading_renovate", Loading::CoverKind::Renovate, true},
+      {"loading_chapter", Loading::CoverKind::Chapter, true},
+      {"loading_seasonal", Loading::CoverKind::Seasonal, true},
   };
-  engine::SdlRendererOptions options;
-  options.offscreen = true;
-  options.size = {720, 1280};
-  engine::RenderStatus status = engine::RenderStatus::Ok();
-  auto renderer = engine::SdlRenderer::Create(options, status);
-  ASSERT_TRUE(renderer) << status.error();
+  // The game under the cover, in a colour no cover uses.
+  const engine::Color game = engine::Color::FromBytes(90, 140, 200);
   stage = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -190,16 +203,85 @@ TEST_F(LoadingTest, ScreenshotsOfEveryCover) {
     }
     cover.Show(c.full);
     Frames(1);
+    const screentest::Picture shot =
+        screentest::ShootUi(ui, screentest::ShotPath(c.file), game, {720, 1280});
+    ASSERT_TRUE(shot.Loaded());
+    const engine::SceneObject& root = cover.Owner();
+    const float width = static_cast<float>(shot.Width());
+    const float height = static_cast<float>(shot.Height());
+    const engine::Rect corner{0.0f, 0.0f, width, 100.0f};
+    const engine::Rect foot{0.0f, height - 100.0f, width, 100.0f};
 
-    engine::DrawList list;
-    engine::EmitDrawList(ui, list);
-    EXPECT_GE(list.Size(), 3u);
-    const std::filesystem::path shot = std::filesystem::current_path() / c.file;
-    ASSERT_TRUE(renderer->RequestScreenshot(shot.string()));
-    renderer->BeginFrame(engine::Color::Black());
-    renderer->Submit(list);
-    ASSERT_TRUE(renderer->EndFrame());
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    if (!c.full) {
+      const auto panel = Place(ui, root, "Spinner/Panel");
+      const auto wheel = Place(ui, root, "Spinner/Wheel");
+      ASSERT_TRUE(panel && wheel);
+      EXPECT_FALSE(Place(ui, root, "FullScreen/Backdrop")) << "the spinner leaves the art off";
+      EXPECT_NEAR(wheel->Center().x, width * 0.5f, 1.0f);
+      EXPECT_NEAR(wheel->Center().y, height * 0.5f, 1.0f);
+      EXPECT_TRUE(Within(*wheel, *panel));
+      const engine::Color dimmed =
+          screentest::Over(root.FindChild("Spinner")->GetComponent<engine::Image>()->Color(), game);
+      EXPECT_FALSE(screentest::Near(dimmed.ToBytes(), game, 30)) << "the game is darkened";
+      EXPECT_TRUE(Shows(shot, corner, dimmed));
+      EXPECT_TRUE(Shows(shot, foot, dimmed));
+      const engine::Color panelColour =
+          screentest::Over(ImageAt(root, "Spinner/Panel").Color(), dimmed);
+      EXPECT_TRUE(Shows(shot, {panel->x, panel->y, panel->width, wheel->y - panel->y}, panelColour))
+          << "the panel's rim above the wheel";
+      EXPECT_TRUE(Shows(shot, *wheel, screentest::BodyColour(ImageAt(root, "Spinner/Wheel")), 0.5));
+    } else {
+      // The backdrop's colour from edge to edge: nothing of the game shows through.
+      const engine::Color backdrop = ImageAt(root, "FullScreen/Backdrop").Color();
+      EXPECT_FALSE(screentest::Near(backdrop.ToBytes(), game, 30));
+      EXPECT_TRUE(Shows(shot, corner, backdrop));
+      EXPECT_TRUE(Shows(shot, foot, backdrop));
+      EXPECT_FALSE(Place(ui, root, "Spinner/Wheel")) << "a full cover hides the spinner";
+    }
+    if (c.full &&
+        (c.kind == Loading::CoverKind::General || c.kind == Loading::CoverKind::Seasonal)) {
+      // The logo in the upper middle, three paws in a row under it.
+      const auto logo = Place(ui, root, "FullScreen/Logo");
+      ASSERT_TRUE(logo);
+      EXPECT_NEAR(logo->Center().x, width * 0.5f, 1.0f);
+      EXPECT_LT(logo->Center().y, height * 0.5f);
+      EXPECT_TRUE(
+          Shows(shot, *logo, screentest::BodyColour(ImageAt(root, "FullScreen/Logo")), 0.5));
+      float left = 0.0f;
+      for (int paw = 1; paw <= 3; ++paw) {
+        const std::string path = "FullScreen/Paw_" + std::to_string(paw);
+        const auto box = Place(ui, root, path);
+        ASSERT_TRUE(box) << path;
+        EXPECT_GE(box->y, logo->YMax()) << path;
+        EXPECT_GT(box->x, left) << path;
+        left = box->XMax();
+        EXPECT_TRUE(Shows(shot, *box, screentest::BodyColour(ImageAt(root, path)), 0.5)) << path;
+      }
+    }
+    if (c.kind == Loading::CoverKind::Renovate || c.kind == Loading::CoverKind::Chapter) {
+      // The place being left over its name, the arrow, then the place being entered over its.
+      const auto before = Place(ui, root, "FullScreen/BeforeShopImg");
+      const auto beforeName = Place(ui, root, "FullScreen/BeforeShopName");
+      const auto arrow = Place(ui, root, "FullScreen/Arrow");
+      const auto after = Place(ui, root, "FullScreen/AfterShopImg");
+      const auto afterName = Place(ui, root, "FullScreen/AfterShopName");
+      ASSERT_TRUE(before && beforeName && arrow && after && afterName);
+      EXPECT_LE(before->YMax(), beforeName->y + 1.0f);
+      EXPECT_LE(beforeName->YMax(), arrow->y + 1.0f);
+      EXPECT_LE(arrow->YMax(), after->y + 1.0f);
+      EXPECT_LE(after->YMax(), afterName->y + 1.0f);
+      for (const engine::Rect* part : {&*before, &*arrow, &*after}) {
+        EXPECT_NEAR(part->Center().x, width * 0.5f, 1.0f);
+      }
+      ASSERT_TRUE(cover.BeforeShopImg->HasSprite() && cover.AfterShopImg->HasSprite());
+      EXPECT_TRUE(Shows(shot, *before, screentest::BodyColour(*cover.BeforeShopImg), 0.5));
+      EXPECT_TRUE(Shows(shot, *after, screentest::BodyColour(*cover.AfterShopImg), 0.5));
+      EXPECT_TRUE(
+          Shows(shot, *arrow, screentest::BodyColour(ImageAt(root, "FullScreen/Arrow")), 0.5));
+      const engine::Color backdrop = ImageAt(root, "FullScreen/Backdrop").Color();
+      EXPECT_TRUE(InkInside(shot, *beforeName, backdrop));
+      EXPECT_TRUE(InkInside(shot, *afterName, backdrop));
+    }
     engine::Destroy(canvas);
     Frames(1);
   }

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
+#include "engine/render/draw_list.h"
+#include "engine/render/placeholder_style.h"
 #include "engine/scene/animator_component.h"
+#include "engine/scene/particle_emitter.h"
+#include "engine/scene/sprite_renderer.h"
+#include "engine/scene/world_draw_pass.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
+#include "engine/world/ortho_camera.h"
+#include "support/screen_picture.h"
 #include "ui/framework/components/bottom_bar.h"
 #include "ui/framework/components/ui_anim.h"
 #include "ui/framework/components/ui_color.h"
@@ -16,10 +27,10 @@
 
 namespace {
 
-constexpr engine::UiColor kAssetColour{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr engine::UiColor kBlue{0.0f, 0.0f, 1.0f, 1.0f};
-constexpr engine::UiColor kRed{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr engine::UiColor kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr engine::Color kAssetColour{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr engine::Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 using UiComponentsTest = uitest::UiFrameworkTest;
 
@@ -29,7 +40,7 @@ TEST_F(UiComponentsTest, ImageColourFollowsGameTypeAndEventTheme) {
     int gameType;
     int theme;
     std::vector<std::string> eventKeys;
-    engine::UiColor expected;
+    engine::Color expected;
   };
   const Case cases[] = {
       {"main play", UiColors::kGameTypeMain, 1, {"img_theme_1"}, kBlue},
@@ -75,7 +86,75 @@ TEST_F(UiComponentsTest, ImageColourLeavesOtherKindsAndUnknownKeysGiveWhite) {
   unknown.keyColor = "img_nobody";
   Frames(1);
   EXPECT_EQ(text.GetComponent<engine::Text>()->Color(), kAssetColour);
-  EXPECT_EQ(image.GetComponent<engine::Image>()->Color(), engine::UiColor::White());
+  EXPECT_EQ(image.GetComponent<engine::Image>()->Color(), engine::Color::White());
+}
+
+// World sprites and renderers take the table's colour as their tint, which is what the world
+// pass draws them with; a kind the object lacks leaves it as it is.
+TEST_F(UiComponentsTest, ImageColourTintsWorldSpritesAsTheyAreDrawn) {
+  using Type = ImageColorSetting::ImageType;
+  enum class Body { Sprite, Particles };
+  struct Case {
+    const char* what;
+    Body body;
+    Type type;
+    engine::Color expected;
+  };
+  const Case cases[] = {
+      {"sprite as a world sprite", Body::Sprite, Type::SpriteRenderer, kBlue},
+      {"sprite as any renderer", Body::Sprite, Type::Renderer, kBlue},
+      {"particles as any renderer", Body::Particles, Type::Renderer, kBlue},
+      {"particles are no world sprite", Body::Particles, Type::SpriteRenderer, kAssetColour},
+      {"a world sprite is no UI image", Body::Sprite, Type::Image, kAssetColour},
+      {"unknown kind", Body::Sprite, Type::Unknown, kAssetColour},
+  };
+  gameType = UiColors::kGameTypeMain;
+  engine::OrthoCamera camera;
+  camera.SetViewportPixels(200, 400);
+  camera.SetOrthographicSize(2.0f);
+  camera.SetPosition({0.0f, 0.0f, -10.0f});
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "World_" + std::to_string(n++);
+    engine::SceneObject& object = runtime.CreateObject(name);
+    engine::WorldDrawable* drawable = nullptr;
+    if (c.body == Body::Sprite) {
+      drawable = &object.AddComponent<engine::SpriteRenderer>("Atlas_Stage_1", name,
+                                                              engine::Vec2{0.5f, 0.5f});
+    } else {
+      auto& particles = object.AddComponent<engine::ParticleEmitter>();
+      particles.Settings().sprite = name;
+      particles.Settings().burstCount = 1;
+      particles.Settings().rate = 0.0f;
+      particles.Settings().startSpeedMin = particles.Settings().startSpeedMax = 0.0f;
+      particles.Settings().lifetime = 5.0f;
+      // Particles multiply their own colour over time by the emitter's tint: keep theirs white.
+      particles.Settings().startColor = particles.Settings().endColor = engine::Color::White();
+      particles.Play();
+      drawable = &particles;
+    }
+    drawable->SetColor(kAssetColour);
+    auto& colour = object.AddComponent<ImageColorSetting>();
+    colour.currentImageType = c.type;
+    colour.keyColor = "img_main";
+    Frames(1);
+    EXPECT_EQ(drawable->GetColor(), c.expected);
+
+    engine::DrawList list;
+    engine::WorldDrawPass().Draw(runtime, camera, list);
+    const engine::SpriteCommand* drawn = nullptr;
+    for (const engine::DrawCommand& command : list.Commands()) {
+      const auto* sprite = std::get_if<engine::SpriteCommand>(&command.body);
+      if (sprite != nullptr && sprite->sprite == name) {
+        drawn = sprite;
+      }
+    }
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->tint.ToBytes(), c.expected.ToBytes());
+    engine::Destroy(object);
+    Frames(1);
+  }
 }
 
 TEST_F(UiComponentsTest, TextColourFromTheSharedTable) {
@@ -178,6 +257,70 @@ TEST_F(UiComponentsTest, TileOffsetTenSecondsIntoTheGame) {
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     EXPECT_NEAR(tiles[i]->MainTexOffset().x, cases[i].offset.x, 1e-3f);
     EXPECT_NEAR(tiles[i]->MainTexOffset().y, cases[i].offset.y, 1e-3f);
+  }
+}
+
+// The scrolled texture is what the player sees move: the picture's corner marker leaves the
+// image's top-left corner and sits a quarter of the way right and down after 2.5 s.
+TEST_F(UiComponentsTest, TileOffsetMovesWhatTheImageDraws) {
+  engine::SceneObject& object = MakeUi("Tile");
+  engine::EnsureRectTransform(object).SetSizeDelta({400.0f, 100.0f});
+  auto& image = object.AddComponent<engine::Image>();
+  image.SetSprite("Common", "Tile_Stripes");
+  auto& tile = object.AddComponent<TileComponent>();
+  tile.direction = TileComponent::moveDir::LeftTop_To_RightBottom;
+  const engine::Color body = engine::PlaceholderColor("Tile_Stripes");
+  const engine::Color marker = engine::MarkerColorOf(body);
+  const engine::Color clear = engine::Color::Black();
+
+  const auto drawnOffset = [this] {
+    engine::DrawList list;
+    engine::EmitDrawList(ui, list);
+    for (const engine::DrawCommand& command : list.Commands()) {
+      if (const auto* sprite = std::get_if<engine::SpriteCommand>(&command.body)) {
+        return std::optional<engine::Vec2>(sprite->textureOffset);
+      }
+    }
+    return std::optional<engine::Vec2>();
+  };
+  struct Moment {
+    const char* file;
+    double time;
+    engine::Vec2 offset;
+    engine::Vec2 markerAt;  // a point of the image (0..1, y down) inside the marker
+    engine::Vec2 bodyAt;    // one the marker has left
+  };
+  const Moment moments[] = {
+      {"tile_start", 0.0, {0.0f, 0.0f}, {0.05f, 0.05f}, {0.3f, 0.3f}},
+      {"tile_2_5s", 2.5, {-0.25f, 0.25f}, {0.3f, 0.3f}, {0.05f, 0.05f}},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.file);
+    if (m.time == 0.0) {
+      Frames(1);
+      image.SetTextureOffset({});  // as the first frame left it, whatever time has passed
+      tile.moveSpeed = 0.0f;
+    } else {
+      tile.moveSpeed = 0.1f;
+      runtime.Tick(static_cast<float>(m.time - runtime.GetTime().time));
+      ASSERT_NEAR(runtime.GetTime().time, m.time, 1e-4);
+    }
+    const std::optional<engine::Vec2> offset = drawnOffset();
+    ASSERT_TRUE(offset);
+    EXPECT_NEAR(offset->x, m.offset.x, 1e-4f);
+    EXPECT_NEAR(offset->y, m.offset.y, 1e-4f);
+
+    const screentest::Picture shot =
+        screentest::ShootUi(ui, screentest::ShotPath(m.file), clear, {720, 1280});
+    ASSERT_TRUE(shot.Loaded());
+    const std::optional<engine::Rect> box = screentest::ScreenRectOf(ui, image);
+    ASSERT_TRUE(box);
+    const auto pixel = [&](engine::Vec2 p) {
+      return shot.At(static_cast<int>(box->x + p.x * box->width),
+                     static_cast<int>(box->y + p.y * box->height));
+    };
+    EXPECT_TRUE(screentest::Near(pixel(m.markerAt), marker, 3));
+    EXPECT_TRUE(screentest::Near(pixel(m.bodyAt), body, 3));
   }
 }
 

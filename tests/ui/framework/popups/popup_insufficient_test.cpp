@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/ui/widgets/text.h"
 #include "ui/framework/popups/popup_test_fixture.h"
 #include "ui/screens/collection/page_shop.h"
 
@@ -54,10 +57,53 @@ TEST_F(PopupInsufficientTest, ShopButtonLeadsToTheGemSection) {
   }
 }
 
-TEST_F(PopupInsufficientTest, Screenshot) {
-  Open<PopupInsufficient>();
+// The picture a player sees: the panel over the dimmed game with the close button in its
+// corner, the gem, the message under it and the shop button with its label at the bottom.
+TEST_F(PopupInsufficientTest, ScreenshotShowsEachPartWhereTheLayoutPutsIt) {
+  using screentest::InkInside;
+  using screentest::Shows;
+  using screentest::Within;
+  PopupInsufficient* popup = Open<PopupInsufficient>();
   Settle();
-  Screenshot("popup_insufficient.png");
+  ASSERT_NE(popup, nullptr);
+  const screentest::Picture shot = Screenshot("popup_insufficient");
+  ASSERT_TRUE(shot.Loaded());
+  const std::optional<engine::Rect> panel = ExpectCentredPanel(shot, popup);
+  const engine::Image* paper = ImageAt(popup, "Panel");
+  const engine::Image* close = ImageAt(popup, "Panel/CloseButton");
+  const engine::Image* gem = ImageAt(popup, "Panel/GemIcon");
+  const engine::Image* button = ImageAt(popup, "Panel/GoShopBtn");
+  const engine::SceneObject* message = popup->Owner().FindChild("Panel/Message");
+  const engine::SceneObject* label = popup->Owner().FindChild("Panel/GoShopBtn/Label");
+  ASSERT_TRUE(message != nullptr && label != nullptr);
+  const auto closeBox = Place(close);
+  const auto gemBox = Place(gem);
+  const auto buttonBox = Place(button);
+  const auto messageBox = Place(message->GetComponent<engine::Text>());
+  const auto labelBox = Place(label->GetComponent<engine::Text>());
+  ASSERT_TRUE(panel && closeBox && gemBox && buttonBox && messageBox && labelBox);
+
+  // The layout: close button in the top-right corner, then gem, message and button downwards.
+  EXPECT_TRUE(Within(*closeBox, *panel));
+  EXPECT_GT(closeBox->Center().x, panel->Center().x + panel->width * 0.35f);
+  EXPECT_LT(closeBox->Center().y, panel->y + panel->height * 0.15f);
+  EXPECT_TRUE(Within(*gemBox, *panel));
+  EXPECT_NEAR(gemBox->Center().x, panel->Center().x, 1.0f);
+  EXPECT_GE(messageBox->y, gemBox->YMax());
+  EXPECT_GE(buttonBox->y, messageBox->YMax());
+  EXPECT_TRUE(Within(*buttonBox, *panel));
+  EXPECT_TRUE(Within(*labelBox, *buttonBox));
+
+  // The pixels: each part in its colour; the texts' ink inside their boxes, so a label too
+  // long for its button fails.
+  EXPECT_TRUE(Shows(shot, *closeBox, screentest::BodyColour(*close), 0.5));
+  EXPECT_TRUE(Shows(shot, *gemBox, screentest::BodyColour(*gem), 0.5));
+  EXPECT_TRUE(Shows(shot, *buttonBox, button->Color(), 0.75));
+  EXPECT_TRUE(InkInside(shot, *messageBox, paper->Color()));
+  EXPECT_TRUE(InkInside(shot, *labelBox, button->Color()));
+  EXPECT_TRUE(Shows(shot, {panel->x, buttonBox->y, buttonBox->x - panel->x, buttonBox->height},
+                    paper->Color(), 0.99))
+      << "beside the button is bare panel";
 }
 
 }  // namespace

@@ -126,12 +126,18 @@ TEST_F(PopupMessageTest, TextsLabelAndRewardCardFollowTheOpener) {
   }
 }
 
-TEST_F(PopupMessageTest, Screenshots) {
+// The picture a player sees: the panel over the dimmed game, the header with the title in it,
+// the message, the reward card when there is a reward, and the button with its label, each in
+// its colour where the layout puts it.
+TEST_F(PopupMessageTest, ScreenshotsShowEachPartWhereTheLayoutPutsIt) {
+  using screentest::InkInside;
+  using screentest::Shows;
+  using screentest::Within;
   struct Case {
     const char* file;
     bool reward;
   };
-  const Case cases[] = {{"popup_message.png", false}, {"popup_message_reward.png", true}};
+  const Case cases[] = {{"popup_message", false}, {"popup_message_reward", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     PopupMessage* popup = Open<PopupMessage>([&c](PopupMessage* p) {
@@ -145,7 +151,63 @@ TEST_F(PopupMessageTest, Screenshots) {
       }
     });
     Settle();
-    Screenshot(c.file);
+    ASSERT_NE(popup, nullptr);
+    const screentest::Picture shot = Screenshot(c.file);
+    ASSERT_TRUE(shot.Loaded());
+    const std::optional<engine::Rect> panel = ExpectCentredPanel(shot, popup);
+    const engine::Image* panelImage = ImageAt(popup, "Panel");
+    const engine::Image* header = ImageAt(popup, "Panel/Header");
+    const engine::Image* button = ImageAt(popup, "Panel/YesBtn");
+    const engine::Image* card = ImageAt(popup, "Panel/ItemCard");
+    const auto headerBox = Place(header);
+    const auto buttonBox = Place(button);
+    const auto title = Place(popup->textTitle.Get());
+    const auto message = Place(popup->textMessage.Get());
+    const auto label = Place(popup->textYesBtn.Get());
+    ASSERT_TRUE(panel && headerBox && buttonBox && title && message && label);
+
+    // The layout: the header along the panel's top with the title in it, the message under
+    // it and the button in the lower part, all inside the panel.
+    EXPECT_NEAR(headerBox->y, panel->y, 1.0f);
+    EXPECT_TRUE(Within(*headerBox, *panel));
+    EXPECT_TRUE(Within(*title, *headerBox));
+    EXPECT_TRUE(Within(*message, *panel));
+    EXPECT_GE(message->y, headerBox->YMax() - 1.0f);
+    EXPECT_TRUE(Within(*buttonBox, *panel));
+    EXPECT_GE(buttonBox->y, message->YMax());
+    EXPECT_TRUE(Within(*label, *buttonBox));
+
+    // The pixels: every part in its colour, every text drawn inside its own box.
+    const engine::Color paper = panelImage->Color();
+    const float top = headerBox->YMax();
+    EXPECT_TRUE(Shows(shot, {panel->x, top, 24.0f, panel->YMax() - top}, paper)) << "left margin";
+    EXPECT_TRUE(Shows(shot, {panel->XMax() - 24.0f, top, 24.0f, panel->YMax() - top}, paper))
+        << "right margin";
+    EXPECT_TRUE(Shows(shot, *headerBox, header->Color(), 0.75));
+    EXPECT_TRUE(Shows(shot, *buttonBox, button->Color(), 0.75));
+    EXPECT_TRUE(InkInside(shot, *title, header->Color()));
+    EXPECT_TRUE(InkInside(shot, *message, paper));
+    EXPECT_TRUE(InkInside(shot, *label, button->Color()));
+
+    const auto cardBox = Place(card);
+    EXPECT_EQ(cardBox.has_value(), c.reward);
+    if (c.reward) {
+      ASSERT_TRUE(cardBox);
+      const auto icon = Place(popup->itemImage.Get());
+      const auto count = Place(popup->itemCount.Get());
+      ASSERT_TRUE(icon && count);
+      EXPECT_TRUE(Within(*cardBox,
+                         {panel->x, message->YMax(), panel->width, buttonBox->y - message->YMax()}))
+          << "the card sits between the message and the button";
+      EXPECT_TRUE(Shows(shot, *cardBox, card->Color(), 0.4));
+      EXPECT_TRUE(Shows(shot, *icon, screentest::BodyColour(*popup->itemImage), 0.5));
+      EXPECT_TRUE(InkInside(shot, *count, card->Color()));
+    } else {
+      // Nothing between the message and the button but the panel.
+      EXPECT_TRUE(Shows(shot,
+                        {panel->x, message->YMax(), panel->width, buttonBox->y - message->YMax()},
+                        paper, 0.99));
+    }
     popup->Hide();
     Settle();
   }

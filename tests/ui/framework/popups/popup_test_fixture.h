@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/pointer_event.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
 #include "masterdata/general_tables.h"
 #include "masterdata/shop_tables.h"
 #include "masterdata/stage_tables.h"
+#include "support/screen_picture.h"
 #include "ui/framework/popups/popup_insufficient.h"
 #include "ui/framework/popups/popup_message.h"
 #include "ui/framework/popups/popup_toast_small.h"
@@ -57,6 +56,7 @@ class PopupTest : public uitest::UiFrameworkTest {
          TextRow("str_popup_levelreset_title", "Gems returned", "보석 반환"),
          TextRow("str_noads_refund_gem", "Your ability gems are back.", "보석이 돌아왔어요."),
          TextRow("str_toast_notenough_gem", "Not enough gems.", "보석이 부족해요."),
+         TextRow("str_goto_shop", "To the shop", "상점으로"),
          TextRow("str_welcome_title", "Welcome to {0}!", "{0}에 오신 걸 환영해요!"),
          TextRow("str_welcome_desc", "New guests are on their way.", "새 손님이 와요."),
          TextRow("str_stage_allclear", "More towns soon!", "곧 새 마을!"),
@@ -132,23 +132,50 @@ class PopupTest : public uitest::UiFrameworkTest {
     return node != nullptr && node->ActiveInHierarchy();
   }
 
-  // Draws the canvas as a player sees it and writes the picture to the build folder.
-  void Screenshot(const std::string& file) {
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    ASSERT_TRUE(renderer) << status.error();
-    engine::DrawList list;
-    engine::EmitDrawList(ui, list);
-    const std::filesystem::path shot = std::filesystem::current_path() / file;
-    ASSERT_TRUE(renderer->RequestScreenshot(shot.string()));
-    renderer->BeginFrame(engine::Color{140, 184, 158, 255});
-    renderer->Submit(list);
-    ASSERT_TRUE(renderer->EndFrame());
-    EXPECT_TRUE(std::filesystem::exists(shot));
+  // Draws the canvas as a player sees it over a plain backdrop standing in for the game,
+  // writes the picture to the build folder and reads it back.
+  screentest::Picture Screenshot(const std::string& file) {
+    return screentest::ShootUi(ui, screentest::ShotPath(file), kBackdrop, {720, 1280});
   }
+  // Where the layout puts a part on the screen, in pixels (y down); empty when not drawn.
+  std::optional<engine::Rect> Place(const engine::Graphic* part) {
+    return part != nullptr ? screentest::ScreenRectOf(ui, *part) : std::nullopt;
+  }
+  static const engine::Image* ImageAt(const Varnholt::UIBase* screen, std::string_view path) {
+    const engine::SceneObject* node = screen != nullptr ? screen->Owner().FindChild(path) : nullptr;
+    return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
+  }
+
+  // A centred popup: its panel in the middle of the screen, in its own colour, and the game
+  // around it darkened by the dimmer. Gives the panel's place (empty when it is not drawn).
+  std::optional<engine::Rect> ExpectCentredPanel(const screentest::Picture& shot,
+                                                 const Varnholt::UIBase* screen) {
+    using screentest::Shows;
+    const engine::Image* dimmer = ImageAt(screen, "Dimmer");
+    const engine::Image* panel = ImageAt(screen, "Panel");
+    const std::optional<engine::Rect> box = Place(panel);
+    EXPECT_TRUE(box.has_value()) << "no panel drawn";
+    EXPECT_TRUE(Place(dimmer).has_value()) << "no dimmer drawn";
+    if (!box || dimmer == nullptr || !shot.Loaded()) {
+      return std::nullopt;
+    }
+    const engine::Vec2 middle{shot.Width() * 0.5f, shot.Height() * 0.5f};
+    EXPECT_NEAR(box->Center().x, middle.x, 1.0f);
+    EXPECT_NEAR(box->Center().y, middle.y, 1.0f);
+    const engine::Color dimmed = screentest::Over(dimmer->Color(), kBackdrop);
+    EXPECT_FALSE(screentest::Near(dimmed.ToBytes(), panel->Color(), 30))
+        << "the panel must stand out from the dimmed game";
+    const float width = static_cast<float>(shot.Width());
+    EXPECT_TRUE(Shows(shot, {0.0f, 0.0f, width, box->y}, dimmed)) << "above the panel";
+    EXPECT_TRUE(Shows(shot, {0.0f, box->YMax(), width, shot.Height() - box->YMax()}, dimmed))
+        << "below the panel";
+    EXPECT_TRUE(Shows(shot, {0.0f, box->y, box->x, box->height}, dimmed)) << "left of the panel";
+    EXPECT_TRUE(Shows(shot, {box->XMax(), box->y, width - box->XMax(), box->height}, dimmed))
+        << "right of the panel";
+    return box;
+  }
+
+  static constexpr engine::Color kBackdrop = engine::Color::FromBytes(140, 184, 158);
 
   Varnholt::UISystem screens;
   engine::SceneObject* uiRoot = nullptr;

@@ -143,11 +143,61 @@ TEST_F(PopupToastmessageTest, ReopenedFromItsCloseActionKeepsTheNewBookkeeping) 
   EXPECT_EQ(screens.GetOpenPopupCount(), 0);
 }
 
-TEST_F(PopupToastmessageTest, Screenshot) {
+// The picture a player sees: a banner across the top over the game, left to right the stage
+// icon, the welcome title over its line, and the box of keys the last stage earned.
+TEST_F(PopupToastmessageTest, ScreenshotShowsTheBannerAndItsPartsWhereTheLayoutPutsThem) {
+  using screentest::InkInside;
+  using screentest::Shows;
+  using screentest::Within;
   stage = 2;
-  OpenToast([](PopupToastmessage* t) { t->ShowNewStage(); });
+  PopupToastmessage* toast = OpenToast([](PopupToastmessage* t) { t->ShowNewStage(); });
   Settle();
-  Screenshot("popup_toastmessage.png");
+  ASSERT_NE(toast, nullptr);
+  const screentest::Picture shot = Screenshot("popup_toastmessage");
+  ASSERT_TRUE(shot.Loaded());
+  const engine::Image* banner = ImageAt(toast, "Banner");
+  const engine::Image* rewardBox = ImageAt(toast, "Banner/RewardObj");
+  const auto bannerBox = Place(banner);
+  const auto icon = Place(toast->icon.Get());
+  const auto title = Place(toast->title.Get());
+  const auto desc = Place(toast->desc.Get());
+  const auto reward = Place(rewardBox);
+  const auto rewardIcon = Place(toast->RewardIcon.Get());
+  const auto rewardValue = Place(toast->RewardValue.Get());
+  ASSERT_TRUE(bannerBox && icon && title && desc && reward && rewardIcon && rewardValue);
+
+  // The layout: a banner centred across the upper screen holding every part, in a row.
+  EXPECT_NEAR(bannerBox->Center().x, shot.Width() * 0.5f, 1.0f);
+  EXPECT_LT(bannerBox->YMax(), shot.Height() * 0.4f);
+  for (const engine::Rect* part : {&*icon, &*title, &*desc, &*reward}) {
+    EXPECT_TRUE(Within(*part, *bannerBox));
+  }
+  EXPECT_LE(icon->XMax(), title->x);
+  EXPECT_LT(title->Center().y, desc->Center().y);
+  EXPECT_LE(desc->XMax(), reward->x);
+  EXPECT_TRUE(Within(*rewardIcon, *reward));
+  EXPECT_TRUE(Within(*rewardValue, *reward));
+
+  // The pixels: the game stays plain around the banner (a toast has no dimmer), the banner's
+  // colour over it, the icons in theirs and the texts inside their boxes.
+  const float width = static_cast<float>(shot.Width());
+  EXPECT_TRUE(Shows(shot, {0.0f, 0.0f, width, bannerBox->y}, kBackdrop));
+  EXPECT_TRUE(
+      Shows(shot, {0.0f, bannerBox->YMax(), width, shot.Height() - bannerBox->YMax()}, kBackdrop));
+  const engine::Color band = screentest::Over(banner->Color(), kBackdrop);
+  EXPECT_FALSE(screentest::Near(band.ToBytes(), kBackdrop, 30));
+  EXPECT_TRUE(
+      Shows(shot, {bannerBox->x, bannerBox->y, icon->x - bannerBox->x, bannerBox->height}, band))
+      << "the banner's left end";
+  EXPECT_TRUE(Shows(shot, *icon, screentest::BodyColour(*toast->icon), 0.5));
+  // Left-aligned, and the two boxes overlap a little: what would spill is on the right, and
+  // the line under the title must not run off the banner's bottom.
+  EXPECT_TRUE(InkInside(shot, *title, band, screentest::kRight));
+  EXPECT_TRUE(InkInside(shot, *desc, band, screentest::kRight | screentest::kBottom));
+  EXPECT_TRUE(Shows(shot, *reward, rewardBox->Color(), 0.4));
+  ASSERT_TRUE(toast->RewardIcon->HasSprite()) << "the key's icon";
+  EXPECT_TRUE(Shows(shot, *rewardIcon, screentest::BodyColour(*toast->RewardIcon), 0.5));
+  EXPECT_TRUE(InkInside(shot, *rewardValue, rewardBox->Color()));
 }
 
 TEST_F(PopupToastmessageTest, TheLockedEventToastIsTheSameToastOnItsOwnAsset) {
@@ -168,7 +218,26 @@ TEST_F(PopupToastmessageTest, SmallToastShowsOneLocalizedLineAndClosesOnce) {
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->Desc->String(), "The speedy cat has gone home.");
   Seconds(kShowSeconds);
-  Screenshot("popup_toast_small.png");
+  {
+    // The picture: one slim band low on the screen over the plain game, its line inside it.
+    const screentest::Picture shot = Screenshot("popup_toast_small");
+    ASSERT_TRUE(shot.Loaded());
+    const engine::Image* band = ImageAt(toast, "Band");
+    const auto bandBox = Place(band);
+    const auto line = Place(toast->Desc.Get());
+    ASSERT_TRUE(bandBox && line);
+    EXPECT_NEAR(bandBox->Center().x, shot.Width() * 0.5f, 1.0f);
+    EXPECT_GT(bandBox->y, shot.Height() * 0.6f);
+    EXPECT_TRUE(screentest::Within(*line, *bandBox));
+    const float width = static_cast<float>(shot.Width());
+    EXPECT_TRUE(screentest::Shows(shot, {0.0f, 0.0f, width, bandBox->y}, kBackdrop));
+    EXPECT_TRUE(screentest::Shows(
+        shot, {0.0f, bandBox->YMax(), width, shot.Height() - bandBox->YMax()}, kBackdrop));
+    const engine::Color shade = screentest::Over(band->Color(), kBackdrop);
+    EXPECT_FALSE(screentest::Near(shade.ToBytes(), kBackdrop, 30));
+    EXPECT_TRUE(screentest::Shows(shot, *bandBox, shade, 0.7));
+    EXPECT_TRUE(screentest::InkInside(shot, *line, shade));
+  }
   Seconds(PopupToastSmall::kHoldSeconds - 0.1f);
   EXPECT_TRUE(Visible(toast));
   EXPECT_EQ(closes, 0);
