@@ -1,18 +1,27 @@
 // The save path of a late-game player: the store's whole write (state captured, buffer built,
-// file replaced atomically) and whole read (file read, checked, applied to the store), next to
-// a bare FlatBuffers encode and decode of the same content. Compare the pairs for the cost of
-// the store's own work over the buffer's.
-
+// file replaced) and whole read (checked, decoded, applied to the store), each next to a
+// baseline that does only what its name says: the generated FlatBuffers builder alone, the
+// generated verifier and accessors alone, and the same file steps without the store.
+// Targets: the load at most 3x the bare verify plus traversal; build and write at most 1.2x the
+// bare encode with the same file steps; AddCostume flat over the wardrobe size.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <flatbuffers/flatbuffers.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "playerdata/save/save_codec.h"
 #include "playerdata/user_data_system.h"
 #include "scratch_folder.h"
+#include "user_data_generated.h"
 
 namespace {
 
@@ -85,9 +94,10 @@ struct BenchStore {
   ScratchFolder folder;
   std::unique_ptr<UserDataSystem> store;
 
-  BenchStore() {
+  explicit BenchStore(bool syncWrites = true) {
     engine::SetLogLevel(spdlog::level::off);
     store = MakeStore();
+    store->SetSyncWrites(syncWrites);
     store->Load();
     FillLateGame(*store);
   }
@@ -99,8 +109,278 @@ struct BenchStore {
   }
 };
 
-void BM_StoreBuildAndWrite(benchmark::State& state) {
-  BenchStore bench;
+namespace fb = flatbuffers;
+namespace data = Varnholt::Data;
+
+// ---- baselines: generated code only ----
+
+fb::Offset<data::MainFoodData> BareFood(fb::FlatBufferBuilder& b,
+                                        const std::optional<SaveState::MainFood>& food) {
+  return food ? data::CreateMainFoodData(b, food->foodslotidx, food->resettime) : 0;
+}
+
+template <typename T, typename Make>
+fb::Offset<fb::Vector<fb::Offset<T>>> BareTables(fb::FlatBufferBuilder& b, std::size_t count,
+                                                 Make make) {
+  if (count == 0) {
+    return 0;
+  }
+  std::vector<fb::Offset<T>> offsets(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    offsets[i] = make(i);
+  }
+  return b.CreateVector(offsets);
+}
+
+// The whole late-game content through the generated one-call constructors, from plain values
+// already in memory (texts joined, money as text).
+struct PlainContent {
+  SaveState state;
+  std::string mainMoney, eventMoney, buyinappids, tutorial;
+};
+
+PlainContent MakePlain(const UserDataSystem& store) {
+  PlainContent plain;
+  plain.state = store.CaptureState();
+  plain.mainMoney = plain.state.main.money.ToString();
+  plain.eventMoney = plain.state.eventdata->mode.money.ToString();
+  plain.buyinappids = save_codec::JoinTextList(plain.state.buyinappids);
+  plain.tutorial = save_codec::JoinTextList(plain.state.tutorial);
+  return plain;
+}
+
+void BareEncode(fb::FlatBufferBuilder& b, const PlainContent& p) {
+  const SaveState& s = p.state;
+  const auto slots = [&b](const std::vector<SaveState::Slot>& v) {
+    return BareTables<data::SlotData>(b, v.size(), [&](std::size_t i) {
+      return data::CreateSlotData(b, v[i].index, v[i].openslot, v[i].level, v[i].cooltime,
+                                  v[i].buffvalue);
+    });
+  };
+  const auto staff = [&b](const std::vector<SaveState::Staff>& v) {
+    return BareTables<data::StaffData>(b, v.size(), [&](std::size_t i) {
+      return data::CreateStaffData(b, v[i].type, v[i].count, v[i].speed);
+    });
+  };
+  const auto costume = [&b](const SaveState::Costume& c) {
+    return data::CreateCostumeData(b, c.costumeidx, c.costumegrade, c.costumelevel, c.idx);
+  };
+  const auto money = b.CreateString(p.mainMoney);
+  const auto buyinappids = b.CreateString(p.buyinappids);
+  const auto tutorial = b.CreateString(p.tutorial);
+  const auto slotdatas = slots(s.main.slotdatas);
+  const auto staffdatas = staff(s.main.staffdatas);
+  const auto recordcount = BareTables<data::RecordCount>(b, s.recordcount.size(), [&](auto i) {
+    return data::CreateRecordCountDirect(b, s.recordcount[i].idx.c_str(), s.recordcount[i].value);
+  });
+  const auto abilities = BareTables<data::AbilityData>(b, s.abilitydatas.size(), [&](auto i) {
+    return data::CreateAbilityData(b, s.abilitydatas[i].index, s.abilitydatas[i].level);
+  });
+  const auto costumes = BareTables<data::CostumeData>(
+      b, s.costumedatas.size(), [&](auto i) { return costume(s.costumedatas[i]); });
+  const auto equip = b.CreateVector(s.equipcostumes);
+  const auto food = BareFood(b, s.main.mainfooddata);
+  const auto options = data::CreateOptionDataDirect(
+      b, s.optiondata.language.c_str(), s.optiondata.bgm, s.optiondata.effect,
+      s.optiondata.slowgraphic, s.optiondata.vibration);
+  const auto updates = b.CreateVector(s.main.updatedata);
+  const auto items = BareTables<data::ItemData>(b, s.itemdatas.size(), [&](auto i) {
+    return data::CreateItemData(b, s.itemdatas[i].itemidx, s.itemdatas[i].itemcount);
+  });
+  const auto& shop = *s.shopdatas;
+  const auto shopdatas = data::CreateShopDataDirect(
+      b, shop.freeopentime, shop.lastpurchasepackage, &shop.purchasedpackages, shop.dailybuytime,
+      shop.loginshowpopuptime, shop.loginshowpopuplastidx);
+  const auto tokens = BareTables<data::BoostTokenData>(b, s.tokendata.size(), [&](auto i) {
+    return data::CreateBoostTokenData(b, s.tokendata[i].tokeidx, s.tokendata[i].endtime);
+  });
+  const auto recordvalue = BareTables<data::RecordValue>(b, s.recordvalue.size(), [&](auto i) {
+    return data::CreateRecordValueDirect(b, s.recordvalue[i].idx.c_str(), s.recordvalue[i].value);
+  });
+  const auto& invite = *s.invitedata;
+  const auto helpers = BareTables<data::HelperData>(b, invite.helperlist.size(), [&](auto i) {
+    const auto& worn = invite.helperlist[i].costumedatas;
+    const auto wornVector =
+        BareTables<data::CostumeData>(b, worn.size(), [&](auto j) { return costume(worn[j]); });
+    return data::CreateHelperData(b, invite.helperlist[i].idx, wornVector);
+  });
+  const auto invitedata = data::CreateInviteData(b, invite.idx, invite.resettime, helpers);
+  const auto& e = *s.eventdata;
+  const auto eventMoney = b.CreateString(p.eventMoney);
+  const auto eventSlots = slots(e.mode.slotdatas);
+  const auto eventStaff = staff(e.mode.staffdatas);
+  const auto eventUpdates = b.CreateVector(e.mode.updatedata);
+  const auto eventFood = BareFood(b, e.mode.mainfooddata);
+  const auto rapid = BareTables<data::EventStaffData>(b, e.rapidstaffs.size(), [&](auto i) {
+    return data::CreateEventStaffData(b, e.rapidstaffs[i].idx, e.rapidstaffs[i].endtime);
+  });
+  const auto eventdata = data::CreateEventData(
+      b, e.idx, e.premiumpass, e.missionorder, eventMoney, e.mode.stageidx, eventSlots, eventStaff,
+      e.mode.guestcount, e.mode.carcount, e.mode.groupcount, e.mode.lastlogintime, eventUpdates,
+      e.mode.opendeskcount, eventFood, e.theme, rapid, e.rapidstaffshowtime);
+  b.Finish(data::CreateUserData(
+      b, money, s.cash, s.main.stageidx, slotdatas, staffdatas, s.main.guestcount, s.main.carcount,
+      buyinappids, tutorial, s.main.lastlogintime, s.boostendtime, abilities, 0, options,
+      recordcount, updates, s.main.opendeskcount, 0, costumes, equip, food, items, shopdatas,
+      tokens, recordvalue, s.piggycash, s.main.groupcount, eventdata, s.lastmode, invitedata,
+      s.lasthelpedtime, s.stageclearkeysfilled));
+}
+
+// Reads every field the store reads, through the generated accessors, into a checksum.
+std::uint64_t BareTraverse(const data::UserData& u) {
+  std::uint64_t sum = 0;
+  const auto text = [&sum](const fb::String* t) {
+    if (t != nullptr) {
+      for (const char c : t->string_view()) {
+        sum = sum * 31 + static_cast<unsigned char>(c);
+      }
+    }
+  };
+  const auto ints = [&sum](const fb::Vector<std::int32_t>* v) {
+    if (v != nullptr) {
+      for (const std::int32_t x : *v) {
+        sum += static_cast<std::uint32_t>(x);
+      }
+    }
+  };
+  const auto costume = [&sum](const data::CostumeData& c) {
+    sum +=
+        static_cast<std::uint64_t>(c.costumeidx() + c.costumegrade() + c.costumelevel() + c.idx());
+  };
+  const auto mode = [&](const auto& m) {
+    sum += static_cast<std::uint64_t>(m.stageidx() + m.guestcount() + m.carcount() +
+                                      m.groupcount() + m.opendeskcount());
+    sum += static_cast<std::uint64_t>(m.lastlogintime());
+    if (const auto* slots = m.slotdatas()) {
+      for (const auto* slot : *slots) {
+        sum += static_cast<std::uint64_t>(slot->index() + slot->openslot() + slot->level() +
+                                          slot->buffvalue()) +
+               static_cast<std::uint64_t>(slot->cooltime());
+      }
+    }
+    if (const auto* staff = m.staffdatas()) {
+      for (const auto* entry : *staff) {
+        sum += static_cast<std::uint64_t>(entry->type() + entry->count()) +
+               static_cast<std::uint64_t>(entry->speed());
+      }
+    }
+    ints(m.updatedata());
+    if (const auto* food = m.mainfooddata()) {
+      sum += static_cast<std::uint64_t>(food->foodslotidx() + food->resettime());
+    }
+  };
+  text(u.money());
+  mode(u);
+  sum += static_cast<std::uint64_t>(u.cash() + u.piggycash() + u.lastmode());
+  sum += static_cast<std::uint64_t>(u.boostendtime() + u.lasthelpedtime());
+  text(u.buyinappids());
+  text(u.tutorial());
+  text(u.gamenotifications());
+  if (const auto* abilities = u.abilitydatas()) {
+    for (const auto* a : *abilities) {
+      sum += static_cast<std::uint64_t>(a->index() + a->level());
+    }
+  }
+  if (const auto* o = u.optiondata()) {
+    text(o->language());
+    sum += o->bgm() + o->effect() + o->slowgraphic() + o->vibration();
+  }
+  for (const auto* records : {u.recordcount()}) {
+    if (records != nullptr) {
+      for (const auto* r : *records) {
+        text(r->idx());
+        sum += static_cast<std::uint64_t>(r->count());
+      }
+    }
+  }
+  if (const auto* records = u.recordvalue()) {
+    for (const auto* r : *records) {
+      text(r->idx());
+      sum += static_cast<std::uint64_t>(r->value());
+    }
+  }
+  if (const auto* costumes = u.costumedatas()) {
+    for (const auto* c : *costumes) {
+      costume(*c);
+    }
+  }
+  ints(u.equipcostumes());
+  if (const auto* items = u.itemdatas()) {
+    for (const auto* item : *items) {
+      sum += static_cast<std::uint64_t>(item->itemidx() + item->itemcount());
+    }
+  }
+  if (const auto* shop = u.shopdatas()) {
+    sum += static_cast<std::uint64_t>(shop->freeopentime() + shop->lastpurchasepackage() +
+                                      shop->dailybuytime() + shop->loginshowpopuptime() +
+                                      shop->loginshowpopuplastidx());
+    ints(shop->purchasedpackages());
+  }
+  if (const auto* tokens = u.tokendata()) {
+    for (const auto* t : *tokens) {
+      sum += static_cast<std::uint64_t>(t->tokeidx() + t->endtime());
+    }
+  }
+  if (const auto* invite = u.invitedata()) {
+    sum += static_cast<std::uint64_t>(invite->idx() + invite->resettime());
+    if (const auto* helpers = invite->helperlist()) {
+      for (const auto* h : *helpers) {
+        sum += static_cast<std::uint64_t>(h->idx());
+        if (const auto* worn = h->costumedatas()) {
+          for (const auto* c : *worn) {
+            costume(*c);
+          }
+        }
+      }
+    }
+  }
+  if (const auto* e = u.eventdata()) {
+    sum += static_cast<std::uint64_t>(e->idx() + e->premiumpass() + e->missionorder() + e->theme() +
+                                      e->rapidstaffshowtime());
+    text(e->money());
+    mode(*e);
+    if (const auto* cats = e->rapidstaffs()) {
+      for (const auto* cat : *cats) {
+        sum += static_cast<std::uint64_t>(cat->idx() + cat->endtime());
+      }
+    }
+  }
+  return sum + u.stageclearkeysfilled();
+}
+
+// The file steps of the store's write, without the store: a temporary file beside the target,
+// the bytes, (flush), the previous file kept by a hard link, the rename, (flush the folder).
+bool WriteLikeTheStore(const std::filesystem::path& target, const std::uint8_t* bytes,
+                       std::size_t size, bool sync) {
+  const std::string folder = target.parent_path().string();
+  std::string temp = folder + "/.Master.dat.tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    return false;
+  }
+  bool ok = ::write(fd, bytes, size) == static_cast<ssize_t>(size);
+  ok = ok && (!sync || ::fsync(fd) == 0);
+  ok = ::close(fd) == 0 && ok;
+  const std::string kept = target.string() + ".lastgood";
+  const std::string link = temp + ".prev";
+  if (::link(target.c_str(), link.c_str()) == 0) {
+    ::rename(link.c_str(), kept.c_str());
+  }
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (sync) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0) {
+      ::close(dir);
+    }
+  }
+  return ok;
+}
+
+// ---- writing ----
+
+void StoreSave(benchmark::State& state, bool sync) {
+  BenchStore bench(sync);
   for (auto _ : state) {
     if (!bench.store->SaveFile()) {
       state.SkipWithError("save failed");
@@ -109,9 +389,38 @@ void BM_StoreBuildAndWrite(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bench.store->flatBufferBytes().size());
 }
+void BM_StoreBuildAndWrite(benchmark::State& state) {
+  StoreSave(state, true);
+}
+void BM_StoreBuildAndWriteNoSync(benchmark::State& state) {
+  StoreSave(state, false);
+}
 BENCHMARK(BM_StoreBuildAndWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreBuildAndWriteNoSync)->Unit(benchmark::kMicrosecond);
 
-// The same without the file: capture and build only, to show what the disk flush costs.
+void BareSave(benchmark::State& state, bool sync) {
+  BenchStore bench;
+  const PlainContent plain = MakePlain(*bench.store);
+  const auto target = bench.folder.Path() / "Master.dat";
+  for (auto _ : state) {
+    fb::FlatBufferBuilder builder;
+    BareEncode(builder, plain);
+    if (!WriteLikeTheStore(target, builder.GetBufferPointer(), builder.GetSize(), sync)) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+}
+void BM_BareEncodeAndWrite(benchmark::State& state) {
+  BareSave(state, true);
+}
+void BM_BareEncodeAndWriteNoSync(benchmark::State& state) {
+  BareSave(state, false);
+}
+BENCHMARK(BM_BareEncodeAndWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareEncodeAndWriteNoSync)->Unit(benchmark::kMicrosecond);
+
+// Without the file: the store's capture and build, and the generated builder alone.
 void BM_StoreBuildOnly(benchmark::State& state) {
   BenchStore bench;
   for (auto _ : state) {
@@ -120,7 +429,45 @@ void BM_StoreBuildOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreBuildOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_StoreReadAndApply(benchmark::State& state) {
+void BM_BareEncode(benchmark::State& state) {
+  BenchStore bench;
+  const PlainContent plain = MakePlain(*bench.store);
+  for (auto _ : state) {
+    fb::FlatBufferBuilder builder;
+    BareEncode(builder, plain);
+    benchmark::DoNotOptimize(builder.GetBufferPointer());
+  }
+}
+BENCHMARK(BM_BareEncode)->Unit(benchmark::kMicrosecond);
+
+// ---- reading ----
+
+// Verify, decode and apply the buffer to a store that holds it already, as a reload does.
+void BM_StoreLoadBuffer(benchmark::State& state) {
+  BenchStore bench;
+  bench.store->SaveFile();
+  for (auto _ : state) {
+    if (!bench.store->ConnectReadOnlyDatas()) {
+      state.SkipWithError("load failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_StoreLoadBuffer)->Unit(benchmark::kMicrosecond);
+
+// The reader's part of it alone: verify, check and decode into plain values.
+void BM_StoreDecodeOnly(benchmark::State& state) {
+  BenchStore bench;
+  bench.store->SaveFile();
+  const std::vector<std::uint8_t> bytes = bench.store->flatBufferBytes();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(save_codec::Decode(bytes));
+  }
+}
+BENCHMARK(BM_StoreDecodeOnly)->Unit(benchmark::kMicrosecond);
+
+// The whole load from the file, as at start.
+void BM_StoreLoadFile(benchmark::State& state) {
   BenchStore bench;
   bench.store->SaveFile();
   auto reader = bench.MakeStore();
@@ -129,24 +476,40 @@ void BM_StoreReadAndApply(benchmark::State& state) {
     reader->Load();
   }
 }
-BENCHMARK(BM_StoreReadAndApply)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreLoadFile)->Unit(benchmark::kMicrosecond);
 
-void BM_BareFlatBuffersEncode(benchmark::State& state) {
+void BM_BareVerifyAndTraverse(benchmark::State& state) {
   BenchStore bench;
-  const SaveState content = bench.store->CaptureState();
+  bench.store->SaveFile();
+  const std::vector<std::uint8_t> bytes = bench.store->flatBufferBytes();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(save_codec::Encode(content));
+    fb::Verifier verifier(bytes.data(), bytes.size());
+    if (!data::VerifyUserDataBuffer(verifier)) {
+      state.SkipWithError("not a buffer");
+      break;
+    }
+    benchmark::DoNotOptimize(BareTraverse(*data::GetUserData(bytes.data())));
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareVerifyAndTraverse)->Unit(benchmark::kMicrosecond);
+
+// ---- the wardrobe ----
+
+// One costume in and out again at a given wardrobe size: the time must not grow with it.
+void BM_AddCostume(benchmark::State& state) {
+  BenchStore bench;
+  UserDataSystem& store = *bench.store;
+  store.CostumeData.Clear();
+  for (std::int64_t n = 0; n < state.range(0); ++n) {
+    store.AddCostume(std::make_shared<CostumeData>(0, 1001, 1, 1));
+  }
+  auto costume = std::make_shared<CostumeData>(0, 1001, 1, 1);
+  for (auto _ : state) {
+    store.AddCostume(costume);
+    store.CostumeData.RemoveAt(store.CostumeData.Count() - 1);
   }
 }
-BENCHMARK(BM_BareFlatBuffersEncode)->Unit(benchmark::kMicrosecond);
-
-void BM_BareFlatBuffersDecode(benchmark::State& state) {
-  BenchStore bench;
-  const auto bytes = save_codec::Encode(bench.store->CaptureState());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(save_codec::Decode(bytes));
-  }
-}
-BENCHMARK(BM_BareFlatBuffersDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddCostume)->RangeMultiplier(8)->Range(64, 32768);
 
 }  // namespace

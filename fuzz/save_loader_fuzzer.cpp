@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -22,27 +23,40 @@
 
 namespace {
 
-// Stage 1 with two machines and a stage row, enough for the slot repair and the key back-fill.
+// The stages of the seed corpus (1 and 4, the event stage 1001) with machines and stage rows,
+// enough for the slot repair, the staff repair, the stage check and the key back-fill.
 std::unique_ptr<Varnholt::Tables> MakeTables() {
   auto tables = std::make_unique<Varnholt::Tables>();
   auto machines = std::make_unique<Varnholt::StageMachine>();
-  std::vector<Varnholt::StageMachineData> rows(2);
-  rows[0]._stage = 1;
-  rows[0]._machine_num = 1;
-  rows[1]._stage = 1;
-  rows[1]._machine_num = 2;
+  std::vector<Varnholt::StageMachineData> rows;
+  std::vector<std::string> first, second;
+  for (const auto& [stage, machine] :
+       {std::pair{1, 1}, std::pair{1, 2}, std::pair{4, 1}, std::pair{4, 2}, std::pair{1001, 1}}) {
+    Varnholt::StageMachineData row;
+    row._stage = stage;
+    row._machine_num = machine;
+    rows.push_back(row);
+    first.push_back(std::to_string(stage));
+    second.push_back(std::to_string(machine));
+  }
   machines->DataList(std::move(rows));
-  machines->FirstKey({"1", "1"});
-  machines->SecondKey({"1", "2"});
+  machines->FirstKey(first);
+  machines->SecondKey(second);
   tables->AddTable(typeid(Varnholt::StageMachine), std::move(machines));
   auto stages = std::make_unique<Varnholt::StageSet>();
-  std::vector<Varnholt::StageSetData> stageRows(1);
-  stageRows[0]._stage = 1;
-  stageRows[0]._clear_reward_suitcasekey_idx = 1;
-  // No keys: every load of a deep stage grants them again, and the check below compares loads.
-  stageRows[0]._clear_reward_suitcasekey_count = 0;
+  std::vector<Varnholt::StageSetData> stageRows;
+  first.clear();
+  for (const int stage : {1, 2, 3, 4, 1001}) {
+    Varnholt::StageSetData row;
+    row._stage = stage;
+    row._type = stage == 1 ? 1 : 2;  // a diner, then restaurants with chefs
+    row._clear_reward_suitcasekey_idx = 1;
+    row._clear_reward_suitcasekey_count = 1;
+    stageRows.push_back(row);
+    first.push_back(std::to_string(stage));
+  }
   stages->DataList(std::move(stageRows));
-  stages->FirstKey({"1"});
+  stages->FirstKey(first);
   tables->AddTable(typeid(Varnholt::StageSet), std::move(stages));
   tables->BuildLookups();
   return tables;
@@ -74,7 +88,7 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness harness;
   const auto decoded = save_codec::Decode(std::span<const std::uint8_t>(data, size));
-  if (!decoded) {
+  if (!decoded || !save_codec::CheckAgainstTables(*decoded.state, *harness.tables).empty()) {
     // A refused buffer is only moved aside, which the unit tests cover; the store's own work is
     // driven with the buffers the reader accepts.
     return 0;
@@ -94,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Through the store: the load ends with a mode in use and a state that saves. The first reload
-  // may still repair (closed slots for the stage's machines); from then on a load followed by a
-  // save gives the same file again.
+  // may still repair (closed slots for the stage's machines, missing staff, the keys granted
+  // once); from then on a load followed by a save gives the same file again.
   std::filesystem::remove_all(harness.folder);
   std::filesystem::create_directories(harness.folder);
   {

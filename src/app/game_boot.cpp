@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/device.h"
+#include "engine/device/file_io.h"
 #include "engine/log/log.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
@@ -66,6 +67,15 @@ std::filesystem::path ResolveAssetRoot(const std::string& flag, const char* envi
 GameBoot::GameBoot(engine::Runtime& runtime, const engine::DataFolder& folder,
                    std::filesystem::path assetRoot, bool manualAds)
     : runtime_(runtime) {
+  // Before anything reads or writes there: a kill in the middle of a write leaves its
+  // temporary file behind, and nothing else would ever remove it.
+  std::string cleanError;
+  if (const int removed = engine::RemoveStaleTempFiles(folder.Path(), &cleanError); removed > 0) {
+    engine::Log().info("Removed {} temporary file(s) left by an interrupted write", removed);
+  }
+  if (!cleanError.empty()) {
+    engine::Log().warn("{}", cleanError);
+  }
   services::ServicesOptions options;
   options.manualAds = manualAds;
   services_ = services::Services::Create(
@@ -107,11 +117,19 @@ void GameBoot::OnPlatformEvent(const engine::PlatformEvent& event) {
   GameRoot::Instance()->OnApplicationPause(minimized);
 }
 
-void GameBoot::OnQuit() {
-  if (!paused_ && GameRoot::IsInit()) {
+bool GameBoot::OnQuit() {
+  if (!GameRoot::IsInit()) {
+    return true;
+  }
+  if (!paused_) {
     paused_ = true;
     GameRoot::Instance()->OnApplicationPause(true);
   }
+  lastSaveFailed_ = GameRoot::Instance()->UserData().HasUnsavedChanges();
+  if (lastSaveFailed_) {
+    engine::Log().error("The last save failed: this session's progress was not saved");
+  }
+  return !lastSaveFailed_;
 }
 
 std::string GameBoot::Progress() const {

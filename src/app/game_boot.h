@@ -40,18 +40,21 @@ class GameBoot {
   void FrameStart();
   // Minimise goes to the background, restore comes back.
   void OnPlatformEvent(const engine::PlatformEvent& event);
-  // The run ends: the same as going to the background, so the save is written now.
-  void OnQuit();
+  // The run ends: the same as going to the background, so the save is written now. False when
+  // that save (or the last one before it) failed: the session's progress is not on disk.
+  bool OnQuit();
 
   // "starting", "stopped: <reason>", or the play mode, stage, money and gems.
   std::string Progress() const;
   bool Failed() const;
-  int ExitCode() const { return Failed() ? 1 : 0; }
+  // Non-zero when the start stopped or the last save before leaving failed.
+  int ExitCode() const { return Failed() || lastSaveFailed_ ? 1 : 0; }
 
  private:
   engine::Runtime& runtime_;
   std::unique_ptr<services::Services> services_;
   bool paused_ = false;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace app

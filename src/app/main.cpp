@@ -12,6 +12,7 @@
 #include "app/headless_runner.h"
 #include "app/input_bridge.h"
 #include "app/window_runner.h"
+#include "core/root/game_root.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/runtime.h"
@@ -113,7 +114,12 @@ int main(int argc, char** argv) {
     exitCode = app::RunHeadless(runtime, options, hooks, gQuitRequested);
   }
   // Leaving is handled as going to the background: the absence starts now and is saved.
-  game.OnQuit();
+  if (!game.OnQuit()) {
+    fmt::print(stderr, "The last save failed: this session's progress was not saved.\n");
+  }
+  if (const auto& error = GameRoot::StartError()) {
+    fmt::print(stderr, "Start-up stopped: {}\n", *error);
+  }
   engine::SetAudioBackend(nullptr);
   return exitCode != 0 ? exitCode : game.ExitCode();
 }

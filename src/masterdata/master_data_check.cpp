@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/date_time.h"
 #include "masterdata/all_tables.h"
 #include "masterdata/tables.h"
 
@@ -326,7 +327,26 @@ class Checker {
     }
   }
 
+  // The calendar opens a row only after the row before it has ended; a row that ends no later
+  // than the one before it is therefore never opened.
+  void CheckCalendar() {
+    const EventInfo* events = Get<EventInfo>();
+    if (events == nullptr)
+      return;
+    const auto& rows = events->DataList();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const auto previous = engine::DateTime::ParseUsDate(rows[i - 1].end_date());
+      const auto end = engine::DateTime::ParseUsDate(rows[i].end_date());
+      if (previous && end && *end <= *previous) {
+        Add("EventInfo.json", i, "end_date",
+            "event " + std::to_string(rows[i].idx()) + " ends no later than event " +
+                std::to_string(rows[i - 1].idx()) + " before it, so it is never opened");
+      }
+    }
+  }
+
   void CheckEvents() {
+    CheckCalendar();
     const EventMission* missions = Get<EventMission>();
     if (missions == nullptr)
       return;

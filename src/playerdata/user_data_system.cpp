@@ -1,5 +1,7 @@
 #include "playerdata/user_data_system.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -62,6 +64,30 @@ UserDataSystem::UserDataSystem()
   dataFolder_ = engine::DataFolder::Resolve().Path();
   now_ = [] { return TimeSystem::GetCurTime(); };
   g_active = this;
+  WatchCostumeIds();
+}
+
+void UserDataSystem::WatchCostumeIds() {
+  // Every way a costume joins or leaves the wardrobe keeps the id pool in step.
+  costumeIdWatch_.Add(CostumeData.ObserveAdd([this](const auto& added) {
+    if (added.value) {
+      costumeIds_.Add(added.value->Idx);
+    }
+  }));
+  costumeIdWatch_.Add(CostumeData.ObserveRemove([this](const auto& removed) {
+    if (removed.value) {
+      costumeIds_.Remove(removed.value->Idx);
+    }
+  }));
+  costumeIdWatch_.Add(CostumeData.ObserveReplace([this](const auto& replaced) {
+    if (replaced.old_value) {
+      costumeIds_.Remove(replaced.old_value->Idx);
+    }
+    if (replaced.new_value) {
+      costumeIds_.Add(replaced.new_value->Idx);
+    }
+  }));
+  costumeIdWatch_.Add(CostumeData.ObserveReset([this] { costumeIds_.Clear(); }));
 }
 
 UserDataSystem::~UserDataSystem() {
@@ -132,7 +158,18 @@ std::filesystem::path UserDataSystem::GetBackUpSaveFilePath() const {
   return backup;
 }
 
+std::filesystem::path UserDataSystem::GetLastGoodSaveFilePath() const {
+  std::filesystem::path lastGood = GetSaveFilePath();
+  lastGood += ".lastgood";
+  return lastGood;
+}
+
 bool UserDataSystem::ReadyToSave() {
+  if (loadError_) {
+    engine::Log().error("save refused: the save file could not be read and is left as it is");
+    unsaved_ = true;
+    return false;
+  }
   if (!loaded_) {
     // A save file that has not been read yet must not be replaced by the fresh state.
     engine::Log().error("save refused: the save file has not been loaded yet");
@@ -157,12 +194,16 @@ bool UserDataSystem::SaveFile() {
       unsaved_ = true;
       return false;
     }
-    const engine::IoResult written = save_file::WriteAtomic(GetSaveFilePath(), flatBufferBytes_);
+    // The file being replaced becomes the last good copy only when it is known to be whole.
+    const engine::IoResult written = save_file::WriteAtomic(
+        GetSaveFilePath(), flatBufferBytes_,
+        mainKnownGood_ ? GetLastGoodSaveFilePath() : std::filesystem::path(), syncWrites_);
     if (!written) {
       engine::Log().error("save failed, kept for the next try: {}", written.error);
       unsaved_ = true;
       return false;
     }
+    mainKnownGood_ = true;
     unsaved_ = false;
     return true;
   } catch (const std::exception& error) {
@@ -210,6 +251,7 @@ SaveState UserDataSystem::CaptureState() const {
   captureMode(*mainData, s.main);
   s.cash = Cash.Value();
   s.buyinappids = BuyInappIds;
+  s.grantedpurchases = GrantedPurchases;
   s.tutorial = Tutorial;
   s.boostendtime = BoostEndTime.Ticks();
   for (const auto& ability : AbilityData) {
@@ -279,15 +321,29 @@ SaveState UserDataSystem::CaptureState() const {
   s.lastmode = static_cast<int>(LastMode);
   s.invitedata = std::move(invite);
   s.lasthelpedtime = LastHelpedTime.Ticks();
+  s.stageclearkeysfilled = StageClearKeysFilled;
   return s;
 }
 
 // ---------------------------------------------------------------- loading
 
 void UserDataSystem::Load() {
+  loadError_.reset();
   try {
-    const FileOutcome backup = LoadFile(GetBackUpSaveFilePath(), /*freshModes=*/true);
-    if (backup == FileOutcome::Applied) {
+    CheckedFile backup = ReadChecked(GetBackUpSaveFilePath());
+    if (backup.status == CheckedFile::Status::Failed) {
+      StopLoad(backup.why);
+      return;
+    }
+    if (backup.status == CheckedFile::Status::Usable) {
+      // New mode objects: nothing may keep pointing at the old ones.
+      mainData = std::make_unique<UserDataMain>();
+      eventData = std::make_unique<UserDataEvent>();
+      CurMode = nullptr;
+      dataState_ = ::DataState::None;
+      // The save file under it was not read, so it is not taken as the last good copy.
+      mainKnownGood_ = false;
+      UseFile(backup);
       // The restored state goes to the save file first; only once it is there is the backup
       // dropped, so a failed write promotes the same backup again at the next load.
       if (SaveFile()) {
@@ -304,13 +360,59 @@ void UserDataSystem::Load() {
       }
       return;
     }
-    if (LoadFile(GetSaveFilePath(), /*freshModes=*/false) == FileOutcome::Missing) {
-      loaded_ = true;
-      if (dataState_ != ::DataState::Main) {
-        CurMode = mainData.get();
-        dataState_ = ::DataState::Main;
-      }
+    if (backup.status == CheckedFile::Status::Damaged) {
+      // Not promoted; the save file is read as if there had been no backup.
+      MoveDamagedAside(GetBackUpSaveFilePath(), "backup", backup.why);
     }
+
+    CheckedFile main = ReadChecked(GetSaveFilePath());
+    switch (main.status) {
+      case CheckedFile::Status::Missing:
+        loaded_ = true;
+        mainKnownGood_ = false;
+        if (dataState_ != ::DataState::Main) {
+          CurMode = mainData.get();
+          dataState_ = ::DataState::Main;
+        }
+        return;
+      case CheckedFile::Status::Failed:
+        StopLoad(main.why);
+        return;
+      case CheckedFile::Status::Usable:
+        UseFile(main);
+        mainKnownGood_ = true;
+        return;
+      case CheckedFile::Status::Damaged:
+        break;
+    }
+
+    // Looked at before anything is moved: when it cannot be read, everything stays as it is.
+    CheckedFile lastGood = ReadChecked(GetLastGoodSaveFilePath());
+    if (lastGood.status == CheckedFile::Status::Failed) {
+      StopLoad(
+          fmt::format("the save \"{}\" is damaged ({}) and its last good copy cannot be "
+                      "read: {}",
+                      GetSaveFilePath().string(), main.why, lastGood.why));
+      return;
+    }
+    if (!MoveDamagedAside(GetSaveFilePath(), "save", main.why)) {
+      savingBlocked_ = true;
+    }
+    mainKnownGood_ = false;
+    if (lastGood.status == CheckedFile::Status::Usable) {
+      engine::Log().warn("continuing from the last good save \"{}\"",
+                         GetLastGoodSaveFilePath().string());
+      UseFile(lastGood);
+      // Master.dat is written again soon; the copy stays as it is until then.
+      Save(false);
+      return;
+    }
+    if (lastGood.status == CheckedFile::Status::Damaged) {
+      MoveDamagedAside(GetLastGoodSaveFilePath(), "last good save", lastGood.why);
+    }
+    engine::Log().warn("starting with a fresh player state");
+    loaded_ = true;
+    ResetToFreshState();
   } catch (const std::exception& error) {
     engine::Log().error("loading the save failed: {}; starting fresh", error.what());
     savingBlocked_ = true;
@@ -318,61 +420,88 @@ void UserDataSystem::Load() {
   }
 }
 
-UserDataSystem::FileOutcome UserDataSystem::LoadFile(const std::filesystem::path& path,
-                                                     bool freshModes) {
+UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::path& path) const {
+  CheckedFile file;
   save_file::ReadResult read = save_file::Read(path);
-  if (read.status == save_file::ReadResult::Status::Missing) {
-    return FileOutcome::Missing;
+  switch (read.status) {
+    case save_file::ReadResult::Status::Missing:
+      return file;
+    case save_file::ReadResult::Status::Failed:
+      file.status = CheckedFile::Status::Failed;
+      file.why = std::move(read.error);
+      return file;
+    case save_file::ReadResult::Status::Damaged:
+      file.status = CheckedFile::Status::Damaged;
+      file.why = std::move(read.error);
+      return file;
+    case save_file::ReadResult::Status::Read:
+      break;
   }
-  std::string why = read.error;
-  if (read.status == save_file::ReadResult::Status::Read) {
-    save_codec::DecodeResult decoded = save_codec::Decode(read.bytes);
-    if (decoded) {
-      if (freshModes) {
-        // New mode objects: nothing may keep pointing at the old ones.
-        mainData = std::make_unique<UserDataMain>();
-        eventData = std::make_unique<UserDataEvent>();
-        CurMode = nullptr;
-        dataState_ = ::DataState::None;
-      }
-      flatBufferBytes_ = std::move(read.bytes);
-      loaded_ = true;
-      ApplyState(*decoded.state);
-      return FileOutcome::Applied;
+  file.status = CheckedFile::Status::Damaged;
+  save_codec::DecodeResult decoded = save_codec::Decode(read.bytes);
+  if (!decoded) {
+    file.why = std::move(decoded.error);
+    return file;
+  }
+  if (const Varnholt::Tables* tables = MasterData()) {
+    if (std::string error = save_codec::CheckAgainstTables(*decoded.state, *tables);
+        !error.empty()) {
+      file.why = std::move(error);
+      return file;
     }
-    why = decoded.error;
   }
+  file.status = CheckedFile::Status::Usable;
+  file.bytes = std::move(read.bytes);
+  file.state = std::move(decoded.state);
+  return file;
+}
 
-  const bool isBackup = freshModes;
+void UserDataSystem::UseFile(CheckedFile& file) {
+  flatBufferBytes_ = std::move(file.bytes);
+  loaded_ = true;
+  ApplyState(*file.state);
+}
+
+bool UserDataSystem::MoveDamagedAside(const std::filesystem::path& path, std::string_view what,
+                                      const std::string& why) {
   std::string moveError;
   const auto aside = save_file::MoveAside(path, Now(), &moveError);
   if (aside) {
-    engine::Log().error("{} \"{}\" cannot be used ({}); moved to \"{}\"",
-                        isBackup ? "backup" : "save", path.string(), why, aside->string());
-  } else {
-    engine::Log().error("{} \"{}\" cannot be used ({}), and {}", isBackup ? "backup" : "save",
-                        path.string(), why, moveError);
+    engine::Log().error("{} \"{}\" cannot be used ({}); moved to \"{}\"", what, path.string(), why,
+                        aside->string());
+    return true;
   }
-  if (isBackup) {
-    // Not promoted; the save file is read as if there had been no backup.
-    return FileOutcome::Refused;
+  engine::Log().error("{} \"{}\" cannot be used ({}), and {}", what, path.string(), why, moveError);
+  return false;
+}
+
+void UserDataSystem::StopLoad(std::string why) {
+  loadError_ = fmt::format(
+      "{}. Nothing was changed; make the file a readable save (or move it away) and start again.",
+      why);
+  engine::Log().error("the save cannot be read: {}", *loadError_);
+  // The store stays as it was; CurMode must still point somewhere for the callers.
+  if (CurMode == nullptr) {
+    CurMode = mainData.get();
+    dataState_ = ::DataState::Main;
   }
-  if (!aside) {
-    savingBlocked_ = true;
-  }
-  engine::Log().warn("starting with a fresh player state");
-  loaded_ = true;
-  ResetToFreshState();
-  return FileOutcome::Refused;
 }
 
 bool UserDataSystem::ConnectReadOnlyDatas() {
-  const save_codec::DecodeResult decoded = save_codec::Decode(flatBufferBytes_);
+  save_codec::DecodeResult decoded = save_codec::Decode(flatBufferBytes_);
   if (!decoded) {
     engine::Log().error("save buffer not applied: {}", decoded.error);
     return false;
   }
-  ApplyState(*decoded.state);
+  if (const Varnholt::Tables* tables = MasterData()) {
+    if (std::string error = save_codec::CheckAgainstTables(*decoded.state, *tables);
+        !error.empty()) {
+      engine::Log().error("save buffer not applied: {}", error);
+      return false;
+    }
+  }
+  SaveState state = std::move(*decoded.state);
+  ApplyState(state);
   return true;
 }
 
@@ -386,6 +515,7 @@ void UserDataSystem::ResetToFreshState() {
   Language = Config::Language::ko;
   Cash.Set(0);
   BuyInappIds.clear();
+  GrantedPurchases.clear();
   Tutorial.clear();
   RecordCount.Clear();
   RecordValue.Clear();
@@ -416,6 +546,7 @@ void UserDataSystem::ResetToFreshState() {
   userEventData.PremiumPassProperty.Set(false);
   userEventData.MissionOrderProperty.Set(0);
   LastMode = GameType::Main;
+  StageClearKeysFilled = false;
   HUDMoney.Set(engine::BigInteger(0));
   HUDCash.Set(0);
   CurMode = mainData.get();
@@ -424,16 +555,34 @@ void UserDataSystem::ResetToFreshState() {
 
 void UserDataSystem::RebuildSlots(StageData& stage, int stageIdx,
                                   const std::vector<SaveState::Slot>& saved) {
+  // A reload updates the slot records already there in place, through their mirrors, as it
+  // does every other record it keeps; only machines new to the stage get new records.
+  KeyedList<int, std::shared_ptr<SlotData>> previous = std::move(stage.SlotState);
   stage.SlotState.Clear();
+  stage.SlotState.Reserve(saved.size());
+  const auto place = [&stage, &previous](int group, int count, int level, float time, int buff) {
+    std::shared_ptr<SlotData>* kept = previous.Find(group);
+    if (kept == nullptr || !*kept) {
+      stage.SlotState.AddUnique(group, std::make_shared<SlotData>(group, count, level, time, buff));
+      return;
+    }
+    SlotData& slot = **kept;
+    slot.ProductionTime = time;
+    slot.SlotCountProperty.Set(count);
+    slot.LevelProperty.Set(level);
+    slot.BuffProperty.Set(buff);
+    stage.SlotState.AddUnique(group, std::move(*kept));
+    *kept = nullptr;
+  };
   const auto* machines =
       MasterData() != nullptr ? MasterData()->GetTable<Varnholt::StageMachine>() : nullptr;
   if (machines == nullptr) {
     // Without the master data the saved slots are all there is; keep them, first of each number.
     engine::Log().warn("no machine table: slots of stage {} are not checked", stageIdx);
     for (const auto& slot : saved) {
-      stage.SlotState.Add(slot.index,
-                          std::make_shared<SlotData>(slot.index, slot.openslot, slot.level,
-                                                     slot.cooltime, slot.buffvalue));
+      if (!stage.SlotState.ContainsKey(slot.index)) {
+        place(slot.index, slot.openslot, slot.level, slot.cooltime, slot.buffvalue);
+      }
     }
     return;
   }
@@ -450,15 +599,11 @@ void UserDataSystem::RebuildSlots(StageData& stage, int stageIdx,
     if (it == open.end()) {
       continue;  // no such machine on the stage (or a repeated number): dropped
     }
-    stage.SlotState.Add(
-        slot.index, std::make_shared<SlotData>(slot.index, slot.openslot, slot.level, slot.cooltime,
-                                               slot.buffvalue));
+    place(slot.index, slot.openslot, slot.level, slot.cooltime, slot.buffvalue);
     open.erase(it);
   }
   for (const auto* row : open) {
-    stage.SlotState.Add(row->machine_num(),
-                        std::make_shared<SlotData>(row->machine_num(), 0, 1,
-                                                   static_cast<float>(row->manufacture_time()), 1));
+    place(row->machine_num(), 0, 1, static_cast<float>(row->manufacture_time()), 1);
   }
 }
 
@@ -467,10 +612,20 @@ void UserDataSystem::ApplyMode(UserDataMain& mode, const SaveState::Mode& saved)
   mode.SetLastLoginTime(engine::DateTime(saved.lastlogintime));
   StageData& stage = mode.GetStageData();
   RebuildSlots(stage, saved.stageidx, saved.slotdatas);
+  // As the slots: the staff records of a type already there are refilled in place.
+  KeyedList<int, std::shared_ptr<StaffData>> previousStaff = std::move(stage.StaffDatas);
   stage.StaffDatas.Clear();
   for (const auto& staff : saved.staffdatas) {
-    stage.StaffDatas.Add(staff.type,
-                         std::make_shared<StaffData>(staff.type, staff.count, staff.speed));
+    std::shared_ptr<StaffData>* kept = previousStaff.Find(staff.type);
+    if (kept != nullptr && *kept) {
+      (*kept)->StaffCount = staff.count;
+      (*kept)->SpeedProperty.Set(staff.speed);
+      stage.StaffDatas.AddUnique(staff.type, std::move(*kept));
+      *kept = nullptr;
+    } else {
+      stage.StaffDatas.AddUnique(staff.type,
+                                 std::make_shared<StaffData>(staff.type, staff.count, staff.speed));
+    }
   }
   stage.StageIdx = saved.stageidx;
   stage.GuestCount = saved.guestcount;
@@ -484,17 +639,73 @@ void UserDataSystem::ApplyMode(UserDataMain& mode, const SaveState::Mode& saved)
     food.ResetTime = engine::DateTime(saved.mainfooddata->resettime);
     food.Create();
   }
+  RepairStaff(stage, &mode == mainData.get() ? "main" : "event");
 }
 
-void UserDataSystem::ApplyState(const SaveState& s) {
+void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName) {
+  const Varnholt::Tables* tables = MasterData();
+  const auto* stages = tables != nullptr ? tables->GetTable<Varnholt::StageSet>() : nullptr;
+  const Varnholt::StageSetData* row = stages != nullptr ? stages->GetData(stage.StageIdx) : nullptr;
+  if (row == nullptr) {
+    return;
+  }
+  const int cashier = static_cast<int>(Config::StaffType::Cashier);
+  const int chef = static_cast<int>(Config::StaffType::Chef);
+  const bool needsChef = row->type() != static_cast<int>(Config::StageType::Diner);
+  const bool missingCashier = stage.StaffDatas.Find(cashier) == nullptr;
+  const bool missingChef = needsChef && stage.StaffDatas.Find(chef) == nullptr;
+  if (!missingCashier && !missingChef) {
+    return;
+  }
+  const auto* define = tables->GetTable<Varnholt::Define>();
+  const auto* speedRow = define != nullptr ? define->GetData("crew_move_speed") : nullptr;
+  if (speedRow == nullptr) {
+    engine::Log().error("the Define table has no \"crew_move_speed\"");
+  }
+  // Hundredths, as the stage set-up reads it: 150 walks at 1.5.
+  const float speed = speedRow != nullptr ? static_cast<float>(speedRow->value()) / 100.0f : 1.0f;
+  // Rebuilt in the set-up's order, cashier first, the staff already there kept as saved.
+  std::vector<std::pair<int, std::shared_ptr<StaffData>>> staff;
+  const auto take = [&stage, &staff, speed](int type) {
+    if (std::shared_ptr<StaffData>* kept = stage.StaffDatas.Find(type)) {
+      staff.emplace_back(type, *kept);
+    } else {
+      staff.emplace_back(type, std::make_shared<StaffData>(type, 1, speed));
+    }
+  };
+  take(cashier);
+  if (needsChef) {
+    take(chef);
+  }
+  for (const auto& [type, record] : stage.StaffDatas) {
+    if (type != cashier && type != chef) {
+      staff.emplace_back(type, record);
+    }
+  }
+  stage.StaffDatas.Clear();
+  for (auto& [type, record] : staff) {
+    stage.StaffDatas.Add(type, std::move(record));
+  }
+  engine::Log().warn("the {} stage {} had no {}: added as a new stage starts with", modeName,
+                     stage.StageIdx,
+                     missingCashier && missingChef ? "cashier and no chef"
+                     : missingCashier              ? "cashier"
+                                                   : "chef");
+  Save(false);
+}
+
+void UserDataSystem::ApplyState(SaveState& s) {
   // Steps in the order the rest of the game has always seen them, so subscribers observe the
   // same sequence of changes.
   RecordCount.Clear();
   GameNotifications.Clear();
   Tutorial.clear();
   BuyInappIds.clear();
-  for (const auto& record : s.recordcount) {
-    RecordCount.Add(record.idx, record.value);
+  GrantedPurchases.clear();
+  // The reader checked the keys to be unique.
+  RecordCount.Reserve(s.recordcount.size());
+  for (auto& record : s.recordcount) {
+    RecordCount.AddUnique(std::move(record.idx), record.value);
   }
 
   mainData->Money().Set(s.main.money);
@@ -512,6 +723,7 @@ void UserDataSystem::ApplyState(const SaveState& s) {
   LastMode = static_cast<GameType>(s.lastmode);
   LastHelpedTime = engine::DateTime(s.lasthelpedtime);
   HUDCash.Set(Cash.Value());
+  StageClearKeysFilled = s.stageclearkeysfilled;
 
   ApplyMode(*mainData, s.main);
 
@@ -524,19 +736,43 @@ void UserDataSystem::ApplyState(const SaveState& s) {
     AbilityData.Add(std::move(ability));
   }
 
-  BuyInappIds = s.buyinappids;
-  Tutorial = s.tutorial;
-  ReplaceList(GameNotifications, s.gamenotifications);
+  BuyInappIds = std::move(s.buyinappids);
+  GrantedPurchases = std::move(s.grantedpurchases);
+  Tutorial = std::move(s.tutorial);
+  ReplaceList(GameNotifications, std::move(s.gamenotifications));
 
+  // The pool is filled in the same pass, not by one notification per costume. Records that only
+  // the wardrobe holds are refilled rather than made anew: a reload of a large wardrobe then
+  // allocates nothing.
+  costumeIdWatch_.Clear();
+  std::vector<std::shared_ptr<::CostumeData>> spare;
+  spare.reserve(CostumeData.Count());
+  for (const auto& owned : CostumeData) {
+    if (owned && owned.use_count() == 1) {
+      spare.push_back(owned);
+    }
+  }
   CostumeData.Clear();
-  std::set<int> ownedIds;
+  costumeIds_.Clear();
+  std::size_t nextSpare = 0;
   for (const auto& saved : s.costumedatas) {
-    if (!ownedIds.insert(saved.idx).second) {
+    if (costumeIds_.Contains(saved.idx)) {
       continue;  // only the first costume of an id is kept
     }
-    CostumeData.Add(std::make_shared<::CostumeData>(saved.idx, saved.costumeidx, saved.costumegrade,
-                                                    saved.costumelevel));
+    costumeIds_.Add(saved.idx);
+    if (nextSpare < spare.size()) {
+      std::shared_ptr<::CostumeData> costume = std::move(spare[nextSpare++]);
+      costume->Idx = saved.idx;
+      costume->CostumeIdx = saved.costumeidx;
+      costume->CostumeGrade = saved.costumegrade;
+      costume->CostumeLevel = saved.costumelevel;
+      CostumeData.Add(std::move(costume));
+    } else {
+      CostumeData.Add(std::make_shared<::CostumeData>(saved.idx, saved.costumeidx,
+                                                      saved.costumegrade, saved.costumelevel));
+    }
   }
+  WatchCostumeIds();
   ReplaceList(EquipCostumes, s.equipcostumes);
 
   ItemData.Clear();
@@ -560,8 +796,9 @@ void UserDataSystem::ApplyState(const SaveState& s) {
     BoostTokenData.Add(std::make_shared<::BoostTokenData>(saved.tokeidx, saved.endtime));
   }
   RecordValue.Clear();
-  for (const auto& record : s.recordvalue) {
-    RecordValue.Add(record.idx, record.value);
+  RecordValue.Reserve(s.recordvalue.size());
+  for (auto& record : s.recordvalue) {
+    RecordValue.AddUnique(std::move(record.idx), record.value);
   }
 
   if (s.invitedata) {
@@ -606,7 +843,7 @@ void UserDataSystem::ApplyState(const SaveState& s) {
 
 void UserDataSystem::BackFillStageClearKeys() {
   const int stageIdx = mainData->GetStageData().StageIdx;
-  if (stageIdx < kBackFillFromStage ||
+  if (StageClearKeysFilled || stageIdx < kBackFillFromStage ||
       std::find(Tutorial.begin(), Tutorial.end(), kKeysGrantedTutorial) != Tutorial.end()) {
     return;
   }
@@ -632,6 +869,8 @@ void UserDataSystem::BackFillStageClearKeys() {
     SetReward(static_cast<int>(Config::RewardType::Item), row->clear_reward_suitcasekey_idx(),
               engine::BigInteger(row->clear_reward_suitcasekey_count()), false);
   }
+  // Saved with the keys (SetReward asked for the save), so the next start grants nothing.
+  StageClearKeysFilled = true;
 }
 
 void UserDataSystem::RepairLastMode() {
@@ -753,15 +992,7 @@ void UserDataSystem::AddCostume(std::shared_ptr<::CostumeData> costume) {
   if (!costume) {
     return;
   }
-  std::set<int> taken;
-  for (const auto& owned : CostumeData) {
-    taken.insert(owned->Idx);
-  }
-  int id = 1;
-  while (taken.count(id) != 0) {
-    ++id;
-  }
-  costume->Idx = id;
+  costume->Idx = costumeIds_.SmallestFree();
   CostumeData.Add(std::move(costume));
   Save(false);
 }

@@ -12,6 +12,7 @@
 #include "engine/math/big_integer.h"
 #include "engine/reactive/reactive_list.h"
 #include "engine/reactive/reactive_property.h"
+#include "engine/reactive/subscription.h"
 #include "engine/time/date_time.h"
 #include "playerdata/game_type.h"
 #include "playerdata/records/ability_data.h"
@@ -21,6 +22,7 @@
 #include "playerdata/records/helper_data.h"
 #include "playerdata/records/item_data.h"
 #include "playerdata/records/keyed_list.h"
+#include "playerdata/records/owned_id_pool.h"
 #include "playerdata/records/shop_data.h"
 #include "playerdata/save/save_state.h"
 #include "playerdata/user_data_mode.h"
@@ -75,6 +77,10 @@ class UserDataSystem {
   void Update(float unscaledDeltaTime);
   std::filesystem::path GetSaveFilePath() const;
   std::filesystem::path GetBackUpSaveFilePath() const;
+  // The save as it was before the last successful write: what a damaged save falls back to.
+  std::filesystem::path GetLastGoodSaveFilePath() const;
+  // Writes flush file and folder to the disk (the default). Off only for benchmarks.
+  void SetSyncWrites(bool sync) { syncWrites_ = sync; }
   // Builds the buffer from the whole state and replaces the save file with it atomically.
   // False when nothing was written (logged); the state then counts as unsaved and the next
   // request writes it.
@@ -87,9 +93,14 @@ class UserDataSystem {
 
   // ---- loading ----
   // Promotes a backup, else reads the save, else keeps the fresh state; CurMode and DataState
-  // are set on return in every case. A file that fails its checks is moved aside and the game
-  // starts fresh.
+  // are set on return in every case. A save that fails its checks is moved aside and the last
+  // good copy is loaded in its place; only when that fails too does the game start fresh.
+  // A file that cannot be read at all (no permission, an I/O error, not a regular file) is no
+  // damaged save: nothing is moved or written and LoadError tells why.
   void Load();
+  // Set by Load when a save could not be read: the game must stop, for going on would put a
+  // fresh player over a save that may be fine.
+  const std::optional<std::string>& LoadError() const { return loadError_; }
   // Applies the buffer last read (flatBufferUserData); false, and nothing changed, when it is
   // not a usable save.
   bool ConnectReadOnlyDatas();
@@ -144,6 +155,8 @@ class UserDataSystem {
   Config::Language Language = Config::Language::ko;
   engine::ReactiveProperty<int> Cash{0};
   std::vector<std::string> BuyInappIds;
+  // Store transactions whose grant is saved but not yet confirmed to the store.
+  std::vector<std::string> GrantedPurchases;
   std::vector<std::string> Tutorial;
   KeyedList<std::string, int> RecordCount;
   KeyedList<std::string, int> RecordValue;
@@ -163,6 +176,8 @@ class UserDataSystem {
   std::unique_ptr<UserDataEvent> eventData;
   ::EventData userEventData;
   GameType LastMode = GameType::Main;
+  // The stage-clear keys of the stages before the key tutorial were granted once by a load.
+  bool StageClearKeysFilled = false;
   engine::ReactiveProperty<engine::BigInteger> HUDMoney{engine::BigInteger(0)};
   engine::ReactiveProperty<int> HUDCash{0};
 
@@ -174,18 +189,33 @@ class UserDataSystem {
   const Varnholt::Tables* MasterData() const;
   bool ReadyToSave();
   // Fills the store from a checked state (the repairs against the master data and the clock
-  // included); cannot fail.
-  void ApplyState(const SaveState& state);
+  // included); cannot fail. Texts are moved out of the state.
+  void ApplyState(SaveState& state);
   void ApplyMode(UserDataMain& mode, const SaveState::Mode& saved);
   void RebuildSlots(StageData& stage, int stageIdx, const std::vector<SaveState::Slot>& saved);
+  // A stage without its cashier (or its chef, where the stage has chefs) gets them as a new
+  // stage does; saves from before the stage set-up existed hold no staff at all.
+  void RepairStaff(StageData& stage, std::string_view modeName);
   void BackFillStageClearKeys();
   void RepairLastMode();
   // Back to the constructor's state, keeping the shared record objects (their subscribers stay).
   void ResetToFreshState();
-  // Loads one file into the store; false when it is missing or unusable (then moved aside).
-  enum class FileOutcome { Missing, Applied, Refused };
-  FileOutcome LoadFile(const std::filesystem::path& path, bool freshModes);
+  // One save file read and checked, not yet applied.
+  struct CheckedFile {
+    enum class Status { Missing, Usable, Damaged, Failed };
+    Status status = Status::Missing;
+    std::vector<std::uint8_t> bytes;
+    std::optional<SaveState> state;
+    std::string why;
+  };
+  CheckedFile ReadChecked(const std::filesystem::path& path) const;
+  void UseFile(CheckedFile& file);
+  // False when the file could not be moved; saving is then blocked for the run.
+  bool MoveDamagedAside(const std::filesystem::path& path, std::string_view what,
+                        const std::string& why);
+  void StopLoad(std::string why);
   void PointCurModeAtLastMode();
+  void WatchCostumeIds();
 
   const Varnholt::Tables* tables_ = nullptr;
   std::filesystem::path dataFolder_;
@@ -197,5 +227,12 @@ class UserDataSystem {
   bool loaded_ = false;
   bool unsaved_ = false;
   bool savingBlocked_ = false;
+  // The save file on disk is one this store read and checked, or wrote: only such a file may
+  // become the last good copy.
+  bool mainKnownGood_ = false;
+  bool syncWrites_ = true;
+  std::optional<std::string> loadError_;
+  OwnedIdPool costumeIds_;
+  engine::SubscriptionGroup costumeIdWatch_;
   UserDataSystem* previousActive_ = nullptr;
 };

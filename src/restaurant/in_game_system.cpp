@@ -21,6 +21,7 @@
 #include "playerdata/user_data_system.h"
 #include "systems/ad_supply_system.h"
 #include "systems/buff_system.h"
+#include "systems/event_system.h"
 #include "systems/game_notification_system.h"
 #include "systems/helper_system.h"
 #include "systems/main_food_system.h"
@@ -62,7 +63,14 @@ void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<v
     UserDataSystem& data = root->UserData();
     data.LastMode = type;
     data.ChangeDataMode(type == GameType::Event ? DataState::Event : DataState::Main);
+    Varnholt::EventSystem& events = root->EventSystem();
+    if (type == GameType::Event &&
+        data.userEventData.EventIdx != events.CurOpenedEventIdx.Value()) {
+      events.StartOpenedEvent();
+    }
     root->ChangeGameType(type, false, std::move(callBack), isForce);
+    events.InitMission();
+    events.UpdateEventStaffTime();
   });
 }
 

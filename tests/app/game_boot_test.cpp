@@ -1,6 +1,7 @@
 #include "app/game_boot.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/date_time.h"
 #include "engine/time/test_time.h"
+#include "playerdata/save/without_file_override.h"
 #include "playerdata/user_data_system.h"
 
 namespace app {
@@ -136,6 +138,78 @@ TEST_F(GameBootRun, BrokenContentEndsTheRunWithAnError) {
   EXPECT_EQ(RunHeadless(runtime, options, hooks, quit), 1);
   EXPECT_FALSE(GameRoot::LoadComplete());
   EXPECT_NE(game.Progress().find("stopped: the data asset"), std::string::npos) << game.Progress();
+}
+
+RunHooks HooksFor(GameBoot& game) {
+  RunHooks hooks;
+  hooks.frameStart = [&game] { game.FrameStart(); };
+  hooks.shouldStop = [&game] { return game.Failed(); };
+  hooks.exitCode = [&game] { return game.ExitCode(); };
+  return hooks;
+}
+
+TEST_F(GameBootRun, ASaveThatCannotBeReadStopsTheStartAndIsLeftAlone) {
+  // A pipe once hung the start for good; a file without permission was replaced by a fresh
+  // player. Both now stop the start with the file's name, and nothing in the folder changes.
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "pipe" : "no permission");
+    engine::testing::TempFolder folder;
+    const auto save = folder.Path() / "Master.dat";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
+    } else {
+      engine::testing::WriteText(save, "a save");
+      ::chmod(save.c_str(), 0);
+    }
+    player_data_test::WithoutFileOverride noOverride;
+    engine::Runtime runtime;
+    GameBoot game(runtime, engine::DataFolder(folder.Path()), kShipped, /*manualAds=*/true);
+    game.Start();
+    options.minutes = 0.0;  // no limit: only the stop ends the run
+    EXPECT_EQ(RunHeadless(runtime, options, HooksFor(game), quit), 1);
+    EXPECT_FALSE(GameRoot::LoadComplete());
+    EXPECT_NE(game.Progress().find("stopped: "), std::string::npos) << game.Progress();
+    EXPECT_NE(game.Progress().find(save.string()), std::string::npos) << game.Progress();
+    EXPECT_TRUE(game.OnQuit()) << "nothing was loaded, so nothing was left unsaved";
+    EXPECT_EQ(game.ExitCode(), 1);
+    EXPECT_EQ(std::filesystem::symlink_status(save).type(),
+              pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::regular);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find("Master.dat."), std::string::npos)
+          << entry.path();
+    }
+  }
+}
+
+TEST_F(GameBootRun, TemporaryFilesOfInterruptedWritesAreRemovedAtStart) {
+  const auto stale = data.Path() / ".Master.dat.tmp-Ab12Cd";
+  const auto staleLedger = data.Path() / ".store_ledger.json.tmp-xY98zW";
+  const auto notOurs = data.Path() / "notes.tmp-abcdef";
+  for (const auto& file : {stale, staleLedger, notOurs}) {
+    engine::testing::WriteText(file, "cut short");
+  }
+  engine::Runtime runtime;
+  GameBoot game(runtime, engine::DataFolder(data.Path()), kShipped, /*manualAds=*/true);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(staleLedger));
+  EXPECT_TRUE(std::filesystem::exists(notOurs));
+}
+
+TEST_F(GameBootRun, AFailedLastSaveEndsTheRunWithAnErrorCode) {
+  engine::Runtime runtime;
+  GameBoot game(runtime, engine::DataFolder(data.Path()), kShipped, /*manualAds=*/true);
+  game.Start();
+  EXPECT_EQ(RunHeadless(runtime, options, HooksFor(game), quit), 0);
+  ASSERT_TRUE(GameRoot::LoadComplete());
+  // The data folder is gone from under the game (a removed card; a full or read-only disk fails
+  // the write the same way): the save on quitting cannot be written.
+  engine::testing::TempFolder elsewhere;
+  std::filesystem::rename(data.Path(), elsewhere.Path() / "moved");
+  engine::testing::WriteText(data.Path(), "not a folder");
+  EXPECT_FALSE(game.OnQuit());
+  EXPECT_EQ(game.ExitCode(), 1);
+  std::filesystem::remove(data.Path());
+  std::filesystem::rename(elsewhere.Path() / "moved", data.Path());
 }
 
 // The network-time server comes from the data folder's settings file, and the environment

@@ -66,12 +66,14 @@ inline std::unique_ptr<Varnholt::Tables> MakeTables() {
   auto stages = std::make_unique<Varnholt::StageSet>();
   std::vector<Varnholt::StageSetData> stageRows;
   first.clear();
-  for (int stage = 1; stage <= 5; ++stage) {
+  // Stage 1 and the event stage are diners (cashiers only), the others restaurants with chefs.
+  for (int stage : {1, 2, 3, 4, 5, 1001}) {
     Varnholt::StageSetData row;
     row._stage = stage;
+    row._type = stage == 1 || stage == 1001 ? 1 : 2;
     // Stage k clears with k silver keys, the last stage with gold keys.
     row._clear_reward_suitcasekey_idx = stage == 5 ? 2 : 1;
-    row._clear_reward_suitcasekey_count = stage;
+    row._clear_reward_suitcasekey_count = stage == 1001 ? 0 : stage;
     row._customers = {stage + 1, stage, stage - 1};
     stageRows.push_back(row);
     first.push_back(std::to_string(stage));
@@ -108,13 +110,15 @@ inline std::unique_ptr<Varnholt::Tables> MakeTables() {
   tables->AddTable(typeid(Varnholt::EventInfo), std::move(events));
 
   auto define = std::make_unique<Varnholt::Define>();
-  std::vector<Varnholt::DefineData> defineRows(2);
+  std::vector<Varnholt::DefineData> defineRows(3);
   defineRows[0]._idx = "piggybank_get_count";
   defineRows[0]._value = 10;
   defineRows[1]._idx = "piggybank_full_count";
   defineRows[1]._value = 100;
+  defineRows[2]._idx = "crew_move_speed";
+  defineRows[2]._value = 150;
   define->DataList(std::move(defineRows));
-  define->FirstKey({"piggybank_get_count", "piggybank_full_count"});
+  define->FirstKey({"piggybank_get_count", "piggybank_full_count", "crew_move_speed"});
   tables->AddTable(typeid(Varnholt::Define), std::move(define));
 
   EXPECT_TRUE(tables->BuildLookups().empty());

@@ -210,10 +210,11 @@ TEST_F(UserDataSaveTest, AbsentFieldsLoadAsTheSchemaDefaults) {
   const auto food = Varnholt::Data::CreateMainFoodData(b);
   const auto invite = Varnholt::Data::CreateInviteData(b);
   const auto options = Varnholt::Data::CreateOptionDataDirect(b, "en");
-  const auto event = Varnholt::Data::CreateEventDataDirect(b, 0, false, 0, "0");
+  const auto event = Varnholt::Data::CreateEventDataDirect(b, 0, false, 0, "0", 1001);
   const auto money = b.CreateString("0");
   Varnholt::Data::UserDataBuilder u(b);
   u.add_money(money);
+  u.add_stageidx(1);  // a stage is required: the game cannot run without its row
   u.add_optiondata(options);
   u.add_costumedatas(costumes);
   u.add_mainfooddata(food);
@@ -233,10 +234,10 @@ TEST_F(UserDataSaveTest, AbsentFieldsLoadAsTheSchemaDefaults) {
   EXPECT_EQ(store->CostumeData[0]->CostumeGrade, 0);
   EXPECT_EQ(store->CostumeData[0]->CostumeLevel, 0);
   const StageData& stage = store->mainData->GetStageData();
-  EXPECT_EQ(stage.StageIdx, 0);
+  EXPECT_EQ(stage.StageIdx, 1);
   EXPECT_EQ(stage.GuestCount, 0);
   EXPECT_EQ(stage.CarCount, 0);
-  EXPECT_TRUE(stage.SlotState.Empty());  // no machines on stage 0
+  EXPECT_EQ(stage.SlotState.Count(), 2u);  // stage 1's machines, closed
   EXPECT_EQ(store->CurMode, store->mainData.get());
 }
 
@@ -355,21 +356,20 @@ TEST_F(UserDataSaveTest, RapidCatsEndingNowOrEarlierAreDropped) {
   EXPECT_THAT(kept, ElementsAre(1, 3));
 }
 
-TEST_F(UserDataSaveTest, StageClearKeysAreBackFilledWhileTutorialThreeIsNotDone) {
+TEST_F(UserDataSaveTest, StageClearKeysAreBackFilledOnceWhileTutorialThreeIsNotDone) {
   const struct Case {
     const char* name;
     int stage;
     std::vector<std::string> tutorial;
+    bool filledBefore;
     int silverKeys;
-    int goldKeys;
   } cases[] = {
       // Stages 1 to 4 clear with 1 to 4 silver keys.
-      {"stage 5", 5, {"1", "2"}, 5 + 10, -1},
-      {"stage 4", 4, {}, 5 + 6, -1},
-      {"stage 3", 3, {"1"}, 5, -1},
-      {"stage 5, tutorial 3 done", 5, {"1", "3"}, 5, -1},
-      // A stage far beyond the table grants what the table has, once per row.
-      {"stage two billion", 2'000'000'000, {}, 5 + 10, 5},
+      {"stage 5", 5, {"1", "2"}, false, 5 + 10},
+      {"stage 4", 4, {}, false, 5 + 6},
+      {"stage 3", 3, {"1"}, false, 5},
+      {"stage 5, tutorial 3 done", 5, {"1", "3"}, false, 5},
+      {"stage 5, granted at an earlier start", 5, {}, true, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,16 +377,15 @@ TEST_F(UserDataSaveTest, StageClearKeysAreBackFilledWhileTutorialThreeIsNotDone)
     state.main.stageidx = c.stage;
     state.tutorial = c.tutorial;
     state.itemdatas = {{1, 5}};
+    state.stageclearkeysfilled = c.filledBefore;
     WriteBytes(SavePath(), save_codec::Encode(state));
-    for (int load = 0; load < 2; ++load) {  // every load grants again, as long as it holds
+    // Start, play, save, quit, again and again: the keys come once, not at every start.
+    for (int start = 0; start < 4; ++start) {
+      SCOPED_TRACE(start);
       auto store = LoadedStore();
-      int silver = -1;
-      int gold = -1;
-      for (const auto& item : store->ItemData) {
-        (item->ItemIdx == 1 ? silver : gold) = item->ItemCount;
-      }
-      EXPECT_EQ(silver, c.silverKeys);
-      EXPECT_EQ(gold, c.goldKeys);
+      ASSERT_EQ(store->ItemData.Count(), 1u);
+      EXPECT_EQ(store->ItemData[0]->ItemCount, c.silverKeys);
+      ASSERT_TRUE(store->SaveFile());
     }
   }
 }

@@ -265,6 +265,9 @@ engine::Routine GameRoot::StartSequence() {
   }
   if (auto* purchases = Owner().GetComponent<Varnholt::InAppPurchaseManager>()) {
     InAppPurchaseManager = engine::Handle<Varnholt::InAppPurchaseManager>(purchases);
+    if (environment().services != nullptr) {
+      purchases->SetStore(&environment().services->Store());
+    }
     purchases->Init();
   }
   engine::SceneObject& snapshot = Owner().CreateChild(SnapshotCamera::kObjectName);
@@ -329,6 +332,10 @@ engine::Routine GameRoot::LoadGameData() {
   userData_->SetDataFolder(environment().dataFolder);
   userData_->SetNoAdsHandler([] { ProjectUtility::SetNoAds(); });
   userData_->Load();
+  if (const auto& error = userData_->LoadError()) {
+    FailStart(*error);
+    co_return;
+  }
   engine::Destroy(CheatWindow);
 
   StageData& stage = userData_->CurMode->GetStageData();
@@ -545,7 +552,7 @@ void GameRoot::Update(float frameDeltaTime) {
     return;
   }
   userData_->Update();
-  shopSystem_->Update();
+  shopSystem_->Update(frameDeltaTime);
   if (pluginSystem_) {
     pluginSystem_->Update();
   }

@@ -46,6 +46,9 @@ void GameRoot::WirePlatformHooks() {
   };
   hooks.isMainGameType = [this] { return CurGameType == GameType::Main; };
   hooks.hasNoAds = [this] { return shopSystem_->NoAds; };
+  hooks.isPurchaseInProgress = [this] {
+    return shopSystem_->state == ShopSystem::ShopState::Purchasing;
+  };
   hooks.offlineTimeAbilityValue = [this] {
     return abilitySystem_->GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
   };

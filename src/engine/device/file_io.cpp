@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -122,7 +123,12 @@ bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
   return true;
 }
 
-IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::size_t size) {
+constexpr std::string_view kTempMarker = ".tmp-";
+// mkstemp replaces exactly this many X.
+constexpr std::size_t kTempSuffixLength = 6;
+
+IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::size_t size,
+                     const AtomicWriteOptions& options) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   if (!path.has_filename())
@@ -131,7 +137,8 @@ IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::s
   // Built by appending: g++ 12 reports a false -Wrestrict on the chained operator+ form.
   std::string tempFile = ".";
   tempFile += path.filename().string();
-  tempFile += ".tmp-XXXXXX";
+  tempFile += kTempMarker;
+  tempFile += std::string(kTempSuffixLength, 'X');
   std::string tempName = (folder / tempFile).string();
   FileDescriptor temp(::mkstemp(tempName.data()));
   if (!temp.Valid()) {
@@ -147,10 +154,19 @@ IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::s
   int error = 0;
   if (!WriteAll(temp.Get(), data, size, error))
     return fail("writing", error);
-  if (::fsync(temp.Get()) != 0)
+  if (options.sync && ::fsync(temp.Get()) != 0)
     return fail("flushing", errno);
   if (const int closeError = temp.Close(); closeError != 0)
     return fail("closing", closeError);
+  if (!options.keepPreviousAs.empty()) {
+    // A second name for the old file, moved over the kept copy in one rename: at every moment
+    // the kept copy is the old one or the one before, whole.
+    std::string linkName = tempName + ".prev";
+    if (::link(path.c_str(), linkName.c_str()) == 0) {
+      if (::rename(linkName.c_str(), options.keepPreviousAs.c_str()) != 0)
+        ::unlink(linkName.c_str());
+    }
+  }
   if (::rename(tempName.c_str(), path.c_str()) != 0) {
     const int renameError = errno;
     ::unlink(tempName.c_str());
@@ -158,6 +174,8 @@ IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::s
         fmt::format("cannot replace \"{}\": {}", path.string(), ErrnoText(renameError)));
   }
 
+  if (!options.sync)
+    return IoResult::Success();
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) {
     const int openError = errno;
@@ -178,11 +196,59 @@ IoResult WriteAtomic(const std::filesystem::path& path, const char* data, std::s
 }  // namespace
 
 IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  return WriteAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return WriteAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), {});
 }
 
 IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-  return WriteAtomic(path, bytes.data(), bytes.size());
+  return WriteAtomic(path, bytes.data(), bytes.size(), {});
+}
+
+IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteOptions& options) {
+  return WriteAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size(), options);
+}
+
+bool IsAtomicWriteTempName(std::string_view fileName) {
+  if (fileName.size() < 2 || fileName.front() != '.')
+    return false;
+  // The kept-copy link of a write cut short between its link and its rename ends in ".prev".
+  constexpr std::string_view kPrev = ".prev";
+  if (fileName.size() > kPrev.size() && fileName.substr(fileName.size() - kPrev.size()) == kPrev)
+    fileName.remove_suffix(kPrev.size());
+  const std::size_t marker = fileName.rfind(kTempMarker);
+  if (marker == std::string_view::npos || marker < 2)
+    return false;
+  const std::string_view suffix = fileName.substr(marker + kTempMarker.size());
+  return suffix.size() == kTempSuffixLength &&
+         std::all_of(suffix.begin(), suffix.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
+}
+
+int RemoveStaleTempFiles(const std::filesystem::path& folder, std::string* error) {
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    if (error != nullptr && ec != std::errc::no_such_file_or_directory)
+      *error = fmt::format("cannot list \"{}\": {}", folder.string(), ec.message());
+    return 0;
+  }
+  for (const std::filesystem::directory_entry& entry : it) {
+    const std::string name = entry.path().filename().string();
+    std::error_code kindError;
+    if (!IsAtomicWriteTempName(name) || !entry.is_regular_file(kindError) ||
+        entry.is_symlink(kindError))
+      continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(entry.path(), removeError)) {
+      ++removed;
+    } else if (removeError && error != nullptr && error->empty()) {
+      *error =
+          fmt::format("cannot delete \"{}\": {}", entry.path().string(), removeError.message());
+    }
+  }
+  return removed;
 }
 
 FileRead CheckRegularFile(const std::filesystem::path& path) {

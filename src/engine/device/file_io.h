@@ -51,6 +51,26 @@ FileRead CheckRegularFile(const std::filesystem::path& path);
 IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 IoResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+struct AtomicWriteOptions {
+  // Flush the file and the folder. Off only where losing the write on a power cut is fine
+  // (benchmarks, scratch files).
+  bool sync = true;
+  // When set and the target exists, the file being replaced is kept under this name (replacing
+  // what was there) in the same step as the replacement, through a hard link, so it costs no
+  // copy. Left as it was on a file system without hard links.
+  std::filesystem::path keepPreviousAs;
+};
+IoResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteOptions& options);
+
+// True for the name of a temporary file that WriteFileAtomic creates (".<file>.tmp-XXXXXX").
+bool IsAtomicWriteTempName(std::string_view fileName);
+
+// Deletes the temporary files that a write cut short by a kill left in the folder (regular files
+// only, never a link or a folder). Call before anything writes there. Gives the number deleted;
+// `error` names the first file that could not be deleted.
+int RemoveStaleTempFiles(const std::filesystem::path& folder, std::string* error = nullptr);
+
 // The whole file, or empty when it is missing, unreadable, not a regular file or larger than
 // maxBytes (a cut-off read would look like a damaged file).
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,

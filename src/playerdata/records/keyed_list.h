@@ -43,6 +43,10 @@ class KeyedList {
     entries_.emplace_back(std::move(key), std::move(value));
     return true;
   }
+  // Adds at the end without the search: only for keys known to be new (a loaded file whose keys
+  // were checked to be unique).
+  void AddUnique(K key, V value) { entries_.emplace_back(std::move(key), std::move(value)); }
+  void Reserve(std::size_t count) { entries_.reserve(count); }
   // Replaces the value of a key in place, or adds the key at the end.
   void Set(K key, V value) {
     if (V* existing = Find(key)) {

@@ -2,11 +2,16 @@
 
 #include <flatbuffers/flatbuffers.h>
 
-#include <set>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/config.h"
 #include "engine/time/date_time.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
 #include "user_data_generated.h"
 
 namespace save_codec {
@@ -105,6 +110,52 @@ bool DateInRange(std::int64_t ticks) {
   return ticks >= 0 && ticks <= engine::DateTime::kMaxTicks;
 }
 
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;  // the common case: save texts are mostly ids and digits
+    }
+    int length = 0;
+    std::uint32_t code = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2;
+      code = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3;
+      code = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4;
+      code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p < length) {
+      return false;
+    }
+    for (int i = 1; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) {
+        return false;
+      }
+      code = (code << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8.
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
+namespace {
+
 // Collects the first problem found; later checks are skipped once one failed.
 class Checker {
  public:
@@ -116,10 +167,24 @@ class Checker {
       error_ = std::move(what);
     }
   }
-  void Date(std::string_view field, std::int64_t ticks) {
-    if (!DateInRange(ticks)) {
-      Fail(std::string(field) + ": date out of range (" + std::to_string(ticks) + ")");
+  // Every text of a save is UTF-8: anything else could not be printed or sent as it was read.
+  // The field's name is given in two parts (table, field) and joined only for a failure.
+  void Text(std::string_view field, const fb::String* text) { Text(field, {}, text); }
+  void Text(std::string_view table, std::string_view field, const fb::String* text) {
+    if (text != nullptr && !IsValidUtf8(text->string_view())) {
+      Fail(Name(table, field) + ": not valid UTF-8 text");
     }
+  }
+  void Date(std::string_view field, std::int64_t ticks) { Date(field, {}, ticks); }
+  void Date(std::string_view table, std::string_view field, std::int64_t ticks) {
+    if (!DateInRange(ticks)) {
+      Fail(Name(table, field) + ": date out of range (" + std::to_string(ticks) + ")");
+    }
+  }
+  static std::string Name(std::string_view table, std::string_view field) {
+    std::string name(table);
+    name += field;
+    return name;
   }
 
  private:
@@ -154,17 +219,18 @@ std::vector<SaveState::Slot> ReadSlots(const fb::Vector<fb::Offset<data::SlotDat
 }
 
 std::vector<SaveState::Staff> ReadStaff(const fb::Vector<fb::Offset<data::StaffData>>* staff,
-                                        std::string_view field, Checker& check) {
+                                        std::string_view table, Checker& check) {
   std::vector<SaveState::Staff> out;
   if (staff == nullptr) {
     return out;
   }
-  std::set<int> types;
   out.reserve(staff->size());
   for (const auto* entry : *staff) {
-    if (!types.insert(entry->type()).second) {
-      check.Fail(std::string(field) + ": staff type " + std::to_string(entry->type()) +
-                 " appears twice");
+    // A handful of staff types: a look back over the ones read is the cheap check.
+    if (std::any_of(out.begin(), out.end(),
+                    [entry](const SaveState::Staff& seen) { return seen.type == entry->type(); })) {
+      check.Fail(Checker::Name(table, ".staffdatas") + ": staff type " +
+                 std::to_string(entry->type()) + " appears twice");
     }
     out.push_back({entry->type(), entry->count(), entry->speed()});
   }
@@ -172,11 +238,11 @@ std::vector<SaveState::Staff> ReadStaff(const fb::Vector<fb::Offset<data::StaffD
 }
 
 std::optional<SaveState::MainFood> ReadMainFood(const data::MainFoodData* food,
-                                                std::string_view field, Checker& check) {
+                                                std::string_view table, Checker& check) {
   if (food == nullptr) {
     return std::nullopt;
   }
-  check.Date(std::string(field) + ".resettime", food->resettime());
+  check.Date(table, ".mainfooddata.resettime", food->resettime());
   return SaveState::MainFood{food->foodslotidx(), food->resettime()};
 }
 
@@ -192,18 +258,31 @@ std::vector<SaveState::Record> ReadRecords(const fb::Vector<fb::Offset<RecordTab
   if (records == nullptr) {
     return out;
   }
-  std::set<std::string, std::less<>> keys;
   out.reserve(records->size());
+  // Hashes of the keys, sorted: equal keys have equal hashes, and comparing numbers is cheaper
+  // than comparing texts; only equal hashes are compared as texts.
+  std::vector<std::pair<std::size_t, std::string_view>> keys;
+  keys.reserve(records->size());
   for (const auto* record : *records) {
     if (record->idx() == nullptr) {
       check.Fail(std::string(field) + ": an entry has no key");
       continue;
     }
-    std::string key = record->idx()->str();
-    if (!keys.insert(key).second) {
-      check.Fail(std::string(field) + ": key \"" + key + "\" appears twice");
+    check.Text(field, record->idx());
+    const std::string_view key = record->idx()->string_view();
+    keys.emplace_back(std::hash<std::string_view>{}(key), key);
+    out.push_back({std::string(key), getValue(*record)});
+  }
+  std::sort(keys.begin(), keys.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    for (std::size_t j = i; j > 0 && keys[j - 1].first == keys[i].first; --j) {
+      if (keys[j - 1].second == keys[i].second) {
+        check.Fail(std::string(field) + ": key \"" + std::string(keys[i].second) +
+                   "\" appears twice");
+        return out;
+      }
     }
-    out.push_back({std::move(key), getValue(*record)});
   }
   return out;
 }
@@ -249,6 +328,10 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
 
   const auto money = builder.CreateString(state.main.money.ToString());
   const auto buyinappids = builder.CreateString(JoinTextList(state.buyinappids));
+  // Written only while a purchase awaits its store confirmation, so other saves keep their bytes.
+  const auto grantedpurchases = state.grantedpurchases.empty()
+                                    ? fb::Offset<fb::String>()
+                                    : builder.CreateString(JoinTextList(state.grantedpurchases));
   const auto tutorial = builder.CreateString(JoinTextList(state.tutorial));
   const auto slotdatas = BuildSlots(builder, state.main.slotdatas);
   const auto staffdatas = BuildStaff(builder, state.main.staffdatas);
@@ -423,6 +506,10 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
   root.add_lastmode(state.lastmode);
   root.add_invitedata(invitedata);
   root.add_lasthelpedtime(state.lasthelpedtime);
+  if (!grantedpurchases.IsNull()) {
+    root.add_grantedpurchases(grantedpurchases);
+  }
+  root.add_stageclearkeysfilled(state.stageclearkeysfilled);
   builder.Finish(root.Finish());
 
   const std::uint8_t* begin = builder.GetBufferPointer();
@@ -446,6 +533,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
 
   auto readMode = [&check](std::string_view table, SaveState::Mode& mode, const fb::String* money,
                            const auto& source) {
+    check.Text(table, ".money", money);
     if (auto value = ReadMoney(money)) {
       mode.money = std::move(*value);
     } else {
@@ -454,21 +542,26 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
     }
     mode.stageidx = source.stageidx();
     mode.slotdatas = ReadSlots(source.slotdatas());
-    mode.staffdatas = ReadStaff(source.staffdatas(), std::string(table) + ".staffdatas", check);
+    mode.staffdatas = ReadStaff(source.staffdatas(), table, check);
     mode.guestcount = source.guestcount();
     mode.carcount = source.carcount();
     mode.groupcount = source.groupcount();
     mode.opendeskcount = source.opendeskcount();
     mode.lastlogintime = source.lastlogintime();
-    check.Date(std::string(table) + ".lastlogintime", mode.lastlogintime);
+    check.Date(table, ".lastlogintime", mode.lastlogintime);
     mode.updatedata = ReadInts(source.updatedata());
-    mode.mainfooddata =
-        ReadMainFood(source.mainfooddata(), std::string(table) + ".mainfooddata", check);
+    mode.mainfooddata = ReadMainFood(source.mainfooddata(), table, check);
   };
 
   readMode("userdata", state.main, root->money(), *root);
+  check.Text("buyinappids", root->buyinappids());
+  check.Text("tutorial", root->tutorial());
+  check.Text("gamenotifications", root->gamenotifications());
+  check.Text("grantedpurchases", root->grantedpurchases());
   state.cash = root->cash();
   state.buyinappids = SplitTextList(root->buyinappids() ? root->buyinappids()->string_view() : "");
+  state.grantedpurchases =
+      SplitTextList(root->grantedpurchases() ? root->grantedpurchases()->string_view() : "");
   state.tutorial = SplitTextList(root->tutorial() ? root->tutorial()->string_view() : "");
   state.boostendtime = root->boostendtime();
   check.Date("boostendtime", state.boostendtime);
@@ -486,6 +579,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   }
 
   if (const auto* options = root->optiondata()) {
+    check.Text("optiondata.language", options->language());
     if (options->language() == nullptr) {
       check.Fail("optiondata.language: missing");
     } else if (!IsLanguageName(options->language()->string_view())) {
@@ -508,6 +602,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
       SplitTextList(root->gamenotifications() ? root->gamenotifications()->string_view() : "");
 
   if (const auto* costumes = root->costumedatas()) {
+    state.costumedatas.reserve(costumes->size());
     for (const auto* costume : *costumes) {
       state.costumedatas.push_back(ReadCostume(*costume));
     }
@@ -547,6 +642,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   state.lastmode = root->lastmode();
   state.lasthelpedtime = root->lasthelpedtime();
   check.Date("lasthelpedtime", state.lasthelpedtime);
+  state.stageclearkeysfilled = root->stageclearkeysfilled();
 
   if (const auto* invite = root->invitedata()) {
     SaveState::Invite out;
@@ -593,6 +689,30 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   }
   result.state = std::move(state);
   return result;
+}
+
+std::string CheckAgainstTables(const SaveState& state, const Varnholt::Tables& tables) {
+  const auto* stages = tables.GetTable<Varnholt::StageSet>();
+  const auto checkMode = [stages](std::string_view table, const SaveState::Mode& mode) {
+    if (stages != nullptr && stages->GetData(mode.stageidx) == nullptr) {
+      return fmt::format("{}.stageidx: stage {} is not in the StageSet table", table,
+                         mode.stageidx);
+    }
+    for (const auto& staff : mode.staffdatas) {
+      if (staff.type != static_cast<int>(Config::StaffType::Cashier) &&
+          staff.type != static_cast<int>(Config::StaffType::Chef)) {
+        return fmt::format("{}.staffdatas: {} is no staff type", table, staff.type);
+      }
+    }
+    return std::string();
+  };
+  if (std::string error = checkMode("userdata", state.main); !error.empty()) {
+    return error;
+  }
+  if (state.eventdata) {
+    return checkMode("eventdata", state.eventdata->mode);
+  }
+  return {};
 }
 
 }  // namespace save_codec

@@ -12,6 +12,10 @@
 
 // The save file's encoding: one finished FlatBuffers buffer rooted at Varnholt::Data::UserData,
 // without file identifier or size prefix.
+namespace Varnholt {
+class Tables;
+}
+
 namespace save_codec {
 
 // Larger files are refused before they are parsed; a real save is a few kilobytes.
@@ -35,9 +39,17 @@ struct DecodeResult {
 // dates in range). Any failure gives no state at all.
 DecodeResult Decode(std::span<const std::uint8_t> bytes);
 
+// The checks that need the master data, made before a decoded save is used: the stage of each
+// mode has its StageSet row (when the master data has that table) and every staff entry is a staff
+// type of the game. Empty when the save passes, else what was wrong.
+std::string CheckAgainstTables(const SaveState& state, const Varnholt::Tables& tables);
+
 // Text lists are stored joined with ";"; reading keeps empty pieces, an empty text is no items.
 std::string JoinTextList(const std::vector<std::string>& items);
 std::vector<std::string> SplitTextList(std::string_view text);
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates.
+bool IsValidUtf8(std::string_view text);
 
 // True for the five language names the options may hold, spelled exactly.
 bool IsLanguageName(std::string_view name);

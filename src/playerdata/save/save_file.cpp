@@ -2,6 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "engine/device/file_io.h"
@@ -11,31 +18,86 @@ namespace save_file {
 
 ReadResult Read(const std::filesystem::path& path) {
   ReadResult result;
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(path, error);
-  if (error || status.type() == std::filesystem::file_type::not_found) {
-    if (error && error != std::errc::no_such_file_or_directory) {
-      result.status = ReadResult::Status::Unreadable;
-      result.error = fmt::format("cannot look at \"{}\": {}", path.string(), error.message());
+  result.status = ReadResult::Status::Failed;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    const int error = errno;
+    if (error == ENOENT) {
+      // Nothing there, or a link to nothing: a dangling link is no save either.
+      std::error_code ignored;
+      if (!std::filesystem::is_symlink(path, ignored)) {
+        result.status = ReadResult::Status::Missing;
+        return result;
+      }
     }
+    result.error = fmt::format("cannot look at \"{}\": {}", path.string(), std::strerror(error));
     return result;
   }
-  result.status = ReadResult::Status::Unreadable;
-  auto bytes = engine::ReadFile(path, save_codec::kMaxSaveBytes);
-  if (!bytes) {
-    result.error =
-        fmt::format("cannot read \"{}\" (not a regular file, unreadable, or larger than {} bytes)",
-                    path.string(), save_codec::kMaxSaveBytes);
+  if (!S_ISREG(info.st_mode)) {
+    result.error = fmt::format("\"{}\" is not a regular file", path.string());
     return result;
   }
+  // Non-blocking, in case something swapped in a pipe since the look above.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    result.error = fmt::format("cannot open \"{}\": {}", path.string(), std::strerror(error));
+    return result;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result.error = fmt::format("\"{}\" is not a regular file", path.string());
+    return result;
+  }
+  const std::size_t limit = save_codec::kMaxSaveBytes;
+  if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    result.status = ReadResult::Status::Damaged;
+    result.error = fmt::format("\"{}\" is larger than any save ({} bytes)", path.string(),
+                               static_cast<std::uint64_t>(info.st_size));
+    return result;
+  }
+  // One byte more than the size says, so a file that grew is still read to its end.
+  result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == result.bytes.size()) {
+      if (result.bytes.size() > limit) {
+        result.status = ReadResult::Status::Damaged;
+        result.bytes.clear();
+        result.error = fmt::format("\"{}\" is larger than any save", path.string());
+        return result;
+      }
+      result.bytes.resize(std::min(result.bytes.size() * 2, limit + 1));
+    }
+    const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int error = errno;
+      result.bytes.clear();
+      result.error = fmt::format("cannot read \"{}\": {}", path.string(), std::strerror(error));
+      return result;
+    }
+    if (n == 0) {
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  result.bytes.resize(got);
   result.status = ReadResult::Status::Read;
-  result.bytes = std::move(*bytes);
   return result;
 }
 
-engine::IoResult WriteAtomic(const std::filesystem::path& path,
-                             std::span<const std::uint8_t> bytes) {
-  return engine::WriteFileAtomic(path, bytes);
+engine::IoResult WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                             const std::filesystem::path& keepPreviousAs, bool sync) {
+  engine::AtomicWriteOptions options;
+  options.sync = sync;
+  options.keepPreviousAs = keepPreviousAs;
+  return engine::WriteFileAtomic(path, bytes, options);
 }
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,

@@ -128,6 +128,7 @@ struct SaveState {
   Mode main;
   int cash = 0;
   std::vector<std::string> buyinappids;
+  std::vector<std::string> grantedpurchases;
   std::vector<std::string> tutorial;
   std::int64_t boostendtime = 0;
   std::vector<Ability> abilitydatas;
@@ -146,6 +147,7 @@ struct SaveState {
   int lastmode = 0;
   std::optional<Invite> invitedata;
   std::int64_t lasthelpedtime = 0;
+  bool stageclearkeysfilled = false;
 
   friend bool operator==(const SaveState&, const SaveState&) = default;
 };

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,57 @@ TEST_F(FileIoTest, FailedReplaceLeavesTheOldTargetAndNoTemporaryFile) {
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(ReadText(Target() / "inside.txt"), "old contents");
   EXPECT_EQ(FileNames(temp_.Path()), std::vector<std::string>{"Master.dat"});
+}
+
+TEST_F(FileIoTest, TheReplacedFileCanBeKeptUnderASecondName) {
+  const auto kept = temp_.Path() / "Master.dat.lastgood";
+  AtomicWriteOptions options;
+  options.keepPreviousAs = kept;
+  const auto write = [&](std::string_view text) {
+    return WriteFileAtomic(
+        Target(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        options);
+  };
+  ASSERT_TRUE(write("first"));
+  EXPECT_FALSE(std::filesystem::exists(kept)) << "nothing was replaced yet";
+  ASSERT_TRUE(write("second"));
+  EXPECT_EQ(ReadText(kept), "first");
+  ASSERT_TRUE(write("third"));
+  EXPECT_EQ(ReadText(Target()), "third");
+  EXPECT_EQ(ReadText(kept), "second");
+  EXPECT_EQ(FileNames(temp_.Path()),
+            (std::vector<std::string>{"Master.dat", "Master.dat.lastgood"}));
+  options.sync = false;
+  ASSERT_TRUE(write("fourth"));
+  EXPECT_EQ(ReadText(kept), "third");
+}
+
+TEST_F(FileIoTest, StaleTemporaryFilesOfOurWritesAreRemovedAndNothingElse) {
+  // Names as a write cut short leaves them, next to look-alikes that are someone else's.
+  const std::vector<std::string> ours = {".Master.dat.tmp-a1B2c3", ".store_ledger.json.tmp-ZZ09zz",
+                                         ".Master.dat.tmp-q1w2e3.prev"};
+  const std::vector<std::string> kept = {"Master.dat", ".Master.dat.tmp-toolong", "x.tmp-abcdef",
+                                         ".Master.dat.tmp-ab!de1", ".tmp-abcdef"};
+  for (const auto& name : ours) {
+    WriteText(temp_.Path() / name, "partial");
+  }
+  for (const auto& name : kept) {
+    WriteText(temp_.Path() / name, "keep");
+  }
+  // A folder and a link with our pattern are not files we made.
+  std::filesystem::create_directory(temp_.Path() / ".dir.tmp-abcdef");
+  std::filesystem::create_symlink(temp_.Path() / "Master.dat", temp_.Path() / ".l.tmp-abcdef");
+
+  std::string error;
+  EXPECT_EQ(RemoveStaleTempFiles(temp_.Path(), &error), 3);
+  EXPECT_EQ(error, "");
+  std::vector<std::string> expected = kept;
+  expected.push_back(".dir.tmp-abcdef");
+  expected.push_back(".l.tmp-abcdef");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FileNames(temp_.Path()), expected);
+  EXPECT_EQ(RemoveStaleTempFiles(temp_.Path() / "absent", &error), 0);
+  EXPECT_EQ(error, "") << "a folder not made yet holds nothing to clean";
 }
 
 TEST_F(FileIoTest, PathWithoutFileNameFails) {

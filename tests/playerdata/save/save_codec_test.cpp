@@ -322,6 +322,7 @@ struct RawFile {
   std::optional<std::string> language = "en";
   bool event = true;
   std::optional<std::string> eventMoney = "0";
+  std::optional<std::string> notifications = std::nullopt;
 };
 
 Bytes Build(const RawFile& f) {
@@ -345,9 +346,13 @@ Bytes Build(const RawFile& f) {
     event = e.Finish();
   }
   const auto money = f.money ? b.CreateString(*f.money) : 0;
+  const auto notifications = f.notifications ? b.CreateString(*f.notifications) : 0;
   data::UserDataBuilder u(b);
   if (f.money) {
     u.add_money(money);
+  }
+  if (f.notifications) {
+    u.add_gamenotifications(notifications);
   }
   u.add_optiondata(options);
   u.add_eventdata(event);
@@ -375,6 +380,10 @@ TEST(SaveCodecTest, RefusesFilesTheStoreCannotUse) {
       {"language as a number", {.language = "1"}},
       {"event without money", {.eventMoney = std::nullopt}},
       {"event money not a number", {.eventMoney = "x"}},
+      // Texts the game's own dump tool could not print.
+      {"notifications not UTF-8", {.notifications = "n1;\x80"}},
+      {"language not UTF-8", {.language = "e\xffn"}},
+      {"event money not UTF-8", {.eventMoney = "1\xc3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -385,6 +394,30 @@ TEST(SaveCodecTest, RefusesFilesTheStoreCannotUse) {
   EXPECT_TRUE(save_codec::Decode(Build({})));
   EXPECT_TRUE(save_codec::Decode(Build({.language = "ptbr"})));
   EXPECT_TRUE(save_codec::Decode(Build({.event = false})));
+  EXPECT_TRUE(save_codec::Decode(Build({.notifications = "\xc3\xa9t\xc3\xa9;\xf0\x9f\x90\x88"})));
+}
+
+TEST(SaveCodecTest, Utf8IsCheckedToTheLetter) {
+  const struct Case {
+    std::string_view text;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xc3\xa9", true},           // é
+      {"\xed\x9f\xbf", true},       // U+D7FF, just below the surrogates
+      {"\xf4\x8f\xbf\xbf", true},   // U+10FFFF, the last code point
+      {"\xc3", false},              // cut short
+      {"\xa9", false},              // a continuation byte alone
+      {"\xc0\x80", false},          // overlong NUL
+      {"\xe0\x80\xaf", false},      // overlong '/'
+      {"\xed\xa0\x80", false},      // a surrogate
+      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+      {"\xff", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(save_codec::IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+  }
 }
 
 TEST(SaveCodecTest, RefusesRepeatedKeysAndDatesOutOfRange) {

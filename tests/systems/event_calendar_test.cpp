@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "event_shop_fixture.h"
+#include "masterdata/event_tables.h"
+#include "masterdata/master_data_check.h"
+#include "masterdata/table_builder.h"
+#include "masterdata/tables.h"
+
+namespace {
+
+using event_shop_testing::BootedGame;
+using event_shop_testing::EventRow;
+using event_shop_testing::UsDateText;
+using Varnholt::testing::AddRows;
+
+constexpr int kFirstTheme = 7;
+
+Varnholt::EventMapData MapRow(int theme) {
+  Varnholt::EventMapData row;
+  row.theme(theme);
+  return row;
+}
+
+Varnholt::EventMissionData MissionRow(int theme, int order) {
+  Varnholt::EventMissionData row;
+  row.theme(theme);
+  row.order(order);
+  return row;
+}
+
+// A calendar row given by seconds from now; an empty text stands for a date that is not one.
+struct Window {
+  int idx;
+  long long startSeconds;
+  long long endSeconds;
+  bool badStart = false;
+  bool badEnd = false;
+};
+
+std::unique_ptr<Varnholt::Tables> MakeTables(const std::vector<Window>& windows,
+                                             engine::DateTime now) {
+  auto tables = std::make_unique<Varnholt::Tables>();
+  std::vector<Varnholt::EventInfoData> rows;
+  for (const Window& w : windows) {
+    rows.push_back(EventRow(w.idx, w.badStart ? "soon" : UsDateText(now.AddSeconds(w.startSeconds)),
+                            w.badEnd ? "31/31/2026" : UsDateText(now.AddSeconds(w.endSeconds))));
+  }
+  AddRows<Varnholt::EventInfo>(*tables, rows);
+  AddRows<Varnholt::EventMap>(*tables, {MapRow(kFirstTheme), MapRow(kFirstTheme + 1)});
+  AddRows<Varnholt::EventMission>(*tables, {MissionRow(kFirstTheme, 1), MissionRow(kFirstTheme, 2),
+                                            MissionRow(kFirstTheme + 1, 1)});
+  EXPECT_TRUE(tables->BuildLookups().empty());
+  return tables;
+}
+
+class EventCalendar : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(game.booted); }
+  void Use(const std::vector<Window>& windows) {
+    tables = MakeTables(windows, game.Now());
+    game.Events().SetTables(tables.get());
+    game.Events().Init();
+  }
+
+  BootedGame game;
+  std::unique_ptr<Varnholt::Tables> tables;
+};
+
+struct CalendarCase {
+  const char* name;
+  std::vector<Window> windows;
+  int opened;
+  int seconds;  // EventTimeProperty
+  bool started;
+  bool waitNew;
+};
+
+TEST_F(EventCalendar, OpensTheRowTheScheduleRulePicks) {
+  const CalendarCase cases[] = {
+      {"empty schedule", {}, -1, -1, false, false},
+      {"before the first row", {{1, 100, 200}}, 1, 100, false, false},
+      {"inside the only row", {{1, -100, 200}}, 1, 200, true, false},
+      {"in a gap, the next row is upcoming", {{1, -300, -100}, {2, 50, 300}}, 2, 50, false, false},
+      {"after the last row", {{1, -300, -100}, {2, -90, -10}}, -1, -1, false, false},
+      {"overlapping rows: the earlier runs to its end",
+       {{1, -100, 200}, {2, -50, 400}},
+       1,
+       200,
+       true,
+       false},
+      {"out of order: a row ending first is never opened",
+       {{1, -100, 400}, {2, -50, 200}},
+       1,
+       400,
+       true,
+       false},
+      {"an end that is no date skips the row",
+       {{1, -100, 0, false, true}, {2, -50, 100}},
+       2,
+       100,
+       true,
+       false},
+      {"a start that is no date counts as started",
+       {{1, 0, 100, true, false}},
+       1,
+       100,
+       true,
+       false},
+  };
+  for (const CalendarCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(c.windows);
+    Varnholt::EventSystem& events = game.Events();
+    EXPECT_EQ(events.CurOpenedEventIdx.Value(), c.opened);
+    EXPECT_EQ(events.isWaitNewEvent(), c.waitNew);
+    EXPECT_EQ(events.EventOpenProperty.Value(), c.started);
+    EXPECT_EQ(events.isEnableEnter(), c.started);
+    if (c.opened > 0) {
+      EXPECT_EQ(events.CurOpenedEventTheme, kFirstTheme);
+      events.UpdateOneSeconds();
+    }
+    EXPECT_EQ(events.EventTimeProperty.Value(), c.seconds);
+  }
+}
+
+TEST_F(EventCalendar, TheLaterOfTwoOverlappingRowsOpensOnceTheEarlierHasEnded) {
+  Use({{1, -100, 200}, {2, -50, 400}});
+  game.boot.clock.AdvanceSeconds(200);
+  game.Events().UpdateOneSeconds();
+  // At the end second the first row is still the one; the next tick moves on.
+  EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 2);
+  EXPECT_TRUE(game.Events().EventOpenProperty.Value());
+  game.Events().UpdateOneSeconds();
+  EXPECT_EQ(game.Events().EventTimeProperty.Value(), 200);
+}
+
+TEST_F(EventCalendar, AnUpcomingRowTurnsOpenAtTheFirstTickAtItsStart) {
+  Use({{1, 3, 100}});
+  for (int second = 0; second < 3; ++second) {
+    EXPECT_FALSE(game.Events().EventOpenProperty.Value());
+    EXPECT_FALSE(game.Events().isEnableEnter());
+    game.boot.clock.AdvanceSeconds(1);
+    game.Events().UpdateOneSeconds();
+  }
+  EXPECT_TRUE(game.Events().EventOpenProperty.Value());
+  EXPECT_TRUE(game.Events().isEnableEnter());
+  EXPECT_EQ(game.Events().EventTimeProperty.Value(), 97);
+}
+
+TEST_F(EventCalendar, EveryThemeClearedLeavesARowThatOffersNothingButToItsPlayers) {
+  Use({{1, -100, 200}});
+  game.User().SetRecordValue(Config::RecordKeys::SeasonalMissionClear, 2, kFirstTheme);
+  game.Events().Init();
+  EXPECT_EQ(game.Events().AllClearEventCount, 1);
+  EXPECT_EQ(game.Events().CurOpenedEventTheme, kFirstTheme + 1);
+  EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 1);
+
+  game.User().SetRecordValue(Config::RecordKeys::SeasonalMissionClear, 1, kFirstTheme + 1);
+  game.Events().Init();
+  EXPECT_EQ(game.Events().AllClearEventCount, 2);
+  EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), -1);
+  EXPECT_TRUE(game.Events().isWaitNewEvent());
+  EXPECT_FALSE(game.Events().isEnableEnter());
+
+  // A player already in the event keeps it and its saved theme until the row ends.
+  game.User().userEventData.SetEventIdx(1, kFirstTheme + 1, game.Now(), 0);
+  game.Events().Init();
+  EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 1);
+  EXPECT_EQ(game.Events().CurOpenedEventTheme, kFirstTheme + 1);
+  EXPECT_FALSE(game.Events().isWaitNewEvent());
+}
+
+TEST_F(EventCalendar, TheClockMovedBackAcrossAnEndReopensTheRowAsANewEntry) {
+  Use({{1, -100, 50}});
+  game.User().userEventData.SetEventIdx(1, kFirstTheme, game.Now(), 0);
+  game.User().userEventData.MissionOrderProperty.Set(1);
+  game.boot.clock.AdvanceSeconds(60);
+  game.Events().UpdateOneSeconds();
+  EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), -1);
+  EXPECT_EQ(game.User().userEventData.EventIdx, -1);
+  EXPECT_EQ(game.User().userEventData.MissionOrderProperty.Value(), 0);
+
+  // A restart whose network time lies before the end: the row is there again, but the ended
+  // entry stays ended and nothing of it comes back.
+  game.boot.clock.AdvanceSeconds(-120);
+  game.Events().Init();
+  game.Events().UpdateOneSeconds();
+  EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 1);
+  EXPECT_EQ(game.Events().EventTimeProperty.Value(), 110);
+  EXPECT_EQ(game.User().userEventData.EventIdx, -1);
+  EXPECT_EQ(game.User().userEventData.MissionOrderProperty.Value(), 0);
+}
+
+TEST(EventCalendarCheck, NamesARowThatEndsNoLaterThanTheRowBeforeIt) {
+  Varnholt::Tables tables;
+  AddRows<Varnholt::EventInfo>(
+      tables, {EventRow(1, "1/1/2026", "1/20/2026"), EventRow(2, "1/10/2026", "2/1/2026"),
+               EventRow(3, "1/15/2026", "1/25/2026"), EventRow(4, "2/1/2026", "not a date"),
+               EventRow(5, "2/2/2026", "3/1/2026")});
+  ASSERT_TRUE(tables.BuildLookups().empty());
+  const Varnholt::TableErrors errors = Varnholt::CheckMasterData(tables);
+  std::vector<std::string> texts;
+  for (const auto& error : errors) {
+    if (error.file == "EventInfo.json") {
+      texts.push_back(error.ToString());
+    }
+  }
+  // Row 2 overlaps row 1 but still opens after it; row 3 lies inside row 2 and never opens.
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("rows[2].end_date"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("event 3 ends no later than event 2"), std::string::npos) << texts[0];
+}
+
+TEST(EventCalendarCheck, TheShippedCalendarOpensEveryRow) {
+  game_root_testing::RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  for (const auto& error : Varnholt::CheckMasterData(*Varnholt::Tables::Instance())) {
+    EXPECT_NE(error.file, "EventInfo.json") << error.ToString();
+  }
+}
+
+}  // namespace
