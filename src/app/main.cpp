@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "Cannot find the game's content; pass --assets or set WHISKER_ASSETS\n");
     return 1;
   }
+  // The window draws the sprites from the drawings in the content folder found here.
+  options.assetsDir = assetRoot.string();
   // Headless runs take ad results once a frame, so a run repeats.
   app::GameBoot game(runtime, dataFolder, assetRoot, /*manualAds=*/options.headless);
   engine::UiSystem ui(runtime, {static_cast<float>(engine::kDefaultScreenSize.width),

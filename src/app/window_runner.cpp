@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,9 @@ int RunWindowed(engine::Runtime& runtime, const AppOptions& options, const RunHo
                 const std::atomic<bool>& quitRequested, bool offscreen) {
   engine::SdlRendererOptions rendererOptions;
   rendererOptions.offscreen = offscreen;
+  if (!options.assetsDir.empty()) {
+    rendererOptions.artFolder = (std::filesystem::path(options.assetsDir) / "art").string();
+  }
   engine::RenderStatus status = engine::RenderStatus::Ok();
   std::unique_ptr<engine::SdlRenderer> renderer =
       engine::SdlRenderer::Create(rendererOptions, status);

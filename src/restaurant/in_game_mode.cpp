@@ -4,6 +4,13 @@
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
 #include "ui/framework/ui_system.h"
+#include "ui/hud/hud_total.h"
+
+void InGameMode::LoadUI() {
+  if (GameRoot* root = GameRoot::Instance()) {
+    root->UISystem().OpenUI<HUDTotal>();
+  }
+}
 
 void InGameMode::UnLoadUI() {
   if (GameRoot* root = GameRoot::Instance()) {

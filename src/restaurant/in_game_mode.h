@@ -13,7 +13,8 @@ class InGameMode : public engine::Component {
  public:
   virtual void Load() { LoadUI(); }
   virtual void UnLoad() { UnLoadUI(); }
-  virtual void LoadUI() {}
+  // Opens the stage's HUD.
+  virtual void LoadUI();
   // Unloads every screen and floating widget.
   virtual void UnLoadUI();
 

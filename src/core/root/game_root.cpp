@@ -26,6 +26,7 @@
 #include "engine/log/log.h"
 #include "engine/routine/awaitables.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "masterdata/costume_tables.h"
 #include "masterdata/define.h"
 #include "masterdata/derived/costume_upgrade_extention.h"
@@ -62,7 +63,9 @@
 #include "ui/framework/popups/popup_message.h"
 #include "ui/framework/popups/popup_toast_small.h"
 #include "ui/framework/popups/popup_toastmessage.h"
+#include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_system.h"
+#include "ui/hud/hud_total.h"
 #include "ui/screens/collection/costume_system.h"
 
 namespace {
@@ -137,6 +140,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupToastSmall::RegisterTemplate(assets);
   PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
+  HUDTotal::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {
@@ -152,6 +156,11 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
         engine::Handle<engine::Canvas>(&mainCanvas.AddComponent<engine::Canvas>());
     gameRoot.MainUITrans = mainCanvas.CreateChild("MainUI").GetHandle();
     gameRoot.HUDUITrans = mainCanvas.CreateChild("HUDUI").GetHandle();
+    // Both roots fill the canvas, so screens anchored to an edge sit at the screen's edge. The
+    // canvas gets its rectangle first: a child that finds none keeps placing itself at the origin.
+    engine::EnsureRectTransform(mainCanvas);
+    Varnholt::ScreenBuilder::Place(*gameRoot.MainUITrans.Get(), Varnholt::RectSpec::Stretch());
+    Varnholt::ScreenBuilder::Place(*gameRoot.HUDUITrans.Get(), Varnholt::RectSpec::Stretch());
     engine::SceneObject& worldCanvas = root.CreateChild("WorldCanvas");
     gameRoot.WorldCanvas =
         engine::Handle<engine::Canvas>(&worldCanvas.AddComponent<engine::Canvas>());

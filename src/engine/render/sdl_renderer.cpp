@@ -17,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/sprite_geometry.h"
+#include "engine/render/svg_sprites.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_measurer.h"
 #include "engine/render/utf8.h"
@@ -237,6 +238,7 @@ struct SdlRenderer::Impl {
   bool ttfStarted = false;
   std::unique_ptr<TtfTextCache> text;
   std::unique_ptr<TextMeasurer> measurer;
+  std::unique_ptr<SvgSpriteTextures> art;
   std::string pendingScreenshot;
 
   // Per-submit clip state: the stack holds already intersected rectangles.
@@ -245,6 +247,7 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> vertices;
 
   ~Impl() {
+    art.reset();
     text.reset();
     if (ttfStarted) {
       TTF_Quit();
@@ -353,6 +356,9 @@ struct SdlRenderer::Impl {
   }
 
   void Draw(const SpriteCommand& command) {
+    if (art != nullptr && art->Draw(command)) {
+      return;
+    }
     const PlaceholderGeometry geometry = BuildPlaceholderGeometry(command);
     if (geometry.body.empty()) {
       return;
@@ -491,6 +497,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     Log().warn("Text drawing unavailable: {}", TTF_GetError());
     impl->measurer = std::make_unique<FixedAdvanceTextMeasurer>();
   }
+  if (!options.artFolder.empty()) {
+    impl->art = std::make_unique<SvgSpriteTextures>(impl->renderer, SvgArt::Open(options.artFolder),
+                                                    ArtPixelsForScreenHeight(options.size.height));
+  }
   status = RenderStatus::Ok();
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
@@ -564,6 +574,10 @@ bool SdlRenderer::IsOffscreen() const {
 
 std::size_t SdlRenderer::CachedTextCount() const {
   return impl_->text != nullptr ? impl_->text->TextureCount() : 0;
+}
+
+std::size_t SdlRenderer::DrawingCount() const {
+  return impl_->art != nullptr ? impl_->art->SpriteCount() : 0;
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ struct SdlRendererOptions {
   bool offscreen = false;
   std::string latinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string cjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  // Folder of the sprite drawings (SVG and palette.json), rasterised once for the window's
+  // height. Empty: every sprite is a placeholder.
+  std::string artFolder;
 };
 
 // Draws draw lists with SDL2: into a window, or offscreen into a memory surface so screenshots
@@ -44,6 +47,8 @@ class SdlRenderer : public Renderer {
   bool IsOffscreen() const;
   // Text textures currently kept, for checking the cache in benchmarks.
   std::size_t CachedTextCount() const;
+  // Drawings rasterised and packed at creation.
+  std::size_t DrawingCount() const;
 
  private:
   struct Impl;

@@ -1,0 +1,285 @@
+#include "engine/render/svg_art.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../core/log_capture.h"
+#include "../device/test_files.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/placeholder_style.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/svg_sprites.h"
+#include "support/screen_picture.h"
+
+namespace engine {
+namespace {
+
+using screentest::Near;
+using screentest::Picture;
+using screentest::ShotPath;
+using testing::LogCapture;
+using testing::TempFolder;
+using testing::WriteText;
+
+constexpr Color kClear = Color::FromBytes(20, 20, 24, 255);
+constexpr Color kDrawn =
+    Color::FromBytes(16, 160, 64, 255);  // "#10A040", the test palette's "leaf"
+
+std::string Square(const std::string& fill) {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" )"
+         R"(width="10" height="10" fill=")" +
+         fill + R"("/></svg>)";
+}
+
+class ArtFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteText(folder_.Path() / "palette.json", R"({"leaf": "#10A040", "ink": "#202020"})");
+    WriteText(folder_.Path() / "Leaf_Tile.svg", Square("{{leaf}}"));
+  }
+  TempFolder folder_;
+};
+
+TEST_F(ArtFolder, SourceTakesItsColoursFromThePalette) {
+  const SvgArt art = SvgArt::Open(folder_.Path());
+  ASSERT_TRUE(art.Has("Leaf_Tile"));
+  EXPECT_FALSE(art.Has("palette"));
+  const ArtResult<std::string> source = art.Source("Leaf_Tile");
+  ASSERT_TRUE(source.ok()) << source.error;
+  EXPECT_NE(source.value->find("fill=\"#10A040\""), std::string::npos);
+  EXPECT_EQ(source.value->find("{{"), std::string::npos);
+}
+
+TEST_F(ArtFolder, BadDrawingsFailNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"Unknown_Colour", Square("{{sky}}"), "\"sky\" is not in the palette"},
+      {"Unclosed", Square("{{leaf"), "never closed"},
+      {"Not_Svg", "just some words", "not an SVG"},
+      {"Empty_Svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"></svg>)",
+       "draws nothing"},
+      {"Broken_Svg", "<svg <<<< garbage", "cannot be rasterised"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(folder_.Path() / (std::string(c.name) + ".svg"), c.text);
+    const SvgArt art = SvgArt::Open(folder_.Path());
+    const ArtResult<RasterImage> raster = art.Rasterise(c.name, 16);
+    ASSERT_FALSE(raster.ok());
+    EXPECT_NE(raster.error.find(std::string(c.name) + ".svg"), std::string::npos) << raster.error;
+    EXPECT_NE(raster.error.find(c.says), std::string::npos) << raster.error;
+  }
+}
+
+TEST_F(ArtFolder, BadPaletteIsLoggedAndNamedByEveryDrawingThatNeedsIt) {
+  WriteText(folder_.Path() / "palette.json", R"({"leaf": "green"})");
+  LogCapture log;
+  const SvgArt art = SvgArt::Open(folder_.Path());
+  EXPECT_TRUE(log.Contains("palette.json"));
+  const ArtResult<std::string> source = art.Source("Leaf_Tile");
+  ASSERT_FALSE(source.ok());
+  EXPECT_NE(source.error.find("palette.json"), std::string::npos) << source.error;
+}
+
+TEST_F(ArtFolder, RasterKeepsTheViewBoxProportions) {
+  WriteText(folder_.Path() / "Wide.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 10">)"
+            R"(<rect width="40" height="10" fill="{{ink}}"/></svg>)");
+  const SvgArt art = SvgArt::Open(folder_.Path());
+  const ArtResult<RasterImage> raster = art.Rasterise("Wide", 64);
+  ASSERT_TRUE(raster.ok()) << raster.error;
+  EXPECT_EQ(raster.value->width, 64);
+  EXPECT_EQ(raster.value->height, 16);
+}
+
+TEST(ArtScale, DrawingsFollowTheWindowHeight) {
+  EXPECT_EQ(ArtPixelsForScreenHeight(1280), 128);
+  EXPECT_EQ(ArtPixelsForScreenHeight(2560), 256);
+  EXPECT_EQ(ArtPixelsForScreenHeight(10), 32);  // never unreadably small
+}
+
+class ArtInTheRenderer : public ArtFolder {
+ protected:
+  void SetUp() override {
+    ArtFolder::SetUp();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+
+  std::unique_ptr<SdlRenderer> Open() {
+    SdlRendererOptions options;
+    options.size = {200, 100};
+    options.artFolder = folder_.Path().string();
+    RenderStatus status = RenderStatus::Ok();
+    auto renderer = SdlRenderer::Create(options, status);
+    EXPECT_TRUE(renderer != nullptr) << status.error();
+    return renderer;
+  }
+
+  static DrawList TwoSprites(const std::string& left, const std::string& right) {
+    DrawList list;
+    SpriteCommand a;
+    a.sprite = left;
+    a.dest = {10, 10, 80, 80};
+    list.AddSprite({}, a);
+    SpriteCommand b;
+    b.sprite = right;
+    b.dest = {110, 10, 80, 80};
+    list.AddSprite({}, b);
+    return list;
+  }
+
+  static Picture Frame(SdlRenderer& renderer, const DrawList& list, const std::string& name) {
+    const std::string path = ShotPath(name);
+    EXPECT_TRUE(renderer.RequestScreenshot(path).ok());
+    renderer.BeginFrame(kClear);
+    renderer.Submit(list);
+    EXPECT_TRUE(renderer.EndFrame().ok());
+    return Picture(path);
+  }
+};
+
+TEST_F(ArtInTheRenderer, DrawingIsUsedAndMissingOneFallsBackWithOneLogLine) {
+  LogCapture log;
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  EXPECT_EQ(renderer->DrawingCount(), 1u);
+  const DrawList list = TwoSprites("Leaf_Tile", "Nowhere_Drawn");
+  Frame(*renderer, list, "svg_art_first");
+  const Picture picture = Frame(*renderer, list, "svg_art_second");
+  ASSERT_TRUE(picture.Loaded());
+  // The drawing's colour fills its box (the placeholder would be the name's hashed colour).
+  EXPECT_TRUE(Near(picture.At(50, 50), kDrawn));
+  EXPECT_TRUE(Near(picture.At(20, 80), kDrawn));
+  EXPECT_FALSE(Near(PlaceholderColor("Leaf_Tile").ToBytes(), kDrawn, 20));
+  // The missing one is today's placeholder, its body near the bottom-right corner.
+  EXPECT_TRUE(Near(picture.At(180, 80), PlaceholderColor("Nowhere_Drawn")));
+  EXPECT_TRUE(log.Contains("\"Nowhere_Drawn\" has no drawing"));
+}
+
+TEST_F(ArtInTheRenderer, MissingSpriteIsLoggedOnceOverManyFrames) {
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  LogCapture log;
+  const DrawList list = TwoSprites("Nowhere_Drawn", "Nowhere_Drawn");
+  for (int frame = 0; frame < 3; ++frame) {
+    renderer->BeginFrame(kClear);
+    renderer->Submit(list);
+    renderer->EndFrame();
+  }
+  EXPECT_EQ(log.Count(), 1u);
+  EXPECT_TRUE(log.Contains("Nowhere_Drawn"));
+}
+
+TEST_F(ArtInTheRenderer, BadDrawingFallsBackWithAMessageNamingTheFile) {
+  WriteText(folder_.Path() / "Broken.svg", "<svg <<<< garbage");
+  LogCapture log;
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  EXPECT_TRUE(log.Contains("Broken.svg"));
+  const std::size_t linesAtLoad = log.Count();
+  const Picture picture = Frame(*renderer, TwoSprites("Broken", "Leaf_Tile"), "svg_art_broken");
+  ASSERT_TRUE(picture.Loaded());
+  EXPECT_TRUE(Near(picture.At(80, 80), PlaceholderColor("Broken")));
+  EXPECT_TRUE(Near(picture.At(150, 50), kDrawn));
+  // Already reported at load: drawing it adds no second line.
+  EXPECT_EQ(log.Count(), linesAtLoad);
+}
+
+// The drawing turns and flips with the sprite: its left half is red, its right half leaf.
+TEST_F(ArtInTheRenderer, DrawingFollowsFlipAndRotation) {
+  WriteText(folder_.Path() / "palette.json", R"({"leaf": "#10A040", "red": "#E01E1E"})");
+  WriteText(folder_.Path() / "Halves.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+            R"(<rect width="5" height="10" fill="{{red}}"/>)"
+            R"(<rect x="5" width="5" height="10" fill="{{leaf}}"/></svg>)");
+  constexpr Color kRed = Color::FromBytes(224, 30, 30, 255);
+  struct Case {
+    const char* name;
+    bool flipX;
+    float rotation;
+    int redX, redY, leafX, leafY;  // points inside the 80x80 box at (10, 10)
+  };
+  const Case cases[] = {
+      {"plain", false, 0.0f, 25, 50, 75, 50},
+      {"flipped", true, 0.0f, 75, 50, 25, 50},
+      {"turned a quarter clockwise", false, 90.0f, 50, 25, 50, 75},
+  };
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    SpriteCommand sprite;
+    sprite.sprite = "Halves";
+    sprite.dest = {10, 10, 80, 80};
+    sprite.flipX = c.flipX;
+    sprite.rotationDegrees = c.rotation;
+    list.AddSprite({}, sprite);
+    const Picture picture = Frame(*renderer, list, "svg_art_halves");
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(Near(picture.At(c.redX, c.redY), kRed, 6));
+    EXPECT_TRUE(Near(picture.At(c.leafX, c.leafY), kDrawn, 6));
+  }
+}
+
+// The game's own drawings: each one rasterises, and all of them land on a contact sheet PNG
+// next to the test program for a person to look over.
+TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
+  const std::filesystem::path folder = std::filesystem::path(WHISKER_SOURCE_DIR) / "assets/art";
+  const SvgArt art = SvgArt::Open(folder);
+  ASSERT_GT(art.Count(), 0u);
+  for (const std::string& name : art.Names()) {
+    const ArtResult<RasterImage> raster = art.Rasterise(name, 128);
+    EXPECT_TRUE(raster.ok()) << raster.error;
+  }
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  constexpr int kCell = 112;
+  constexpr int kColumns = 10;
+  const int rows = static_cast<int>((art.Count() + kColumns - 1) / kColumns);
+  SdlRendererOptions options;
+  options.size = {kCell * kColumns, kCell * rows};
+  options.artFolder = folder.string();
+  RenderStatus status = RenderStatus::Ok();
+  auto renderer = SdlRenderer::Create(options, status);
+  ASSERT_TRUE(renderer != nullptr) << status.error();
+  EXPECT_EQ(renderer->DrawingCount(), art.Count());
+  DrawList list;
+  int index = 0;
+  for (const std::string& name : art.Names()) {
+    const ArtResult<RasterImage> raster = art.Rasterise(name, 96);
+    ASSERT_TRUE(raster.ok());
+    const float w = static_cast<float>(raster.value->width);
+    const float h = static_cast<float>(raster.value->height);
+    const float x = static_cast<float>((index % kColumns) * kCell);
+    const float y = static_cast<float>((index / kColumns) * kCell);
+    SpriteCommand sprite;
+    sprite.sprite = name;
+    sprite.dest = {x + (kCell - w) / 2, y + 4 + (96 - h) / 2, w, h};
+    list.AddSprite({}, sprite);
+    TextCommand label;
+    label.text = name;
+    label.fontSize = 9;
+    label.rect = {x, y + kCell - 13, static_cast<float>(kCell), 12};
+    label.horizontal = HorizontalAlign::Center;
+    list.AddText({}, label);
+    ++index;
+  }
+  const std::string path = ShotPath("art_contact_sheet");
+  ASSERT_TRUE(renderer->RequestScreenshot(path).ok());
+  renderer->BeginFrame(Color::FromBytes(90, 80, 100, 255));
+  renderer->Submit(list);
+  ASSERT_TRUE(renderer->EndFrame().ok());
+  EXPECT_TRUE(Picture(path).Loaded());
+}
+
+}  // namespace
+}  // namespace engine
