@@ -230,3 +230,25 @@ void IStaff::RunDispatcher() {
     IngameStage->RunDispatcher();
   }
 }
+
+void IStaff::Tick(float frameDeltaTime) {
+  switch (state) {
+    case State::Move:
+      StepWalk(frameDeltaTime);
+      break;
+    case State::Wait:
+      StepWait(frameDeltaTime);
+      break;
+    case State::Process:
+      deltaTime += frameDeltaTime;
+      if (deltaTime >= process_time) {
+        deltaTime = 0.0f;
+        FinishJob();
+      }
+      break;
+    case State::Closed:
+    case State::Idle:
+    case State::Get:
+      break;
+  }
+}

@@ -44,7 +44,7 @@ class IStaff {
   // False, and nothing changed, when the cat did not take the job.
   virtual bool GotoPassSection(InGameRestaurantPassSection& section, int foodSlotIdx);
   // The per-frame step: one switch over the cat's state.
-  virtual void Tick(float deltaTime) = 0;
+  void Tick(float deltaTime);
 
   bool isClosed() const { return state == State::Closed; }
   void MoveEmptyPos(engine::Vec2 position);
@@ -68,6 +68,8 @@ class IStaff {
   Direction dir = Direction::Front;
   float waitTime = 0.0f;
   float deltaTime = 0.0f;
+  // Seconds a job takes at its place (taking an order, cooking a portion).
+  float process_time = 1.0f;
   float Speed = 1.0f;
   float crew_default_speed = 1.0f;
   float costume_ability403_value = 0.0f;
@@ -84,6 +86,8 @@ class IStaff {
   void StepWalk(float deltaTime);
   void StepWait(float deltaTime);
   virtual void RunArrival(Arrival action);
+  // The end of the job the cat was processing, once its time is up.
+  virtual void FinishJob() = 0;
   // Finishes a job: the cat waits for the next one (or leaves when its time is over) and the
   // dispatcher runs.
   void EndJob();

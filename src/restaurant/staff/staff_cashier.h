@@ -13,17 +13,15 @@ class StaffCashier : public IStaff {
   void GotoCustomer(ICustomer& customer) override;
   void GotoSlot(InGameRestaurantSlot& slot) override;
   bool GotoPassSection(InGameRestaurantPassSection& section, int foodSlotIdx) override;
-  void Tick(float deltaTime) override;
 
   ICustomer* targetCustomer = nullptr;
   InGameRestaurantSlot* targetSlot = nullptr;
   InGameRestaurantPassSection* targetSection = nullptr;
   float crew_order_time = 1.0f;
-  float process_time = 1.0f;
 
  private:
   void RunArrival(Arrival action) override;
   void WorkStart();
   void ServeFood();
-  void FinishJob();
+  void FinishJob() override;
 };

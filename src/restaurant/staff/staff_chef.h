@@ -11,15 +11,13 @@ class StaffChef : public IStaff {
             bool isHelper) override;
   void GotoSlot(InGameRestaurantSlot& slot) override;
   bool GotoPassSection(InGameRestaurantPassSection& section, int foodSlotIdx) override;
-  void Tick(float deltaTime) override;
 
   InGameRestaurantSlot* targetSlot = nullptr;
   InGameRestaurantPassSection* targetSection = nullptr;
-  float process_time = 1.0f;
 
  private:
   void RunArrival(Arrival action) override;
   void WorkStart();
   void ServeFood();
-  void FinishJob();
+  void FinishJob() override;
 };
