@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/log/log.h"
+#include "masterdata/tables.h"
 
 namespace Varnholt {
 
@@ -76,6 +77,29 @@ std::span<const std::string_view> RequiredDefineKeys() {
       "shop_ad_suitcase_idx3",
   });
   return kKeys;
+}
+
+std::optional<int> DefineValue(std::string_view key) {
+  const Tables* tables = Tables::Instance();
+  const Define* define = tables != nullptr ? tables->GetTable<Define>() : nullptr;
+  const DefineData* row = define != nullptr ? define->GetData(std::string(key)) : nullptr;
+  if (row == nullptr) {
+    engine::Log().error("the Define table has no \"{}\"", key);
+    return std::nullopt;
+  }
+  return row->value();
+}
+
+int DefinePeriodOr(std::string_view key, int current) {
+  const std::optional<int> value = DefineValue(key);
+  if (!value) {
+    return current;
+  }
+  if (*value <= 0) {
+    engine::Log().warn("\"{}\" {} is not a period; keeping {}", key, *value, current);
+    return current;
+  }
+  return *value;
 }
 
 }  // namespace Varnholt

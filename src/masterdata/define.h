@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,13 @@ class Define : public Table<DefineData, std::string> {
   // whether the value was applied.
   bool Overwrite(std::string_view key, std::int64_t value);
 };
+
+// The value of `key` in the loaded Define table; nullopt, with an error line naming the key, when
+// there is no table or no such row.
+std::optional<int> DefineValue(std::string_view key);
+// A length that a timer divides by: the Define value of `key` when it is above 0, else `current`
+// (a missing key, or a remote 0 that would stop the cycle, is logged).
+int DefinePeriodOr(std::string_view key, int current);
 
 // Keys every load must have: read by exact text and with no default in their readers.
 std::span<const std::string_view> RequiredDefineKeys();

@@ -25,34 +25,6 @@ constexpr int kMoney = static_cast<int>(Config::CurrencyID::Money);
 constexpr int kGems = static_cast<int>(Config::CurrencyID::Cash);
 constexpr int kAdSupplyAbilityIdx = static_cast<int>(AbilitySystem::AbilityType::AdSupplyGemRatio);
 
-// The Define value of key, or `fallback` with a log line when it is missing or would stop the
-// cycle (a period of 0 or less).
-int ReadPeriod(const char* key, int current) {
-  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
-  const auto* define = tables ? tables->GetTable<Varnholt::Define>() : nullptr;
-  const Varnholt::DefineData* row = define ? define->GetData(key) : nullptr;
-  if (row == nullptr) {
-    engine::Log().error("the Define table has no \"{}\"; keeping {}", key, current);
-    return current;
-  }
-  if (row->value() <= 0) {
-    engine::Log().warn("\"{}\" {} is not a period; keeping {}", key, row->value(), current);
-    return current;
-  }
-  return row->value();
-}
-
-int ReadValue(const char* key) {
-  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
-  const auto* define = tables ? tables->GetTable<Varnholt::Define>() : nullptr;
-  const Varnholt::DefineData* row = define ? define->GetData(key) : nullptr;
-  if (row == nullptr) {
-    engine::Log().error("the Define table has no \"{}\"", key);
-    return 0;
-  }
-  return row->value();
-}
-
 std::shared_ptr<SlotData> SlotOne() {
   GameRoot* root = GameRoot::Instance();
   IUserDataMode* mode = root ? root->UserData().CurMode : nullptr;
@@ -66,10 +38,12 @@ std::shared_ptr<SlotData> SlotOne() {
 }  // namespace
 
 void AdSupplySystem::Init() {
-  supply_ad_appear_cooltime = ReadPeriod("supply_ad_appear_cooltime", supply_ad_appear_cooltime);
-  supply_ad_appear_holdtime = ReadPeriod("supply_ad_appear_holdtime", supply_ad_appear_holdtime);
-  supply_ad_money_value = ReadValue("supply_ad_money_value");
-  supply_ad_gem_value = ReadValue("supply_ad_gem_value");
+  supply_ad_appear_cooltime =
+      Varnholt::DefinePeriodOr("supply_ad_appear_cooltime", supply_ad_appear_cooltime);
+  supply_ad_appear_holdtime =
+      Varnholt::DefinePeriodOr("supply_ad_appear_holdtime", supply_ad_appear_holdtime);
+  supply_ad_money_value = Varnholt::DefineValue("supply_ad_money_value").value_or(0);
+  supply_ad_gem_value = Varnholt::DefineValue("supply_ad_gem_value").value_or(0);
   Create();
 }
 

@@ -42,17 +42,6 @@ const Varnholt::Tables* MasterData() {
   return Varnholt::Tables::Instance();
 }
 
-int DefineValue(const char* key) {
-  const Varnholt::Tables* tables = MasterData();
-  const auto* define = tables ? tables->GetTable<Varnholt::Define>() : nullptr;
-  const Varnholt::DefineData* row = define ? define->GetData(key) : nullptr;
-  if (row == nullptr) {
-    engine::Log().error("the Define table has no \"{}\"", key);
-    return 0;
-  }
-  return row->value();
-}
-
 const Varnholt::ShopBoostData* BoostRow(int idx) {
   const Varnholt::Tables* tables = MasterData();
   const auto* boosts = tables ? tables->GetTable<Varnholt::ShopBoost>() : nullptr;
@@ -73,8 +62,8 @@ float BoostSystem::AdBoostFactor() const {
 
 void BoostSystem::Init() {
   clock_.SeedFromSavedStamps();
-  booster_increment_value_ = DefineValue("booster_ad_value");
-  booster_click_increment_time_ = DefineValue("booster_ad_time");
+  booster_increment_value_ = Varnholt::DefineValue("booster_ad_value").value_or(0);
+  booster_click_increment_time_ = Varnholt::DefineValue("booster_ad_time").value_or(0);
   GameRoot* root = GameRoot::Instance();
   const Varnholt::Tables* tables = MasterData();
   const auto* boosts = tables ? tables->GetTable<Varnholt::ShopBoost>() : nullptr;

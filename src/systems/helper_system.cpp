@@ -32,49 +32,20 @@ const Varnholt::Tables* MasterData() {
   return Varnholt::Tables::Instance();
 }
 
-const Varnholt::DefineData* DefineRow(const char* key) {
-  const Varnholt::Tables* tables = MasterData();
-  const auto* define = tables ? tables->GetTable<Varnholt::Define>() : nullptr;
-  const Varnholt::DefineData* row = define ? define->GetData(key) : nullptr;
-  if (row == nullptr) {
-    engine::Log().error("the Define table has no \"{}\"", key);
-  }
-  return row;
-}
-
-void ReadValue(const char* key, int& field) {
-  if (const Varnholt::DefineData* row = DefineRow(key)) {
-    field = row->value();
-  }
-}
-
-// A length the cycle divides its time by: 0 or less keeps the current one.
-void ReadPeriod(const char* key, int& field) {
-  const Varnholt::DefineData* row = DefineRow(key);
-  if (row == nullptr) {
-    return;
-  }
-  if (row->value() <= 0) {
-    engine::Log().warn("\"{}\" {} is not a period; keeping {}", key, row->value(), field);
-    return;
-  }
-  field = row->value();
-}
-
 // An inclusive count range: a minimum above the maximum, or a negative end, keeps both.
 void ReadRange(const char* lowKey, const char* highKey, int& low, int& high) {
-  const Varnholt::DefineData* lowRow = DefineRow(lowKey);
-  const Varnholt::DefineData* highRow = DefineRow(highKey);
-  if (lowRow == nullptr || highRow == nullptr) {
+  const std::optional<int> lowValue = Varnholt::DefineValue(lowKey);
+  const std::optional<int> highValue = Varnholt::DefineValue(highKey);
+  if (!lowValue || !highValue) {
     return;
   }
-  if (lowRow->value() < 0 || lowRow->value() > highRow->value()) {
-    engine::Log().warn("\"{}\" {} and \"{}\" {} are not a range; keeping {}..{}", lowKey,
-                       lowRow->value(), highKey, highRow->value(), low, high);
+  if (*lowValue < 0 || *lowValue > *highValue) {
+    engine::Log().warn("\"{}\" {} and \"{}\" {} are not a range; keeping {}..{}", lowKey, *lowValue,
+                       highKey, *highValue, low, high);
     return;
   }
-  low = lowRow->value();
-  high = highRow->value();
+  low = *lowValue;
+  high = *highValue;
 }
 
 UserDataSystem* User() {
@@ -89,10 +60,11 @@ void HelperSystem::Init() {
   ReadRange("tier1_min_count", "tier1_max_count", tier1_min_count, tier1_max_count);
   ReadRange("tier2_min_count", "tier2_max_count", tier2_min_count, tier2_max_count);
   ReadRange("tier3_min_count", "tier3_max_count", tier3_min_count, tier3_max_count);
-  ReadValue("helped_reward_gem", helped_reward_gem);
+  helped_reward_gem = Varnholt::DefineValue("helped_reward_gem").value_or(helped_reward_gem);
   ReadRange("helped_min_count", "helped_max_count", helped_min_count, helped_max_count);
-  ReadPeriod("invite_appear_timer", invite_appear_timer);
-  ReadPeriod("invite_appear_cooltime", invite_appear_cooltime);
+  invite_appear_timer = Varnholt::DefinePeriodOr("invite_appear_timer", invite_appear_timer);
+  invite_appear_cooltime =
+      Varnholt::DefinePeriodOr("invite_appear_cooltime", invite_appear_cooltime);
   open_disposables.Clear();
   UserDataSystem* user = User();
   if (user == nullptr) {

@@ -20,17 +20,6 @@ constexpr int kEnded = -1;
 constexpr int kReset = -2;
 constexpr int kHitMenuRow = static_cast<int>(Config::ContentsOpenType::hitmenu);
 
-int ReadDefine(const char* key, int current) {
-  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
-  const auto* define = tables ? tables->GetTable<Varnholt::Define>() : nullptr;
-  const Varnholt::DefineData* row = define ? define->GetData(key) : nullptr;
-  if (row == nullptr) {
-    engine::Log().error("the Define table has no \"{}\"; keeping {}", key, current);
-    return current;
-  }
-  return row->value();
-}
-
 IUserDataMode* CurMode() {
   GameRoot* root = GameRoot::Instance();
   return root ? root->UserData().CurMode : nullptr;
@@ -84,9 +73,10 @@ bool MainFoodSystem::IsOpened() {
 
 void MainFoodSystem::Init() {
   clock_.SeedFromSavedStamps();
-  hit_menu_activetime_ = ReadDefine("hit_menu_activetime", hit_menu_activetime_);
-  hit_menu_cooltime_ = ReadDefine("hit_menu_cooltime", hit_menu_cooltime_);
-  hit_menu_rate_ = ReadDefine("hit_menu_rate", hit_menu_rate_);
+  hit_menu_activetime_ =
+      Varnholt::DefineValue("hit_menu_activetime").value_or(hit_menu_activetime_);
+  hit_menu_cooltime_ = Varnholt::DefineValue("hit_menu_cooltime").value_or(hit_menu_cooltime_);
+  hit_menu_rate_ = Varnholt::DefineValue("hit_menu_rate").value_or(hit_menu_rate_);
   EvaluateOpen();
   MainFoodData* food = Food();
   if (isOpend && food != nullptr && food->SelectFood > 0) {
