@@ -15,7 +15,6 @@ using event_shop_testing::BootedGame;
 
 constexpr int kMoney = static_cast<int>(Config::RewardType::Currency);
 constexpr int kMoneyId = static_cast<int>(Config::CurrencyID::Money);
-constexpr int kGemId = static_cast<int>(Config::CurrencyID::Cash);
 // The shipped calendar's third event holds the fixed clock; its first theme starts on the event
 // stage 10001, whose first mission wants machine 1 at level 5 for 10 gems.
 constexpr int kOpenEvent = 3;
