@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/log/log.h"
 #include "engine/render/color.h"
@@ -30,18 +31,17 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Width over height of the drawing's view box, or of its width and height attributes; 1 when
-// neither can be read.
-float AspectOf(const std::string& svg) {
+// Width and height of the drawing's view box, when it has a readable one.
+std::optional<std::pair<float, float>> ViewBoxSize(const std::string& svg) {
   const auto at = svg.find("viewBox=\"");
   if (at == std::string::npos) {
-    return 1.0f;
+    return std::nullopt;
   }
   float x = 0, y = 0, w = 0, h = 0;
   if (std::sscanf(svg.c_str() + at + 9, "%f %f %f %f", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0) {
-    return 1.0f;
+    return std::nullopt;
   }
-  return w / h;
+  return std::pair{w, h};
 }
 
 }  // namespace
@@ -141,7 +141,13 @@ ArtResult<RasterImage> SvgArt::Rasterise(std::string_view sprite, int longestSid
     return {std::nullopt, std::move(source.error)};
   }
   const std::string file = files_.find(sprite)->second.string();
-  const float aspect = AspectOf(*source.value);
+  // Every drawing of ours sizes itself by its view box. The SVG reader keeps (and leaks) a parsed
+  // picture that has no size, so such a file never reaches it.
+  const std::optional<std::pair<float, float>> viewBox = ViewBoxSize(*source.value);
+  if (!viewBox) {
+    return {std::nullopt, file + " cannot be rasterised: it has no viewBox of a positive size"};
+  }
+  const float aspect = viewBox->first / viewBox->second;
   const int side = std::max(1, longestSide);
   const int width =
       aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
