@@ -108,7 +108,8 @@ def sparkle(x, y, size, fill="costumeSpark"):
     """A four-pointed twinkle, the game's mark of something special."""
     s, k = size, size * 0.22
     d = (f"M{fmt(x)} {fmt(y - s)} Q{fmt(x + k)} {fmt(y - k)} {fmt(x + s)} {fmt(y)} "
-         f"Q{fmt(x + k)} {fmt(y + k)} {fmt(x)} {fmt(y + s)} Q{fmt(x - k)} {fmt(y + k)} {fmt(x - s)} "
+         f"Q{fmt(x + k)} {fmt(y + k)} {fmt(x)} {fmt(y + s)} "
+         f"Q{fmt(x - k)} {fmt(y + k)} {fmt(x - s)} "
          f"{fmt(y)} Q{fmt(x - k)} {fmt(y - k)} {fmt(x)} {fmt(y - s)} Z")
     return path(d, fill=c(fill), stroke=c("costumeSparkEdge"), stroke_width=0.9,
                 stroke_linejoin="round")
@@ -120,7 +121,8 @@ def teardrop(x, y, ex, ey, width, **style):
     length = math.hypot(dx, dy)
     nx, ny = -dy / length * width, dx / length * width
     mx, my = x + dx * 0.45, y + dy * 0.45
-    d = (f"M{fmt(x + nx)} {fmt(y + ny)} Q{fmt(mx + nx * 0.8)} {fmt(my + ny * 0.8)} {fmt(ex)} {fmt(ey)} "
+    d = (f"M{fmt(x + nx)} {fmt(y + ny)} "
+         f"Q{fmt(mx + nx * 0.8)} {fmt(my + ny * 0.8)} {fmt(ex)} {fmt(ey)} "
          f"Q{fmt(mx - nx * 0.8)} {fmt(my - ny * 0.8)} {fmt(x - nx)} {fmt(y - ny)} "
          f"A{fmt(width)} {fmt(width)} 0 0 1 {fmt(x + nx)} {fmt(y + ny)} Z")
     return path(d, **style)
@@ -130,7 +132,8 @@ def flower(x, y, r, petal, heart="gold", petals=5, turn=0.0):
     items = []
     for i in range(petals):
         a = math.radians(turn + i * 360.0 / petals)
-        items.append(circle(x + r * math.cos(a), y + r * math.sin(a), r * 0.78, **inked(petal, 1.1)))
+        items.append(circle(x + r * math.cos(a), y + r * math.sin(a), r * 0.78,
+                            **inked(petal, 1.1)))
     items.append(circle(x, y, r * 0.62, **inked(heart, 1.0)))
     return "".join(items)
 
@@ -196,7 +199,8 @@ def cat_body():
 
 
 def cat_feet():
-    return [ellipse(25, 74.8, 5.5, 3.4, **inked(FUR, 2)), ellipse(39, 74.8, 5.5, 3.4, **inked(FUR, 2)),
+    return [ellipse(25, 74.8, 5.5, 3.4, **inked(FUR, 2)),
+            ellipse(39, 74.8, 5.5, 3.4, **inked(FUR, 2)),
             path("M23.5 74 v2.5 M26.5 74 v2.5 M37.5 74 v2.5 M40.5 74 v2.5",
                  **line("outline", 1.1))]
 
@@ -265,8 +269,8 @@ def compose(costume, revolution):
     if revolution:
         defs.append(
             '<radialGradient id="glow" cx="50%" cy="50%" r="50%">'
-            f'<stop offset="0" stop-color="{c(costume.glow)}" stop-opacity="0.95"/>'
-            f'<stop offset="0.55" stop-color="{c(costume.glow)}" stop-opacity="0.55"/>'
+            f'<stop offset="0" stop-color="{c(costume.glow)}" stop-opacity="0.9"/>'
+            f'<stop offset="0.6" stop-color="{c(costume.glow)}" stop-opacity="0.5"/>'
             f'<stop offset="1" stop-color="{c(costume.glow)}" stop-opacity="0"/></radialGradient>')
     if defs:
         out.append("  <defs>" + "".join(defs) + "</defs>")
@@ -350,7 +354,8 @@ def sailor_cap(rev):
     if rev:
         items += [path("M18 15.5 h28", **line("gold", 1.4)),
                   path("M21 20 Q32 23.5 43 20", **line("gold", 1.5)),
-                  circle(21, 20, 1.4, **inked("gold", 0.8)), circle(43, 20, 1.4, **inked("gold", 0.8))]
+                  circle(21, 20, 1.4, **inked("gold", 0.8)),
+                  circle(43, 20, 1.4, **inked("gold", 0.8))]
     anchor = trim(rev, "white", "gold")
     items += [circle(32, 11.8, 1.4, fill="none", stroke=c(anchor), stroke_width=1.1),
               path("M32 13 v5.2 M29.5 15 h5 M28.8 16.3 q3.2 3.6 6.4 0", **line(anchor, 1.3))]
@@ -367,10 +372,11 @@ def flower_crown(rev):
                "pink", "costumeDaisy", "costumeLilac"]
     vine = (f"M{fmt(cx - rx + 1)} {fmt(cy - 2)} Q{cx} {fmt(cy - ry * 1.45)} "
             f"{fmt(cx + rx - 1)} {fmt(cy - 2)}")
-    items = [path(vine, **line("greenDark", 3.2)), path(vine, **line(trim(rev, "green", "gold"), 1.6))]
+    items = [path(vine, **line("greenDark", 3.2)),
+             path(vine, **line(trim(rev, "green", "gold"), 1.6))]
+    # Leaves first, tucked between the flowers.
     for i, a in enumerate(angles):
         r = math.radians(a)
-        x, y = cx + (rx - 2.5) * math.cos(r), cy + (ry - 1.5) * math.sin(r) - 1
         if i % 2 == 0 or rev:
             lx, ly = cx + (rx - 1) * math.cos(r + 0.2), cy + (ry - 0.5) * math.sin(r + 0.2) - 1
             items.append(ellipse(lx, ly, 2.6, 1.4, **inked("green", 0.9)))
@@ -378,7 +384,8 @@ def flower_crown(rev):
         r = math.radians(a)
         x, y = cx + (rx - 2.5) * math.cos(r), cy + (ry - 1.5) * math.sin(r) - 1
         size = 3.0 if a != -90 else (3.6 if not rev else 4.4)
-        items.append(flower(x, y, size, colours[i], "gold" if not rev else "costumeGem", turn=i * 17))
+        items.append(flower(x, y, size, colours[i], "gold" if not rev else "costumeGem",
+                            turn=i * 17))
     if rev:
         items += [sparkle(32, 3, 3.2, "costumeSpark"),
                   path("M50 9 q3 -4 5 -1 q-2 3 -5 1 z M50 9 q-1 -5 3 -6 q1 4 -3 6 z",
@@ -396,7 +403,8 @@ def straw_hat(rev):
              path("M20.2 12 C26 14 38 14 43.8 12 L43.9 15.4 C38 17.4 26 17.4 20.1 15.4 Z",
                   **inked(trim(rev, "red", "costumeSky"), 1.6))]
     if rev:
-        items += [path("M44 14 q6 3 7 10 l-3 -1 M44 14 q3 4 2 11 l-2.5 -2", **inked("costumeSky", 1.3)),
+        items += [path("M44 14 q6 3 7 10 l-3 -1 M44 14 q3 4 2 11 l-2.5 -2",
+                       **inked("costumeSky", 1.3)),
                   flower(25, 13.5, 2.4, "pink", "gold", turn=10),
                   flower(31, 14.8, 2.4, "white", "gold", turn=30),
                   path("M6 15 Q32 27 58 15", **line("gold", 1.1))]
@@ -405,7 +413,8 @@ def straw_hat(rev):
 
 @costume(105, 1, glow="costumeGlowMint")
 def knit_beanie(rev):
-    wool, band = ("costumeMint", "costumeMintDark") if not rev else ("costumeBerry", "costumeBerryDark")
+    wool, band = (("costumeMint", "costumeMintDark") if not rev
+                  else ("costumeBerry", "costumeBerryDark"))
     items = [path("M12 21 C10 2 54 2 52 21 Z", **inked(wool)),
              path("M22 18 C21 10 24 6 27 4 M32 18 V3.5 M42 18 C43 10 40 6 37 4",
                   **line(band, 1.4)),
@@ -431,21 +440,24 @@ def ribbon_bow(rev):
     ribbon, dark = ("red", "redDark") if not rev else ("costumeBerry", "costumeBerryDark")
     x, y = 44, 11
     items = [path(f"M{x - 1} {y + 2} q-3 7 -6 12 l3.5 -0.5 l1 3 q2 -6 3 -13 z", **inked(dark, 1.8)),
-             path(f"M{x + 1} {y + 2} q4 7 8 11 l-3.5 0.3 l-0.5 3 q-3 -6 -5 -12 z", **inked(dark, 1.8)),
+             path(f"M{x + 1} {y + 2} q4 7 8 11 l-3.5 0.3 l-0.5 3 q-3 -6 -5 -12 z",
+                  **inked(dark, 1.8)),
              path(f"M{x} {y} C{x - 6} {y - 10} {x - 16} {y - 8} {x - 14} {y + 1} "
                   f"C{x - 13} {y + 8} {x - 5} {y + 6} {x} {y} Z", **inked(ribbon, 2.2)),
              path(f"M{x} {y} C{x + 6} {y - 10} {x + 16} {y - 8} {x + 14} {y + 1} "
                   f"C{x + 13} {y + 8} {x + 5} {y + 6} {x} {y} Z", **inked(ribbon, 2.2)),
              path(f"M{x - 3} {y - 1} q-5 -4 -8 -1 M{x + 3} {y - 1} q5 -4 8 -1", **line(dark, 1.3))]
     if rev:
-        items += [circle(x - 9, y - 2, 1.1, fill=c("white")), circle(x - 7, y + 3, 1.1, fill=c("white")),
-                  circle(x + 9, y - 2, 1.1, fill=c("white")), circle(x + 7, y + 3, 1.1, fill=c("white")),
+        items += [circle(x - 9, y - 2, 1.1, fill=c("white")),
+                  circle(x - 7, y + 3, 1.1, fill=c("white")),
+                  circle(x + 9, y - 2, 1.1, fill=c("white")),
+                  circle(x + 7, y + 3, 1.1, fill=c("white")),
                   path(f"M{x} {y} C{x - 6} {y - 10} {x - 16} {y - 8} {x - 14} {y + 1}",
                        **line("gold", 1.1)),
                   path(f"M{x} {y} C{x + 6} {y - 10} {x + 16} {y - 8} {x + 14} {y + 1}",
                        **line("gold", 1.1)),
-                  circle(x, y, 3.8, **inked("gold", 1.6)), circle(x - 0.8, y - 0.8, 1.2,
-                                                                 fill=c("white"))]
+                  circle(x, y, 3.8, **inked("gold", 1.6)),
+                  circle(x - 0.8, y - 0.8, 1.2, fill=c("white"))]
     else:
         items.append(ellipse(x, y, 3.3, 3.6, **inked(dark, 1.8)))
     return {"hat": items}
@@ -468,8 +480,7 @@ def pirate_bandana(rev):
     face = []
     if rev:
         face = [path("M14 25 L48 20", **line("outline", 1.4)),
-                ellipse(40, 29, 4.6, 4.2, **inked("costumeBlack", 1.2)),
-                circle(12.5, 40, 2.2, fill="none", stroke=c("gold"), stroke_width=1.4)]
+                ellipse(40, 29, 4.6, 4.2, **inked("costumeBlack", 1.2))]
     return {"hat": items + cat_ears(), "front": face}
 
 
@@ -532,34 +543,14 @@ def golden_crown(rev):
               circle(40, 17, 1.6, **inked("red", 1))]
     if rev:
         items += [ellipse(32, 20.5, 17, 2.6, **inked("white", 1.6)),
-                  circle(22, 20.6, 0.7, fill=c("outline")), circle(28, 21.2, 0.7, fill=c("outline")),
-                  circle(36, 21.2, 0.7, fill=c("outline")), circle(42, 20.6, 0.7, fill=c("outline")),
+                  circle(22, 20.6, 0.7, fill=c("outline")),
+                  circle(28, 21.2, 0.7, fill=c("outline")),
+                  circle(36, 21.2, 0.7, fill=c("outline")),
+                  circle(42, 20.6, 0.7, fill=c("outline")),
                   poly([(32, 5), (34.5, 8.5), (32, 12), (29.5, 8.5)], **inked("costumeGem", 1.1)),
-                  circle(20.5, 10, 1.3, **inked("green", 0.8)), circle(43.5, 10, 1.3,
-                                                                       **inked("green", 0.8))]
+                  circle(20.5, 10, 1.3, **inked("green", 0.8)),
+                  circle(43.5, 10, 1.3, **inked("green", 0.8))]
     return {"hat": items}
-
-
-@costume(111, 1, glow="costumeGlowViolet",
-         sparkles=[sparkle(6, 20, 3.5), sparkle(58, 6, 4), sparkle(57, 46, 3), sparkle(10, 52, 2.5)])
-def starry_wizard_hat(rev):
-    cone = "url(#night)" if rev else c("costumeNight")
-    items = [ellipse(32, 15, 25, 6, **inked("costumeNight")),
-             path("M19 15 C24 4 27 -4 34 -10 C37 -12 41 -12 44 -9.5 C40 -9.5 38 -7 39 -3 "
-                  "C41 4 43 10 45 15 Q32 19 19 15 Z", fill=cone, stroke=c("outline"),
-                  stroke_width=OUTLINE, stroke_linejoin="round"),
-             path("M20.5 12.5 Q32 16.5 43.8 12.5 L44.6 15 Q32 19 19.5 15 Z",
-                  **inked(trim(rev, "costumeNightLight", "gold"), 1.6)),
-             star(29, 5, 3.2, "gold", 0.45, 1), star(37.5, -3, 2.3, "gold", 0.45, 0.9),
-             path("M36 9.5 a3.4 3.4 0 1 0 3 4 a2.6 2.6 0 1 1 -3 -4 z", **inked("costumeDaisy", 0.9))]
-    if rev:
-        items += [circle(44.2, -9.4, 2, **inked("costumeGem", 1.1)),
-                  star(24, 11.5, 1.6, "costumeSpark", 0.45, 0.7),
-                  star(33, -6, 1.4, "costumeSpark", 0.45, 0.7),
-                  circle(26, -1, 0.9, fill=c("costumeSpark")),
-                  circle(40, 4, 0.9, fill=c("costumeSpark")),
-                  circle(49, 12, 0.9, fill=c("costumeSpark")), circle(14, 13, 0.9, fill=c("costumeSpark"))]
-    return {"hat": [group(items, "translate(0 2.5)")]}
 
 
 def night_defs(rev):
@@ -571,7 +562,29 @@ def night_defs(rev):
             f'<stop offset="1" stop-color="{c("violet")}"/></linearGradient>']
 
 
-COSTUMES[111]._defs = night_defs
+@costume(111, 1, glow="costumeGlowViolet", defs=night_defs,
+         sparkles=[sparkle(6, 20, 3.5), sparkle(58, 6, 4), sparkle(57, 46, 3),
+                   sparkle(10, 52, 2.5)])
+def starry_wizard_hat(rev):
+    cone = "url(#night)" if rev else c("costumeNight")
+    items = [ellipse(32, 15, 25, 6, **inked("costumeNight")),
+             path("M19 15 C24 4 27 -4 34 -10 C37 -12 41 -12 44 -9.5 C40 -9.5 38 -7 39 -3 "
+                  "C41 4 43 10 45 15 Q32 19 19 15 Z", fill=cone, stroke=c("outline"),
+                  stroke_width=OUTLINE, stroke_linejoin="round"),
+             path("M20.5 12.5 Q32 16.5 43.8 12.5 L44.6 15 Q32 19 19.5 15 Z",
+                  **inked(trim(rev, "costumeNightLight", "gold"), 1.6)),
+             star(29, 5, 3.2, "gold", 0.45, 1), star(37.5, -3, 2.3, "gold", 0.45, 0.9),
+             path("M36 9.5 a3.4 3.4 0 1 0 3 4 a2.6 2.6 0 1 1 -3 -4 z",
+                  **inked("costumeDaisy", 0.9))]
+    if rev:
+        items += [circle(44.2, -9.4, 2, **inked("costumeGem", 1.1)),
+                  star(24, 11.5, 1.6, "costumeSpark", 0.45, 0.7),
+                  star(33, -6, 1.4, "costumeSpark", 0.45, 0.7),
+                  circle(26, -1, 0.9, fill=c("costumeSpark")),
+                  circle(40, 4, 0.9, fill=c("costumeSpark")),
+                  circle(49, 12, 0.9, fill=c("costumeSpark")),
+                  circle(14, 13, 0.9, fill=c("costumeSpark"))]
+    return {"hat": [group(items, "translate(0 2.5)")]}
 
 
 # ================================================================ body (part 2)
@@ -610,20 +623,22 @@ def striped_shirt(rev):
     if rev:
         items += [path("M24 46 L32 54 L40 46 Z", **inked("red", 1.8)),
                   path("M32 53 l-3 7 l3 -2 l3 2 z", **inked("red", 1.4)),
-                  circle(22, 65, 2.2, **inked("gold", 1.1)), circle(42, 65, 2.2, **inked("gold", 1.1))]
+                  circle(22, 65, 2.2, **inked("gold", 1.1)),
+                  circle(42, 65, 2.2, **inked("gold", 1.1))]
     return {"outfit": items}
 
 
 @costume(114, 2, glow="costumeGlowMint")
 def cozy_hoodie(rev):
-    cloth, dark = ("costumeHoodie", "costumeHoodieDark") if not rev else ("costumeBerry",
-                                                                           "costumeBerryDark")
+    cloth, dark = (("costumeHoodie", "costumeHoodieDark") if not rev
+                   else ("costumeBerry", "costumeBerryDark"))
     items = [body_fill(cloth),
              rect(23, 62, 18, 10, 4, **inked(cloth, 1.8)),
              path("M24.5 63.5 Q27 67 24.5 70.5 M39.5 63.5 Q37 67 39.5 70.5", **line(dark, 1.6))]
     strings = trim(rev, "white", "gold")
     items += [path("M28.5 52 Q27.5 55 28.5 58.5 M35.5 52 Q36.5 55 35.5 58.5", **line(strings, 1.4)),
-              circle(28.5, 59, 1.3, **inked(strings, 0.8)), circle(35.5, 59, 1.3, **inked(strings, 0.8))]
+              circle(28.5, 59, 1.3, **inked(strings, 0.8)),
+              circle(35.5, 59, 1.3, **inked(strings, 0.8))]
     # The hood lies down behind the neck; only its sides show beside the head.
     hood_shape = "M13 51 C10 41 16 35 23 37 L41 37 C48 35 54 41 51 51 Q32 57 13 51 Z"
     hood = [path(hood_shape, **inked(cloth)),
@@ -645,7 +660,8 @@ def waiters_vest(rev):
              body_side(32.6, 46, 60, "right", **inked(vest, 2)),
              circle(*BODY, fill="none", stroke=c("outline"), stroke_width=OUTLINE)]
     button = trim(rev, "costumeGoldLight", "gold")
-    items += [circle(30, 63, 1.4, **inked(button, 0.9)), circle(30, 68.5, 1.4, **inked(button, 0.9)),
+    items += [circle(30, 63, 1.4, **inked(button, 0.9)),
+              circle(30, 68.5, 1.4, **inked(button, 0.9)),
               path("M21 62 h5 M38 62 h5", **line(dark, 1.5))]
     if rev:
         items += [path("M26 48 L31.4 60 V75", **line("gold", 1.1)),
@@ -683,26 +699,29 @@ def raincoat(rev):
     coat, dark = "costumeRain", "costumeRainDark"
     items = [body_fill(coat),
              path("M32 47 V76", **line(dark, 1.6))]
-    for y in (54, 61, 68):
-        items += [rect(27.5, y - 1.2, 9, 2.4, 1.2, **inked("wood", 1)),
-                  path(f"M32 {y - 1.5} v3", **line("woodDark", 1))]
+    toggle, knot = ("wood", "woodDark") if not rev else ("gold", "goldDark")
     if rev:
-        items += [body_band(71, 73.2, fill=c("costumeReflect")),
-                  path("M19 64 q2 -3 4 0 M43 64 q2 -3 4 0", **line("costumeReflect", 1.5))]
+        items += [body_band(70.5, 73, fill=c("costumeReflect"))]
+        items += [teardrop(x, y, x, y - 4.6, 2, fill=c("costumeSkyDark"))
+                  for x, y in [(21, 57), (43, 57), (22.5, 66), (41.5, 66)]]
+    for y in (54, 61, 68):
+        items += [rect(27.5, y - 1.2, 9, 2.4, 1.2, **inked(toggle, 1)),
+                  path(f"M32 {y - 1.5} v3", **line(knot, 1))]
     hood = [path("M9 34 C6 6 58 6 55 34 C54 44 48 50 32 50 C16 50 10 44 9 34 Z", **inked(coat)),
             path("M11 33 C10 16 54 16 53 33", **line(dark, 1.5))]
     brim = [path("M13.5 21 C18 11 46 11 50.5 21 C44 17 20 17 13.5 21 Z", **inked(dark, 2))]
     if rev:
         brim += [path("M14.5 19.5 C20 14 44 14 49.5 19.5", **line("costumeReflect", 1.2))]
-        brim += [path("M52 44 q1.5 2.5 0 3.6 q-1.5 -1.1 0 -3.6 z M9 46 q1.5 2.5 0 3.6 q-1.5 -1.1 0 -3.6 z",
-                      **inked("costumeGemLight", 0.8))]
+        brim += [teardrop(x, y, x, y - 4.6, 2, fill=c("costumeSkyDark"))
+                 for x, y in [(13, 38), (51, 38)]]
     # The hood frames the head and the ears come through it.
     return {"outfit": items, "neck": hood, "hat": brim + cat_ears()}
 
 
 @costume(118, 2, glow="costumeGlowPink")
 def kimono(rev):
-    cloth, dark = ("costumeKimono", "costumeKimonoDark") if not rev else ("costumeVelvet", "violetDark")
+    cloth, dark = (("costumeKimono", "costumeKimonoDark") if not rev
+                   else ("costumeVelvet", "violetDark"))
     items = [body_fill(cloth),
              path("M24 46.5 L35 60 M40 46.5 L29 58", **line("outline", 5.5)),
              path("M24 46.5 L35 60 M40 46.5 L29 58", **line("white", 3))]
@@ -745,12 +764,14 @@ def captains_coat(rev):
              path("M25 46.5 L32 55 L39 46.5 Z", **inked("white", 1.8)),
              path("M32 55 V76", **line("costumeNavyDark", 1.4))]
     for y in (58, 64, 70):
-        items += [circle(27.5, y, 1.5, **inked("gold", 0.9)), circle(36.5, y, 1.5, **inked("gold", 0.9))]
+        items += [circle(27.5, y, 1.5, **inked("gold", 0.9)),
+                  circle(36.5, y, 1.5, **inked("gold", 0.9))]
 
     def epaulette(x, flip):
         fringe = " ".join(f"M{fmt(x + flip * (i * 1.8 - 3.6))} 53.5 v3.2" for i in range(5))
         return [path(fringe, **line("goldDark", 1.1)),
-                ellipse(x, 51.5, 6, 2.8, **inked("gold", 1.6), transform=f"rotate({flip * 18} {x} 51.5)")]
+                ellipse(x, 51.5, 6, 2.8, **inked("gold", 1.6),
+                        transform=f"rotate({flip * 18} {x} 51.5)")]
 
     items += epaulette(19.5, -1) + epaulette(44.5, 1)
     if rev:
@@ -771,7 +792,8 @@ def royal_cape(rev):
     if rev:
         front += [path("M18.5 48 Q11 60 10 76 M45.5 48 Q53 60 54 76", **line("gold", 1.4)),
                   star(14.5, 66, 2.2, "gold", 0.45, 0.8), star(49.5, 66, 2.2, "gold", 0.45, 0.8)]
-    collar = [path("M14 47 Q32 40 50 47 Q51 53 44 54 Q32 50 20 54 Q13 53 14 47 Z", **inked("white", 2))]
+    collar = [path("M14 47 Q32 40 50 47 Q51 53 44 54 Q32 50 20 54 Q13 53 14 47 Z",
+                   **inked("white", 2))]
     for x, y in [(18, 49), (24, 47.5), (40, 47.5), (46, 49), (21, 52), (43, 52)]:
         collar.append(path(f"M{x} {y - 1} v2 M{x - 0.8} {y + 1} h1.6", **line("outline", 0.9)))
     clasp = [circle(32, 51, 2.6, **inked("gold", 1.4))]
@@ -781,8 +803,18 @@ def royal_cape(rev):
     return {"back": back, "outfit": front, "neck": collar + clasp}
 
 
-@costume(122, 2, glow="costumeGlowViolet",
-         sparkles=[sparkle(7, 16, 4), sparkle(58, 10, 3.5), sparkle(58, 50, 3.5), sparkle(6, 58, 2.5)])
+def nebula_defs(rev):
+    if not rev:
+        return []
+    return ['<linearGradient id="nebula" x1="0%" y1="0%" x2="100%" y2="100%">'
+            f'<stop offset="0" stop-color="{c("costumeGalaxy")}"/>'
+            f'<stop offset="0.55" stop-color="{c("costumeNightLight")}"/>'
+            f'<stop offset="1" stop-color="{c("violetDark")}"/></linearGradient>']
+
+
+@costume(122, 2, glow="costumeGlowViolet", defs=nebula_defs,
+         sparkles=[sparkle(7, 16, 4), sparkle(58, 10, 3.5), sparkle(58, 50, 3.5),
+                   sparkle(6, 58, 2.5)])
 def galaxy_robe(rev):
     fill = "url(#nebula)" if rev else c("costumeGalaxy")
     items = [circle(*BODY, fill=fill, stroke=c("outline"), stroke_width=OUTLINE),
@@ -802,23 +834,11 @@ def galaxy_robe(rev):
     return {"outfit": items, "neck": collar}
 
 
-def nebula_defs(rev):
-    if not rev:
-        return []
-    return ['<linearGradient id="nebula" x1="0%" y1="0%" x2="100%" y2="100%">'
-            f'<stop offset="0" stop-color="{c("costumeGalaxy")}"/>'
-            f'<stop offset="0.55" stop-color="{c("costumeNightLight")}"/>'
-            f'<stop offset="1" stop-color="{c("violetDark")}"/></linearGradient>']
-
-
-COSTUMES[122]._defs = nebula_defs
-
-
 # ================================================================ hand (part 3)
 
 
 def held(items, angle, at=PAW):
-    """A tool drawn upright (its grip at the origin, its head at negative y), turned into the paw."""
+    """A tool drawn upright (grip at the origin, head towards negative y), turned into the paw."""
     return group(items, f"translate({at[0]} {at[1]}) rotate({angle})")
 
 
@@ -857,14 +877,16 @@ def whisk(rev):
     items += [rect(-2.8, -16, 5.6, 23, 2.8, **inked(trim(rev, "red", "costumeVelvet"), 2)),
               rect(-3.2, -17, 6.4, 3, 1, **inked(trim(rev, "steelDark", "gold"), 1.3))]
     if rev:
-        items += [path("M-7 -46 q-2 -5 3 -6 q1 -4 5 -2 q4 -2 5 2 q4 1 2 6 z", **inked("cream", 1.4)),
+        items += [path("M-7 -46 q-2 -5 3 -6 q1 -4 5 -2 q4 -2 5 2 q4 1 2 6 z",
+                       **inked("cream", 1.4)),
                   circle(1, -52, 1.6, **inked("red", 0.9))]
     return {"held": [held(items, 14)]}
 
 
 @costume(125, 3, glow_y=38)
 def frying_pan(rev):
-    pan, inside = ("costumePan", "costumePanLight") if not rev else ("costumeCopper", "costumeCopperDark")
+    pan, inside = (("costumePan", "costumePanLight") if not rev
+                   else ("costumeCopper", "costumeCopperDark"))
     grip = rect(-2.4, -14, 4.8, 21, 2.4, **inked(trim(rev, "costumeBlack", "woodDark"), 2))
     items = [circle(0, -27, 14, **inked(pan)),
              circle(0, -27, 11, fill=c(inside)),
@@ -918,7 +940,7 @@ def ladle(rev):
 @costume(128, 3, glow_y=36,
          sparkles=[sparkle(7, 14, 4), sparkle(38, 6, 3), sparkle(8, 50, 2.8)])
 def fishing_rod(rev):
-    angle, length = 12, 52
+    angle, length = 18, 48
     rod = [path(f"M0 8 L0 {-length}", **line("outline", 4.2)),
            path(f"M0 8 L0 {-length}", **line(trim(rev, "wood", "gold"), 2.2)),
            rect(-2.6, -2, 5.2, 10, 2, **inked(trim(rev, "costumeBlack", "costumeVelvet"), 1.6)),
@@ -927,7 +949,8 @@ def fishing_rod(rev):
     tx, ty = tip_of(length, angle)
     fish_y = ty + 26
     line_to = [path(f"M{fmt(tx)} {fmt(ty)} L{fmt(tx)} {fmt(fish_y - 7)}", **line("outline", 0.9))]
-    fish_colour, fin = ("costumeFishBlue", "costumeFishBlueDark") if not rev else ("gold", "goldDark")
+    fish_colour, fin = (("costumeFishBlue", "costumeFishBlueDark") if not rev
+                        else ("gold", "goldDark"))
     fish = [path(f"M{fmt(tx)} {fmt(fish_y - 7.5)} C{fmt(tx + 5.5)} {fmt(fish_y - 5)} "
                  f"{fmt(tx + 5.5)} {fmt(fish_y + 3)} {fmt(tx)} {fmt(fish_y + 6)} "
                  f"C{fmt(tx - 5.5)} {fmt(fish_y + 3)} {fmt(tx - 5.5)} {fmt(fish_y - 5)} "
@@ -965,20 +988,21 @@ def balloon(rev):
     return {"held": string + extra + body}
 
 
+FAN = "M0 -14 C-16 -14 -18 -30 -14 -38 C-10 -46 10 -46 14 -38 C18 -30 16 -14 0 -14 Z"
+
+
 @costume(130, 3, glow_y=36)
 def paper_fan(rev):
     paper = "costumeFanPaper"
     items = [rect(-1.8, -16, 3.6, 24, 1.8, **inked("wood", 1.8)),
-             path("M0 -14 C-16 -14 -18 -30 -14 -38 C-10 -46 10 -46 14 -38 C18 -30 16 -14 0 -14 Z",
-                  **inked(paper)),
+             path(FAN, **inked(paper)),
              path("M0 -15 L-12 -36 M0 -15 L-6 -41 M0 -15 L0 -42.5 M0 -15 L6 -41 M0 -15 L12 -36",
                   **line("panelEdge", 1)),
              path("M-15.5 -26 Q-8 -31 0 -26 T15.5 -26 L15 -22 Q8 -14 0 -14.5 Q-8 -14 -15 -22 Z",
                   **inked(trim(rev, "costumeSky", "costumeSkyDark"), 1.4)),
              path("M-12 -22 q3 -3 6 0 q3 -3 6 0 q3 -3 6 0", **line("white", 1.2))]
     if rev:
-        items += [path("M0 -14 C-16 -14 -18 -30 -14 -38 C-10 -46 10 -46 14 -38 C18 -30 16 -14 0 -14 Z",
-                       fill="none", stroke=c("gold"), stroke_width=1.4),
+        items += [path(FAN, fill="none", stroke=c("gold"), stroke_width=1.4),
                   flower(-5, -35, 2.6, "costumeSakura", "gold", turn=10),
                   flower(6, -37, 2, "costumeSakura", "gold", turn=40),
                   path("M0 8 q-2 4 -1 9 M0 8 q2 4 1 9", **line("red", 1.6)),
@@ -1000,7 +1024,8 @@ def golden_fork(rev):
     if rev:
         items += [path("M-1 -45 C-10 -46 -9 -57 -1 -56 C7 -57 8 -46 -1 -45 Z", **inked("red", 1.5)),
                   path("M-5 -57 q4 -4 4 0 q3 -4 5 0 q-4 2 -9 0 z", **inked("green", 1)),
-                  circle(-3, -51, 0.6, fill=c("costumeDaisy")), circle(1, -49, 0.6, fill=c("costumeDaisy")),
+                  circle(-3, -51, 0.6, fill=c("costumeDaisy")),
+                  circle(1, -49, 0.6, fill=c("costumeDaisy")),
                   circle(2, -53, 0.6, fill=c("costumeDaisy")),
                   circle(0, 3, 2, **inked("costumeGem", 1)),
                   circle(0, -11, 1.5, **inked("red", 0.9))]
@@ -1031,7 +1056,8 @@ def magic_wand(rev):
 @costume(133, 3, glow="costumeGlowViolet", glow_y=34,
          sparkles=[sparkle(7, 14, 4), sparkle(29, 5, 3), sparkle(8, 52, 2.8)])
 def comet_scepter(rev):
-    orb, orb_light = ("costumeComet", "costumeCometLight") if not rev else ("violet", "costumeLilac")
+    orb, orb_light = (("costumeComet", "costumeCometLight") if not rev
+                      else ("violet", "costumeLilac"))
     # Streaks trail behind the orb, as if the comet were rising to the upper left.
     streaks = [(16, 6, 5.2), (13, 13, 4.2), (8, 16, 3.4)] if not rev else [
         (16, 9, 5.6), (13.5, 16, 4.6), (8, 20, 3.8)]
