@@ -7,6 +7,7 @@
 
 #include "../core/root/game_root_fixture.h"
 #include "engine/log/log.h"
+#include "engine/math/big_integer.h"
 #include "engine/random/random.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
@@ -16,6 +17,8 @@
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
 #include "restaurant/staff/i_staff.h"
+#include "systems/boost_system.h"
+#include "systems/buff_system.h"
 
 namespace {
 
@@ -75,6 +78,69 @@ TEST_F(FloorPlay, AFreshStageOneEarnsMoneyWithinMinutes) {
   const auto* first = stage.SlotState.Find(1);
   ASSERT_NE(first, nullptr);
   EXPECT_GT((*first)->LevelProperty.Value(), 1) << "money earned buys machine levels";
+}
+
+// Money a fresh stage 1 earns in `seconds` once the scripted player has played its first minute
+// and a half and stopped, optionally with the ad boost running from then on. The floor's
+// random draws do not depend on prices, so both runs serve the same dishes.
+struct UnattendedRun {
+  engine::BigInteger earned;
+  float boostFactor = 1.0f;
+};
+
+UnattendedRun PlayUnattended(int seconds, bool boosted) {
+  engine::SetLogLevel(spdlog::level::warn);
+  engine::SeedRandom(1);
+  RootBoot boot;
+  EXPECT_TRUE(boot.Boot());
+  auto restaurant = [&boot] { return boot.Root().InGameSystem().GetInGame<InGameRestaurant>(); };
+  auto floorUp = [&restaurant] {
+    return restaurant() != nullptr && restaurant()->GetStage() != nullptr &&
+           restaurant()->GetStage()->IsSetUp();
+  };
+  auto playSecond = [&boot] {
+    for (int f = 0; f < kFramesPerSecond; ++f) {
+      boot.Frame(kStep);
+    }
+  };
+  for (int frame = 0; frame < 30 && !floorUp(); ++frame) {
+    boot.Frame(kStep);
+  }
+  EXPECT_TRUE(floorUp());
+  // Both runs are the same up to here: the player opens the boxes and buys the first machines.
+  ScriptedPlayer player;
+  for (int s = 0; s < 90 && floorUp(); ++s) {
+    player.Step(*restaurant());
+    playSecond();
+  }
+  EXPECT_GT(player.Purchases(), 0);
+  UnattendedRun run;
+  if (boosted) {
+    boot.Root().BoostSystem().AddEndTime();
+    run.boostFactor = boot.Root().BuffSystem().GetValueForTip();
+  }
+  const engine::BigInteger before = boot.Root().UserData().CurMode->Money().Value();
+  for (int s = 0; s < seconds; ++s) {
+    playSecond();
+  }
+  run.earned = boot.Root().UserData().CurMode->Money().Value() - before;
+  engine::SetLogLevel(spdlog::level::info);
+  return run;
+}
+
+TEST(FloorIncome, AHeadlessRunWithABoostEarnsTheBoostedRate) {
+  constexpr int kSeconds = 240;
+  const UnattendedRun plain = PlayUnattended(kSeconds, false);
+  const UnattendedRun boosted = PlayUnattended(kSeconds, true);
+  ASSERT_GT(boosted.boostFactor, 1.0f) << "the ad boost must raise the price factor";
+  ASSERT_GT(plain.earned, engine::BigInteger(0)) << plain.earned.ToString();
+  // Each price is truncated on its own, so the boosted total may fall short of factor x plain
+  // by less than one coin per dish served; never above it.
+  const engine::BigInteger expected = engine::ApplyFactor(plain.earned, boosted.boostFactor);
+  EXPECT_LE(boosted.earned, expected);
+  EXPECT_GT(boosted.earned * engine::BigInteger(100), expected * engine::BigInteger(99))
+      << "boosted " << boosted.earned.ToString() << ", plain " << plain.earned.ToString()
+      << ", factor " << boosted.boostFactor;
 }
 
 }  // namespace
