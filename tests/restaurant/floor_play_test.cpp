@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,48 @@ TEST_F(FloorPlay, AFreshStageOneEarnsMoneyWithinMinutes) {
   const auto* first = stage.SlotState.Find(1);
   ASSERT_NE(first, nullptr);
   EXPECT_GT((*first)->LevelProperty.Value(), 1) << "money earned buys machine levels";
+}
+
+TEST_F(FloorPlay, StaffValuesFollowBuffsAsTheyComeAndGo) {
+  using Type = BuffSystem::BuffType;
+  using Target = BuffSystem::BuffTarget;
+  PlaySeconds(30);
+  std::vector<IStaff*> staff = Restaurant()->activeWaiter;
+  ASSERT_TRUE(std::any_of(staff.begin(), staff.end(), [](const IStaff* cat) { return cat->bSelf; }))
+      << "the stage's own cat is among the staff";
+  struct Case {
+    const char* what;
+    Type type;
+    Target target;
+    int source;
+    bool ownCatOnly;
+    bool (*changed)(const IStaff&);
+  };
+  const Case cases[] = {
+      {"all-staff move speed", Type::AllStaffMoveSpeed, Target::AllStaff, 1, false,
+       [](const IStaff& cat) { return cat.Speed > cat.crew_default_speed * 1.01f; }},
+      {"all-staff production speed", Type::AllStaffProductSpeed, Target::AllStaff, 1, false,
+       [](const IStaff& cat) { return cat.ProductionTimeBuffValue > 1.0f; }},
+      {"all-staff critical chance", Type::AllStaffCriticalRatio, Target::AllStaff, 1, false,
+       [](const IStaff& cat) { return cat.CriticalFoodRatio > 0; }},
+      {"own cat's direct make", Type::MyStaffDirectProduct, Target::MyStaff, BuffSystem::Costume,
+       true, [](const IStaff& cat) { return cat.DirectMakeRatio > 0; }},
+      {"own cat's critical chance", Type::MyStaffCriticalRatio, Target::MyStaff,
+       BuffSystem::Costume, true, [](const IStaff& cat) { return cat.CriticalFoodRatio > 0; }},
+  };
+  BuffSystem& buffs = boot.Root().BuffSystem();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buffs.AddBuff(c.type, c.source, 50.0f, c.target, 9001, 0);
+    for (const IStaff* cat : staff) {
+      EXPECT_EQ(c.changed(*cat), !c.ownCatOnly || cat->bSelf || cat->isHelperStaff)
+          << "staff type " << cat->StaffType << (cat->bSelf ? ", own cat" : "");
+    }
+    buffs.RemoveBuff(c.source, 9001);
+    for (const IStaff* cat : staff) {
+      EXPECT_FALSE(c.changed(*cat)) << "the value must return once the buff is gone";
+    }
+  }
 }
 
 // Money a fresh stage 1 earns in `seconds` once the scripted player has played its first minute
