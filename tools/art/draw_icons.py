@@ -255,9 +255,9 @@ def _():
 
 @dish(14)  # Squid Skewer
 def _():
-    rings = "".join(f'<ellipse cx="{cx}" cy="{cy}" rx="9" ry="6" fill="@cream" {O} transform="rotate(-40 {cx} {cy})"/>'
-                    f'<ellipse cx="{cx}" cy="{cy}" rx="4" ry="2.5" fill="@icoCrust" transform="rotate(-40 {cx} {cy})"/>'
-                    for cx, cy in ((22, 42), (32, 32)))
+    rings = "".join(f'<ellipse cx="{cx}" cy="{cy}" rx="11" ry="8" fill="@cream" {O} transform="rotate(-40 {cx} {cy})"/>'
+                    f'<ellipse cx="{cx}" cy="{cy}" rx="5" ry="3" fill="@icoCrust" {O15} transform="rotate(-40 {cx} {cy})"/>'
+                    for cx, cy in ((20, 44), (31, 33)))
     return f'''
 <path d="M8 58 L56 8" stroke="@outline" stroke-width="5" stroke-linecap="round"/><path d="M8 58 L56 8" stroke="@woodLight" stroke-width="2.5" stroke-linecap="round"/>
 {rings}
@@ -282,8 +282,9 @@ def _():
     return f'''
 <path d="M6 40 C6 30 58 30 58 40 C58 54 6 54 6 40 z" fill="@bunDark" {O}/>
 <path d="M10 36 C14 28 50 28 54 36" fill="@lettuce" {O2}/>
-<path d="M12 34 q4 -10 10 -4 q4 -10 10 -3 q5 -9 10 -2 q6 -7 10 3" fill="@icoCrab" {O}/>
-<path d="M18 30 l2 3 M28 27 l2 3 M38 28 l2 3 M46 30 l1 3" stroke="@cream" stroke-width="1.8" stroke-linecap="round"/>
+<path d="M10 36 q2 -16 12 -10 q4 -14 12 -6 q6 -12 12 -4 q8 -6 8 10" fill="@icoCrab" {O}/>
+<path d="M16 30 q3 -3 6 0 M28 24 q3 -3 6 0 M40 26 q3 -3 6 0" fill="none" stroke="@white" stroke-width="2" stroke-linecap="round"/>
+<path d="M54 22 a5 5 0 1 1 6 -4 l-4 0 z" fill="@icoCrab" {O2}/>
 <path d="M8 42 C16 50 48 50 56 42" fill="none" stroke="@bun" stroke-width="4" stroke-linecap="round"/>
 <circle cx="24" cy="25" r="1.5" fill="@green"/><circle cx="40" cy="24" r="1.5" fill="@green"/>'''
 
@@ -735,9 +736,9 @@ def maple_leaf(cx, cy, s, fill, rot=0):
 
 @dish(57)  # Maple Cookies
 def _():
-    return (plate(50, 26, 8) + maple_leaf(22, 36, 1.15, "icoCrust", -15) + maple_leaf(42, 32, 1.15, "icoCrust", 15)
-            + f'<circle cx="22" cy="36" r="3" fill="@icoHoney"/><circle cx="42" cy="32" r="3" fill="@icoHoney"/>'
-            + maple_leaf(50, 12, 0.5, "icoMaple", 20))
+    return (plate(50, 26, 8) + maple_leaf(21, 36, 1.35, "bun", -15) + maple_leaf(43, 32, 1.35, "bun", 15)
+            + f'<circle cx="21" cy="36" r="4" fill="@icoMaple" {O15}/><circle cx="43" cy="32" r="4" fill="@icoMaple" {O15}/>'
+            + maple_leaf(54, 10, 0.5, "icoMaple", 20))
 
 
 @dish(58)  # Grilled Trout
