@@ -1461,6 +1461,15 @@ def round_button(colour, dark, icon):
                f'<path d="M12 22 a22 22 0 0 1 40 0" fill="none" stroke="@white" stroke-width="3" stroke-linecap="round" opacity="0.35"/>' + icon)
 
 
+def pill_button(w, h, colour, dark, icon):
+    """A button shaped for a box of w x h (the HUD's wide buttons), its icon centred."""
+    r = h / 2 - 3
+    return svg(f'<rect x="3" y="6" width="{w - 6}" height="{h - 8}" rx="{r}" fill="@{dark}"/>'
+               f'<rect x="3" y="3" width="{w - 6}" height="{h - 8}" rx="{r}" fill="@{colour}" {O}/>'
+               f'<path d="M{r + 2} 11 H{w - r - 2}" stroke="@white" stroke-width="3" stroke-linecap="round" opacity="0.35"/>'
+               f'<g transform="translate({(w - 64) / 2} {(h - 64) / 2 - 1.5})">{icon}</g>', w, h)
+
+
 def gear(cx, cy, r, colour="white"):
     teeth = ""
     for i in range(8):
@@ -1488,7 +1497,7 @@ def hud_sprites():
     out["Hud_Btn_Cheat"] = round_button("violet", "violetDark", f'''
 <path d="M20 46 L40 18" stroke="@outline" stroke-width="7" stroke-linecap="round"/><path d="M20 46 L40 18" stroke="@woodLight" stroke-width="4" stroke-linecap="round"/>
 ''' + star(42, 18, 10, "gold") + sparkle(20, 20, 4) + sparkle(46, 40, 3))
-    out["Hud_Btn_Upgrade"] = round_button("green", "greenDark", f'''
+    out["Hud_Btn_Upgrade"] = pill_button(128, 64, "green", "greenDark", f'''
 <path d="M32 12 L48 30 H38 V48 H26 V30 H16 z" fill="@white" {O}/>''')
     out["Hud_Btn_Ability"] = round_button("apron", "apronDark", cat_head(32, 34, 0.95))
     out["Hud_Btn_Ability_Off"] = round_button("silver", "silverDark", cat_head(32, 34, 0.95, "greyFur", "greyFurDark")
@@ -1502,9 +1511,9 @@ def hud_sprites():
     out["Hud_Boost_Token"] = svg(f'<circle cx="32" cy="34" r="26" fill="@goldDark"/><circle cx="32" cy="31" r="26" fill="@gold" {O}/>'
                                  f'<circle cx="32" cy="31" r="19" fill="none" stroke="@goldDark" stroke-width="3"/>'
                                  f'<g transform="translate(32 31) scale(0.62) translate(-32 -32)"><path d="{bolt}" fill="@white" stroke="@outline" stroke-width="4" stroke-linejoin="round"/></g>')
-    out["Hud_Btn_NextStage"] = round_button("orange", "orangeFurDark", f'''
+    out["Hud_Btn_NextStage"] = pill_button(75, 64, "orange", "orangeFurDark", f'''
 <path d="M14 34 h20 v-12 l16 14 l-16 14 v-12 h-20 z" fill="@white" {O}/>''')
-    out["Hud_Btn_NextChapter"] = round_button("icoSea", "icoSeaDark", f'''
+    out["Hud_Btn_NextChapter"] = pill_button(75, 64, "icoSea", "icoSeaDark", f'''
 <path d="M18 48 V14" stroke="@outline" stroke-width="5" stroke-linecap="round"/><path d="M18 48 V14" stroke="@woodLight" stroke-width="2.5" stroke-linecap="round"/>
 <path d="M20 14 h24 l-6 8 l6 8 h-24 z" fill="@red" {O}/>''' + star(42, 44, 8, "gold"))
     out["Dynamic_Progress_Gauge_Max"] = svg(f'''
