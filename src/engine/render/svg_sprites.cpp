@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/log/log.h"
 #include "engine/render/sprite_geometry.h"
@@ -20,6 +24,8 @@ constexpr int kPadding = 2;
 constexpr int kMinArtPixels = 32;
 // A sharper raster is one texture of its own; this keeps it within what renderers accept.
 constexpr int kMaxSharperSide = 2048;
+// Threads that rasterise the drawings at load, this one included.
+constexpr unsigned kRasterThreads = 4;
 
 struct Raster {
   std::string name;
@@ -83,6 +89,38 @@ void ClipPiece(std::vector<Vec2>& polygon, int axis, float seam, bool before) {
   polygon.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+// Every drawing rasterised, in name order. The drawings are independent, so a few threads share
+// the work: start-up waits for the slowest share instead of the sum of all.
+std::vector<std::pair<std::string, ArtResult<RasterImage>>> RasteriseAll(const SvgArt& art,
+                                                                         int longestSide) {
+  std::vector<std::pair<std::string, ArtResult<RasterImage>>> results;
+  for (std::string& name : art.Names()) {
+    results.emplace_back(std::move(name), ArtResult<RasterImage>{});
+  }
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < results.size(); i = next++) {
+      results[i].second = art.Rasterise(results[i].first, longestSide);
+    }
+  };
+  const unsigned helpers =
+      std::min(std::max(std::thread::hardware_concurrency(), 1u), kRasterThreads) - 1;
+  std::vector<std::thread> threads;
+  try {
+    for (unsigned i = 0; i < helpers && results.size() > threads.size() + 1; ++i) {
+      threads.emplace_back(work);
+    }
+  } catch (const std::system_error& error) {
+    // No thread to spare: this one does the rest.
+    Log().debug("Rasterising on fewer threads: {}", error.what());
+  }
+  work();
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  return results;
+}
+
 }  // namespace
 
 int ArtPixelsForScreenHeight(int screenHeight) {
@@ -94,14 +132,13 @@ int ArtPixelsForScreenHeight(int screenHeight) {
 SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, int longestSide)
     : renderer_(renderer), art_(art), longestSide_(longestSide) {
   std::vector<Raster> rasters;
-  for (const std::string& name : art.Names()) {
-    ArtResult<RasterImage> result = art.Rasterise(name, longestSide);
+  for (auto& [name, result] : RasteriseAll(art, longestSide)) {
     if (!result.ok()) {
       Log().warn("Sprite \"{}\" is drawn as a placeholder: {}", name, result.error);
       reported_.insert(name);
       continue;
     }
-    rasters.push_back({name, std::move(*result.value)});
+    rasters.push_back({std::move(name), std::move(*result.value)});
   }
   // Shelf packing, tallest first: rows of drawings left to right, a new page when one is full.
   std::sort(rasters.begin(), rasters.end(), [](const Raster& a, const Raster& b) {
