@@ -130,7 +130,7 @@ int ArtPixelsForScreenHeight(int screenHeight) {
 }
 
 SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, int longestSide)
-    : renderer_(renderer), art_(art), longestSide_(longestSide) {
+    : renderer_(renderer), art_(art) {
   std::vector<Raster> rasters;
   for (auto& [name, result] : RasteriseAll(art, longestSide)) {
     if (!result.ok()) {
@@ -212,15 +212,6 @@ SvgSpriteTextures::~SvgSpriteTextures() {
       }
     }
   }
-}
-
-std::vector<std::string> SvgSpriteTextures::SpriteNames() const {
-  std::vector<std::string> names;
-  names.reserve(sprites_.size());
-  for (const auto& [name, placed] : sprites_) {
-    names.push_back(name);
-  }
-  return names;
 }
 
 std::size_t SvgSpriteTextures::SharperRasterCount() const {

@@ -43,8 +43,6 @@ class SvgSpriteTextures {
 
   std::size_t SpriteCount() const { return sprites_.size(); }
   std::size_t PageCount() const { return pages_.size(); }
-  // Sprite names in name order, as packed into the pages.
-  std::vector<std::string> SpriteNames() const;
   // Sharper rasters made so far for sprites shown larger than their packed size.
   std::size_t SharperRasterCount() const;
 
@@ -83,8 +81,8 @@ class SvgSpriteTextures {
   };
 
   SDL_Renderer* renderer_;
+  // Kept for the sharper rasters made later.
   SvgArt art_;
-  int longestSide_;
   std::map<std::string, Placed, std::less<>> sprites_;
   std::vector<Page> pages_;
   std::set<std::string, std::less<>> reported_;
