@@ -192,12 +192,6 @@ TEST(SpriteDrawings, ScanFindsTheNamesTheCodeBuildsAndSkipsOtherTexts) {
   }
 }
 
-// Costume drawings are made on their own branch of the art; until they land they are listed
-// here and not yet required. Every other referenced sprite must have its drawing.
-bool IsCostume(std::string_view name) {
-  return name.starts_with("Costume_");
-}
-
 TEST(SpriteDrawings, EveryReferencedSpriteHasADrawing) {
   const engine::SvgArt art = engine::SvgArt::Open(kSource / "assets/art");
   const std::set<std::string> referenced = ReferencedSpriteNames();
@@ -207,19 +201,15 @@ TEST(SpriteDrawings, EveryReferencedSpriteHasADrawing) {
     EXPECT_EQ(referenced.count(expected), 1u) << expected;
   }
   std::ostringstream missing;
-  std::ostringstream costumesMissing;
   std::size_t drawn = 0;
   for (const std::string& name : referenced) {
     if (art.Has(name)) {
       ++drawn;
     } else {
-      (IsCostume(name) ? costumesMissing : missing) << ' ' << name;
+      missing << ' ' << name;
     }
   }
   std::cout << "Sprites with a drawing: " << drawn << " of " << referenced.size() << '\n';
-  if (!costumesMissing.str().empty()) {
-    std::cout << "Costumes still placeholders:" << costumesMissing.str() << '\n';
-  }
   EXPECT_TRUE(missing.str().empty()) << "Sprites without a drawing:" << missing.str();
 }
 
