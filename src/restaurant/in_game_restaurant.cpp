@@ -25,6 +25,7 @@
 #include "restaurant/staff/staff_cashier.h"
 #include "restaurant/staff/staff_chef.h"
 #include "restaurant/stage_layout.h"
+#include "restaurant/widgets/floor_widgets.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   auto& stage = object.AddComponent<InGameRestaurantStage>();
   CurInGameStage = engine::Handle<InGameRestaurantStage>(&stage);
   stage.Init(*this, std::move(layout), {});
+  object.AddComponent<FloorWidgets>().Build(stage);
   // Only a run that draws has a world to show the floor in; a headless floor costs no sprites.
   if (engine::World::For(GetRuntime()) != nullptr) {
     object.AddComponent<FloorView>().Build(stage);

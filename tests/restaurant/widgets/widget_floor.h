@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/root/game_root.h"
+#include "engine/core/scene_object.h"
+#include "masterdata/derived/stage_machine_extention.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+#include "playerdata/records/slot_data.h"
+#include "playerdata/user_data_mode.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/floor_data.h"
+#include "restaurant/floor_test_session.h"
+#include "restaurant/in_game_restaurant_slot_group.h"
+#include "restaurant/widgets/floor_widgets.h"
+#include "restaurant/widgets/in_game_open_slot.h"
+#include "restaurant/widgets/in_game_upgrade_ui.h"
+
+namespace widget_testing {
+
+// The booted game on a fresh stage, with the steps a player takes on the floor's widgets.
+class WidgetFloor : public floor_testing::FloorSession {
+ protected:
+  void Seconds(float seconds) {
+    Frames(static_cast<int>(std::ceil(seconds * HeadlessFloor::kFramesPerSecond)));
+  }
+  FloorWidgets& Widgets() { return *Floor().Owner().GetComponent<FloorWidgets>(); }
+  UserDataSystem& User() { return *FloorData::User(); }
+  const Varnholt::Tables& Tables() { return *FloorData::Tables(); }
+  SlotData& Slot(int machine) { return *FloorData::SlotOf(machine); }
+  engine::BigInteger Money() { return User().CurMode->Money().Value(); }
+  void SetMoney(const engine::BigInteger& money) { User().CurMode->Money().Set(money); }
+  engine::BigInteger InstallPrice(int machine) {
+    return *Varnholt::StageMachineExtention::GetInstallPrice(
+        *Tables().GetTable<Varnholt::StageMachine>(), Floor().StageIdx, machine);
+  }
+
+  // Machine 1 installed through its panel, out of its box, its panel loaded.
+  void OpenFirstMachine() {
+    InGameRestaurantSlotGroup& line = *Floor().GetSlotGroup(0);
+    line.ClickSlot();
+    ASSERT_NE(Widgets().OpenSlot(), nullptr);
+    Widgets().OpenSlot()->OnClickBtn();
+    Frames(2);
+    ASSERT_TRUE(line.HasWaitingBox());
+    line.ClickSlot();
+    ASSERT_FALSE(line.HasWaitingBox());
+    Frames(2);
+    ASSERT_NE(Widgets().UpgradeUIOf(1), nullptr);
+  }
+
+  // The machine's panel, opened by a tap on its line.
+  InGameUpgradeUI& ShownPanel(int machine) {
+    InGameUpgradeUI* panel = Widgets().UpgradeUIOf(machine);
+    EXPECT_NE(panel, nullptr);
+    if (!panel->Owner().ActiveSelf() || panel->isHide) {
+      Floor().GetSlotGroup(machine - 1)->ClickSlot();
+    }
+    EXPECT_TRUE(panel->Owner().ActiveSelf());
+    return *panel;
+  }
+};
+
+}  // namespace widget_testing
