@@ -413,6 +413,9 @@ void FloorWidgets::UpdateGuests() {
       }
       bubble->SetCount(count);
       entry.shown = count;
+    } else if (count > 0 && bubble->isHide) {
+      // Closed while portions were still due (a fade that ran out): shown again.
+      bubble->Show();
     }
     bubble->UpdatePos();
   }
