@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/config.h"
@@ -315,6 +317,38 @@ TEST_F(WidgetFloor, AStageChangeReleasesEveryWidgetOfTheOldFloor) {
   EXPECT_EQ(panel.Get(), nullptr);
   OpenFirstMachine();
   EXPECT_NE(Widgets().UpgradeUIOf(1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int CountInFile(const std::filesystem::path& file, const std::string& text) {
+  std::ifstream in(file);
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    count += line.find(text) != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(WidgetFloor, OnlyTheFirstTwoStagesReportTheirMachineLevels) {
+  const struct {
+    int stage;
+    bool reported;
+  } cases[] = {{1, true}, {2, true}, {3, false}};
+  const std::filesystem::path log = session->DataFolder() / "analytics.jsonl";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    Start(c.stage);
+    OpenFirstMachine();
+    InGameUpgradeUI& panel = ShownPanel(1);
+    SetMoney(panel.UpgradePrice);
+    const int before = CountInFile(log, "\"m_machine_upgrade\"");
+    panel.OnClickBtn();
+    Frames(2);
+    EXPECT_EQ(CountInFile(log, "\"m_machine_upgrade\"") > before, c.reported);
+  }
 }
 
 }  // namespace

@@ -31,14 +31,11 @@ class UpgradeShot : public widget_testing::WidgetFloor {
  protected:
   void SetUp() override {
     WidgetFloor::SetUp();
-    // The window's world and UI, made before the stage so its floor gets a camera.
-    world.emplace(session->Runtime());
     ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
   }
   void TearDown() override {
     ui.reset();
     WidgetFloor::TearDown();
-    world.reset();
   }
 
   screentest::Picture Shoot(const std::string& name) {
@@ -68,7 +65,6 @@ class UpgradeShot : public widget_testing::WidgetFloor {
     return screentest::Picture(path);
   }
 
-  std::optional<engine::World> world;
   std::unique_ptr<engine::UiSystem> ui;
 };
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "core/root/game_root.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/world.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
@@ -21,9 +23,18 @@
 
 namespace widget_testing {
 
-// The booted game on a fresh stage, with the steps a player takes on the floor's widgets.
+// The booted game on a fresh stage as the window runs it (the floor's widgets come with the
+// world the window makes), with the steps a player takes on them.
 class WidgetFloor : public floor_testing::FloorSession {
  protected:
+  void SetUp() override {
+    FloorSession::SetUp();
+    world.emplace(session->Runtime());
+  }
+  void TearDown() override {
+    FloorSession::TearDown();
+    world.reset();
+  }
   void Seconds(float seconds) {
     Frames(static_cast<int>(std::ceil(seconds * HeadlessFloor::kFramesPerSecond)));
   }
@@ -62,6 +73,8 @@ class WidgetFloor : public floor_testing::FloorSession {
     EXPECT_TRUE(panel->Owner().ActiveSelf());
     return *panel;
   }
+
+  std::optional<engine::World> world;
 };
 
 }  // namespace widget_testing
