@@ -43,7 +43,11 @@ class WidgetFloor : public floor_testing::FloorSession {
   const Varnholt::Tables& Tables() { return *FloorData::Tables(); }
   SlotData& Slot(int machine) { return *FloorData::SlotOf(machine); }
   engine::BigInteger Money() { return User().CurMode->Money().Value(); }
-  void SetMoney(const engine::BigInteger& money) { User().CurMode->Money().Set(money); }
+  // The balance and the HUD's copy of it, as a credit with its HUD refresh leaves them.
+  void SetMoney(const engine::BigInteger& money) {
+    User().CurMode->Money().Set(money);
+    User().SyncHUDCurrency(-1);
+  }
   engine::BigInteger InstallPrice(int machine) {
     return *Varnholt::StageMachineExtention::GetInstallPrice(
         *Tables().GetTable<Varnholt::StageMachine>(), Floor().StageIdx, machine);
