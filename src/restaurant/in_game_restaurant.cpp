@@ -25,6 +25,7 @@
 #include "restaurant/staff/staff_cashier.h"
 #include "restaurant/staff/staff_chef.h"
 #include "restaurant/stage_layout.h"
+#include "restaurant/widgets/floor_widgets.h"
 
 namespace {
 
@@ -145,8 +146,10 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   auto& stage = object.AddComponent<InGameRestaurantStage>();
   CurInGameStage = engine::Handle<InGameRestaurantStage>(&stage);
   stage.Init(*this, std::move(layout), {});
-  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites.
+  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites
+  // and no widgets (nobody taps or reads them there).
   if (engine::World::For(GetRuntime()) != nullptr) {
+    object.AddComponent<FloorWidgets>().Build(stage);
     object.AddComponent<FloorView>().Build(stage);
   }
 }

@@ -44,6 +44,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"
 #include "restaurant/in_game_system.h"
+#include "restaurant/widgets/widget_templates.h"
 #include "services/services.h"
 #include "services/settings.h"
 #include "services/url_opener.h"
@@ -147,6 +148,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
+  RegisterFloorWidgetTemplates(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {
@@ -170,6 +172,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
     engine::SceneObject& worldCanvas = root.CreateChild("WorldCanvas");
     gameRoot.WorldCanvas =
         engine::Handle<engine::Canvas>(&worldCanvas.AddComponent<engine::Canvas>());
+    // The floor's widgets stand in the world, where the main camera shows them, drawn over the
+    // floor's sprites and under the screens.
+    gameRoot.WorldCanvas.Get()->SetRenderMode(engine::CanvasRenderMode::WorldSpace);
+    gameRoot.WorldCanvas.Get()->SetSortingLayerName("InGame");
     const auto cover = [&mainCanvas](const char* name, ::Loading::CoverKind kind) {
       engine::SceneObject& object = mainCanvas.CreateChild(name);
       auto& canvas = object.AddComponent<engine::Canvas>();
