@@ -42,6 +42,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"
+#include "restaurant/effects/effect_templates.h"
 #include "restaurant/in_game_system.h"
 #include "services/services.h"
 #include "services/settings.h"
@@ -140,6 +141,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupToastSmall::RegisterTemplate(assets);
   PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
+  RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
