@@ -68,8 +68,9 @@ struct PiecePlace {
   engine::Vec2 pivot;
 };
 
-constexpr PiecePlace kChefHat{{0.6f, 0.525f}, {0.5f, -1.1f}};
-constexpr PiecePlace kCashierCap{{0.56f, 0.35f}, {0.5f, -1.7f}};
+// Hats sit between the ears, so the ears still show.
+constexpr PiecePlace kChefHat{{0.34f, 0.3f}, {0.5f, -1.95f}};
+constexpr PiecePlace kCashierCap{{0.36f, 0.225f}, {0.5f, -2.6f}};
 constexpr PiecePlace kChefCoat{{0.5f, 0.3125f}, {0.5f, 0.32f}};
 constexpr PiecePlace kCashierApron{{0.46f, 0.316f}, {0.5f, 0.32f}};
 constexpr PiecePlace kCostumeHair{{0.55f, 0.55f}, {0.5f, -0.9f}};

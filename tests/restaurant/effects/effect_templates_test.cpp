@@ -9,11 +9,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/image.h"
 #include "restaurant/effect_system.h"
 #include "restaurant/effects/click_effects.h"
 #include "restaurant/effects/effect_types.h"
 #include "restaurant/effects/motion_effects.h"
 #include "restaurant/effects/text_effects.h"
+#include "support/screen_picture.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
@@ -130,6 +133,33 @@ TEST_F(GameEffectsTest, TheLevelUpBurstIsPooledAndTheSceneChangeClearsIt) {
   Effects().Clear();
   boot.Frame();
   EXPECT_FALSE(handedOut.front());
+}
+
+// A picture of the stage-open flash a moment after it started: drawn at the screen's centre on
+// the UI layer (particles are not drawn there, so the effect pops a picture).
+TEST_F(GameEffectsTest, TheStageOpenFlashShowsAtTheScreenCentre) {
+  // The window's UI, as the app makes it.
+  engine::UiSystem windowUi{boot.runtime, {720.0f, 1280.0f}};
+  engine::UiSystem* ui = &windowUi;
+  const engine::Vec3 centre{engine::kDefaultScreenSize.width / 2.0f,
+                            engine::kDefaultScreenSize.height / 2.0f, 0.0f};
+  StageOpenEffect* flash = PlayOnce<StageOpenEffect>(centre);
+  ASSERT_NE(flash, nullptr);
+  boot.Frame();
+  const engine::SceneObject* picture = flash->Owner().FindChild("Picture");
+  ASSERT_NE(picture, nullptr);
+  const auto* image = picture->GetComponent<engine::Image>();
+  const std::optional<engine::Rect> drawn = screentest::ScreenRectOf(*ui, *image);
+  ASSERT_TRUE(drawn.has_value()) << "the flash is drawn";
+  EXPECT_NEAR(drawn->x + drawn->width / 2.0f, centre.x, 2.0f);
+  EXPECT_NEAR(drawn->y + drawn->height / 2.0f, centre.y, 2.0f);
+
+  const engine::Color backdrop = engine::Color::FromBytes(20, 20, 40);
+  const screentest::Picture shot =
+      screentest::ShootUi(*ui, screentest::ShotPath("effect_stage_open"), backdrop);
+  ASSERT_TRUE(shot.Loaded());
+  const engine::Rect middle{centre.x - 20.0f, centre.y - 20.0f, 40.0f, 40.0f};
+  EXPECT_FALSE(screentest::Shows(shot, middle, backdrop, 0.9)) << "something bright is drawn";
 }
 
 }  // namespace
