@@ -9,6 +9,7 @@
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 #include "engine/time/date_time.h"
+#include "systems/buff_system.h"
 
 namespace engine {
 class SceneObject;
@@ -42,6 +43,11 @@ class IStaff {
   virtual void Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bool isSelf,
                     bool isClosed, bool isHelper);
   virtual void CalculateSpeed();
+  void CalculateProductionBuffValue();
+  void CalculateCriticalRatio();
+  void CalculateDirectMakeRatio();
+  // Recomputes what a buff of this type changes for this cat.
+  void UpdateBuff(BuffSystem::BuffType type);
   virtual void ChangeState(State s);
   virtual void GotoCustomer(ICustomer& customer) { static_cast<void>(customer); }
   virtual void GotoSlot(InGameRestaurantSlot& slot) { static_cast<void>(slot); }
