@@ -30,7 +30,7 @@ constexpr engine::Vec2 kBodyPivot{0.5f, 0.2f};
 constexpr const char* kRevolutionGrade = "7";
 
 struct Frame {
-  const char* suffix;
+  std::string sprite;
   float seconds;
 };
 
@@ -39,26 +39,57 @@ struct ClipSpec {
   std::vector<Frame> frames;
 };
 
-const std::vector<ClipSpec>& CatClips() {
-  static const std::vector<ClipSpec> clips = {
-      {FloorActorModels::kIdle, {{"Idle_1", 0.6f}, {"Idle_2", 0.6f}}},
-      {SpriteAnimation::kIdle2, {{"Idle_2", 0.2f}, {"Idle_3", 0.15f}, {"Idle_2", 0.3f}}},
-      {FloorActorModels::kWalk,
-       {{"Walk_1", 0.12f}, {"Walk_2", 0.12f}, {"Walk_3", 0.12f}, {"Walk_4", 0.12f}}},
-      {FloorActorModels::kCook, {{"Cook_1", 0.2f}, {"Cook_2", 0.2f}}},
-      {FloorActorModels::kServe, {{"Serve_1", 0.15f}, {"Serve_2", 0.15f}}},
-  };
-  return clips;
+// The drawing of a pose's frame: "<Actor>_<Pose>_<n>".
+std::string Pose(const std::string& actor, const char* pose, int number) {
+  return actor + "_" + pose + "_" + std::to_string(number);
 }
 
-const std::vector<ClipSpec>& GuestClips() {
-  static const std::vector<ClipSpec> clips = {
-      {FloorActorModels::kIdle, {{"Idle_1", 1.2f}, {"Idle_2", 0.4f}}},
-      {SpriteAnimation::kIdle2, {{"Idle_2", 0.5f}, {"Idle_1", 0.5f}}},
+std::vector<ClipSpec> CatClips(const std::string& actor) {
+  return {
+      {FloorActorModels::kIdle, {{Pose(actor, "Idle", 1), 0.6f}, {Pose(actor, "Idle", 2), 0.6f}}},
+      {SpriteAnimation::kIdle2,
+       {{Pose(actor, "Idle", 2), 0.2f},
+        {Pose(actor, "Idle", 3), 0.15f},
+        {Pose(actor, "Idle", 2), 0.3f}}},
       {FloorActorModels::kWalk,
-       {{"Walk_1", 0.14f}, {"Walk_2", 0.14f}, {"Walk_3", 0.14f}, {"Walk_2", 0.14f}}},
+       {{Pose(actor, "Walk", 1), 0.12f},
+        {Pose(actor, "Walk", 2), 0.12f},
+        {Pose(actor, "Walk", 3), 0.12f},
+        {Pose(actor, "Walk", 4), 0.12f}}},
+      {FloorActorModels::kCook, {{Pose(actor, "Cook", 1), 0.2f}, {Pose(actor, "Cook", 2), 0.2f}}},
+      {FloorActorModels::kServe,
+       {{Pose(actor, "Serve", 1), 0.15f}, {Pose(actor, "Serve", 2), 0.15f}}},
   };
-  return clips;
+}
+
+// The guest's drawings for the states in which a bubble shows what it waits for.
+const char* GuestStateSprite(ICustomer::State state) {
+  switch (state) {
+    case ICustomer::State::WaitOrder:
+      return "Customer_WaitOrder";
+    case ICustomer::State::WaitFood:
+      return "Customer_WaitFood";
+    case ICustomer::State::Out:
+      return "Customer_Out";
+    default:
+      return "Customer";
+  }
+}
+
+std::vector<ClipSpec> GuestClips() {
+  const std::string actor = "Customer";
+  return {
+      {FloorActorModels::kIdle, {{Pose(actor, "Idle", 1), 1.2f}, {Pose(actor, "Idle", 2), 0.4f}}},
+      {SpriteAnimation::kIdle2, {{Pose(actor, "Idle", 2), 0.5f}, {Pose(actor, "Idle", 1), 0.5f}}},
+      {FloorActorModels::kWalk,
+       {{Pose(actor, "Walk", 1), 0.14f},
+        {Pose(actor, "Walk", 2), 0.14f},
+        {Pose(actor, "Walk", 3), 0.14f},
+        {Pose(actor, "Walk", 2), 0.14f}}},
+      {FloorActorModels::kWaitOrder, {{GuestStateSprite(ICustomer::State::WaitOrder), 1.0f}}},
+      {FloorActorModels::kWaitFood, {{GuestStateSprite(ICustomer::State::WaitFood), 1.0f}}},
+      {FloorActorModels::kLeave, {{GuestStateSprite(ICustomer::State::Out), 1.0f}}},
+  };
 }
 
 // Where a piece is drawn on the cat: its size and its quad's pivot, both in the body's units
@@ -73,20 +104,13 @@ constexpr PiecePlace kChefHat{{0.34f, 0.3f}, {0.5f, -1.95f}};
 constexpr PiecePlace kCashierCap{{0.36f, 0.225f}, {0.5f, -2.6f}};
 constexpr PiecePlace kChefCoat{{0.5f, 0.3125f}, {0.5f, 0.32f}};
 constexpr PiecePlace kCashierApron{{0.46f, 0.316f}, {0.5f, 0.32f}};
-constexpr PiecePlace kCostumeHair{{0.55f, 0.55f}, {0.5f, -0.9f}};
-constexpr PiecePlace kCostumeBody{{0.5f, 0.5f}, {0.5f, 0.4f}};
-constexpr PiecePlace kCostumeHand{{0.3f, 0.3f}, {-0.25f, 0.33f}};
+// A worn costume is drawn in the frames' own 64 × 80 box, so it lies exactly over the cat.
+constexpr PiecePlace kWorn{kBodySize, kBodyPivot};
 
-PiecePlace CostumePlace(int parts) {
-  switch (static_cast<Config::CostumeParts>(parts)) {
-    case Config::CostumeParts::Hair:
-      return kCostumeHair;
-    case Config::CostumeParts::Body:
-      return kCostumeBody;
-    case Config::CostumeParts::Hand:
-      return kCostumeHand;
-  }
-  return kCostumeBody;
+// The piece a cat wears for a costume: the costume icons show a whole cat, so the floor uses the
+// piece alone, drawn from the same geometry.
+std::string WornSprite(int costumeIdx, bool revolution) {
+  return "CatWear_" + std::to_string(costumeIdx) + (revolution ? "_Revolution" : "");
 }
 
 void AddPiece(engine::SceneObject& model, const std::string& idx, const std::string& grade,
@@ -101,9 +125,9 @@ void AddPiece(engine::SceneObject& model, const std::string& idx, const std::str
   renderer.SetSortingOrder(kActorOrder);
 }
 
-SpriteAnimation& AddAnimation(engine::SceneObject& model, const std::string& prefix,
-                              const std::vector<ClipSpec>& clips) {
-  auto& renderer = model.AddComponent<engine::SpriteRenderer>(kAtlas, prefix + "Idle_1", kBodySize);
+SpriteAnimation& AddAnimation(engine::SceneObject& model, const std::vector<ClipSpec>& clips) {
+  auto& renderer = model.AddComponent<engine::SpriteRenderer>(
+      kAtlas, clips.front().frames.front().sprite, kBodySize);
   renderer.SetPivot(kBodyPivot);
   renderer.SetSortingOrder(kActorOrder);
   auto& animation = model.AddComponent<SpriteAnimation>();
@@ -115,7 +139,7 @@ SpriteAnimation& AddAnimation(engine::SceneObject& model, const std::string& pre
     for (const Frame& frame : spec.frames) {
       SpriteAnimation::AniSpriteInfo info;
       info.frameTime = frame.seconds;
-      info.sprite.ref = {kAtlas, prefix + frame.suffix};
+      info.sprite.ref = {kAtlas, frame.sprite};
       clip.list.push_back(std::move(info));
     }
     animation.infos.push_back(std::move(clip));
@@ -135,7 +159,7 @@ FloorActorModels::Model FloorActorModels::BuildCat(engine::SceneObject& parent, 
   engine::SceneObject& model = parent.GetRuntime().CreateObject("Cat_" + role, &parent);
   // Built inactive, so its components start with their clips and pieces in place.
   model.SetActive(false);
-  SpriteAnimation& animation = AddAnimation(model, "Cat_" + role + "_", CatClips());
+  SpriteAnimation& animation = AddAnimation(model, CatClips("Cat_" + role));
   // The bare look: each role's own hat and clothes; the bare hand holds nothing.
   AddPiece(model, "1", CostumeSet::kAllGrades, "CatPart_" + role + "_Hair",
            chef ? kChefHat : kCashierCap);
@@ -146,9 +170,8 @@ FloorActorModels::Model FloorActorModels::BuildCat(engine::SceneObject& parent, 
   if (const auto* info = tables == nullptr ? nullptr : tables->GetTable<Varnholt::CostumeInfo>()) {
     for (const Varnholt::CostumeInfoData& row : info->DataList()) {
       const std::string idx = std::to_string(row.idx());
-      const PiecePlace place = CostumePlace(row.parts());
-      AddPiece(model, idx, CostumeSet::kAllGrades, row.icon_basic(), place);
-      AddPiece(model, idx, kRevolutionGrade, row.icon_revolution(), place);
+      AddPiece(model, idx, CostumeSet::kAllGrades, WornSprite(row.idx(), false), kWorn);
+      AddPiece(model, idx, kRevolutionGrade, WornSprite(row.idx(), true), kWorn);
     }
   }
   auto& costume = model.AddComponent<CostumeEquip>();
@@ -160,7 +183,7 @@ FloorActorModels::Model FloorActorModels::BuildCat(engine::SceneObject& parent, 
 FloorActorModels::Model FloorActorModels::BuildGuest(engine::SceneObject& parent) {
   engine::SceneObject& model = parent.GetRuntime().CreateObject("Guest", &parent);
   model.SetActive(false);
-  SpriteAnimation& animation = AddAnimation(model, "Customer_", GuestClips());
+  SpriteAnimation& animation = AddAnimation(model, GuestClips());
   auto& anchors = model.AddComponent<CharacterCustomComponent>();
   engine::SceneObject& bubble = model.CreateChild("OrderTrans_0");
   bubble.SetLocalPosition({0.0f, 1.0f, 0.0f});
@@ -189,7 +212,18 @@ const char* FloorActorModels::ClipFor(const IStaff& cat) {
 }
 
 const char* FloorActorModels::ClipFor(const ICustomer& guest) {
-  return IsMoving(guest) ? kWalk : kIdle;
+  switch (guest.state) {
+    case ICustomer::State::Enter:
+      return kWalk;
+    case ICustomer::State::Out:
+      return kLeave;
+    case ICustomer::State::WaitOrder:
+      return kWaitOrder;
+    case ICustomer::State::WaitFood:
+      return kWaitFood;
+    default:
+      return kIdle;
+  }
 }
 
 void FloorActorModels::PlayIfOther(Model& model, const char* clip) {

@@ -26,6 +26,10 @@ class FloorActorModels : public engine::Component {
   static constexpr const char* kWalk = "Walk";
   static constexpr const char* kCook = "Cook";
   static constexpr const char* kServe = "Serve";
+  // A guest's clips while a bubble shows what it waits for, and when it leaves happy.
+  static constexpr const char* kWaitOrder = "WaitOrder";
+  static constexpr const char* kWaitFood = "WaitFood";
+  static constexpr const char* kLeave = "Leave";
 
   struct Model {
     engine::Handle<engine::SceneObject> root;

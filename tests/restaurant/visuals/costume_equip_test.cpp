@@ -9,6 +9,7 @@
 #include "core/root/game_root.h"
 #include "core/root/game_root_fixture.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/svg_art.h"
 #include "engine/scene/sprite_renderer.h"
 #include "masterdata/costume_tables.h"
 #include "masterdata/tables.h"
@@ -103,8 +104,9 @@ TEST_F(CostumeEquipTest, APieceLeftAtItsDefaultsBelongsToCostume101AtEveryGrade)
   EXPECT_EQ(ShownPieces(model), (std::vector<std::string>{"Plain"}));
 }
 
-// The floor's cat model carries a piece per costume row: each row shows its drawing on the part
-// the row names, its revolution drawing from grade 7, and leaves the other parts bare.
+// The floor's cat model carries a piece per costume row: each row shows its worn piece on the
+// part the row names, its revolution piece from grade 7, and leaves the other parts bare; every
+// piece has a drawing.
 TEST_F(CostumeEquipTest, TheCatModelShowsEveryCostumeRowOnItsPart) {
   engine::SceneObject& floor = Model();
   const FloorActorModels::Model cat =
@@ -124,19 +126,22 @@ TEST_F(CostumeEquipTest, TheCatModelShowsEveryCostumeRowOnItsPart) {
   EXPECT_EQ(spriteOn(Parts::Body), "CatPart_Cashier_Body");
   EXPECT_EQ(spriteOn(Parts::Hand), "") << "the bare paw holds nothing";
 
+  const engine::SvgArt art = engine::SvgArt::Open(game_root_testing::ShippedAssets() / "art");
   const auto* rows = Varnholt::Tables::Instance()->GetTable<Varnholt::CostumeInfo>();
   ASSERT_NE(rows, nullptr);
   ASSERT_FALSE(rows->DataList().empty());
   for (const Varnholt::CostumeInfoData& row : rows->DataList()) {
     SCOPED_TRACE(row.idx());
     const auto part = static_cast<Parts>(row.parts());
+    const std::string worn = "CatWear_" + std::to_string(row.idx());
+    EXPECT_TRUE(art.Has(worn) && art.Has(worn + "_Revolution"));
     equip->UpdateCostume(part, row.idx(), static_cast<int>(Config::CostumeGrade::Epic));
-    EXPECT_EQ(spriteOn(part), row.icon_basic());
+    EXPECT_EQ(spriteOn(part), worn);
     equip->UpdateCostume(part, row.idx(), static_cast<int>(Config::CostumeGrade::Legendary));
-    EXPECT_EQ(spriteOn(part), row.icon_revolution());
+    EXPECT_EQ(spriteOn(part), worn + "_Revolution");
     for (const Parts other : {Parts::Hair, Parts::Body, Parts::Hand}) {
       if (other != part) {
-        EXPECT_NE(spriteOn(other).rfind("Costume_", 0), 0u) << "other parts stay bare";
+        EXPECT_NE(spriteOn(other).rfind("CatWear_", 0), 0u) << "other parts stay bare";
       }
     }
     equip->UpdateCostume(part, row.parts(), 0);  // back to the bare look

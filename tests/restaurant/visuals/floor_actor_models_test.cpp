@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/svg_art.h"
 #include "engine/scene/sprite_renderer.h"
 #include "restaurant/customer.h"
 #include "restaurant/in_game_restaurant_slot.h"
@@ -55,16 +57,21 @@ TEST(FloorActorModels, EachCatStateCallsForItsClip) {
   }
 }
 
-TEST(FloorActorModels, GuestsWalkInAndOutAndStandStillOtherwise) {
+TEST(FloorActorModels, EachGuestStateCallsForItsClip) {
   Customer guest;
-  for (const auto state : {ICustomer::State::Enter, ICustomer::State::Out}) {
-    guest.state = state;
-    EXPECT_STREQ(FloorActorModels::ClipFor(guest), FloorActorModels::kWalk);
-  }
-  for (const auto state :
-       {ICustomer::State::WaitOrder, ICustomer::State::WaitFood, ICustomer::State::WaitOut}) {
-    guest.state = state;
-    EXPECT_STREQ(FloorActorModels::ClipFor(guest), FloorActorModels::kIdle);
+  const struct {
+    ICustomer::State state;
+    const char* clip;
+  } cases[] = {
+      {ICustomer::State::Enter, FloorActorModels::kWalk},
+      {ICustomer::State::WaitOrder, FloorActorModels::kWaitOrder},
+      {ICustomer::State::WaitFood, FloorActorModels::kWaitFood},
+      {ICustomer::State::Out, FloorActorModels::kLeave},
+      {ICustomer::State::WaitOut, FloorActorModels::kIdle},
+  };
+  for (const auto& c : cases) {
+    guest.state = c.state;
+    EXPECT_STREQ(FloorActorModels::ClipFor(guest), c.clip) << static_cast<int>(c.state);
   }
 }
 
@@ -102,6 +109,35 @@ TEST(FloorActorModels, ACatsWalkFlipsItsFramesOnTime) {
     const int steps = stepOf(changes[i]) - stepOf(changes[i - 1]);
     EXPECT_TRUE(steps == 3 || steps == 4) << changes[i];
   }
+}
+
+// The frame names are built from actor and pose, so the sprite scan cannot see them: every frame
+// of every model must have its drawing, or a cat would flicker into a placeholder mid-walk.
+TEST(FloorActorModels, EveryFrameOfEveryModelHasADrawing) {
+  const engine::SvgArt art =
+      engine::SvgArt::Open(std::filesystem::path(WHISKER_SOURCE_DIR) / "assets/art");
+  engine::Runtime runtime;
+  engine::SceneObject& floor = runtime.CreateObject("Floor");
+  const FloorActorModels::Model models[] = {
+      FloorActorModels::BuildCat(floor, static_cast<int>(Config::StaffType::Cashier)),
+      FloorActorModels::BuildCat(floor, static_cast<int>(Config::StaffType::Chef)),
+      FloorActorModels::BuildGuest(floor),
+  };
+  std::size_t frames = 0;
+  for (const auto& model : models) {
+    ASSERT_TRUE(model.animation);
+    for (const auto& clip : model.animation->infos) {
+      ASSERT_FALSE(clip.list.empty()) << clip.aniName;
+      for (const auto& frame : clip.list) {
+        ++frames;
+        EXPECT_TRUE(art.Has(frame.sprite.ref.name)) << frame.sprite.ref.name;
+      }
+    }
+    for (const auto* renderer : model.root->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+      EXPECT_TRUE(art.Has(renderer->Sprite())) << renderer->Sprite();
+    }
+  }
+  EXPECT_GT(frames, 20u);
 }
 
 }  // namespace
