@@ -12,6 +12,7 @@
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/staff/i_staff.h"
+#include "restaurant/visuals/floor_actor_models.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr const char* kAtlas = "Floor";
 // Drawing order: the floor's furniture under the actors.
 constexpr int kFurnitureOrder = 0;
 constexpr int kActorOrder = 10;
-constexpr float kActorSize = 0.8f;
 constexpr float kCameraDepth = -10.0f;
 
 const char* MachineSprite(const InGameRestaurantSlot& slot) {
@@ -36,19 +36,6 @@ const char* MachineSprite(const InGameRestaurantSlot& slot) {
       return "Machine_Grow";
   }
   return "Machine_Idle";
-}
-
-const char* GuestSprite(const ICustomer& guest) {
-  switch (guest.state) {
-    case ICustomer::State::WaitOrder:
-      return "Customer_WaitOrder";
-    case ICustomer::State::WaitFood:
-      return "Customer_WaitFood";
-    case ICustomer::State::Out:
-      return "Customer_Out";
-    default:
-      return "Customer";
-  }
 }
 
 }  // namespace
@@ -89,6 +76,8 @@ void FloorView::Build(InGameRestaurantStage& stage) {
       machines_.push_back(&MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1));
     }
   }
+  engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
+  actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());
   // The world camera, framing the whole floor in the window's portrait shape.
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
   cameraObject.SetPosition({0.0f, 0.0f, kCameraDepth});
@@ -100,19 +89,6 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   const float halfHeight = std::max(size.y / 2.0f, size.x / 2.0f / aspect) + kMarginCells;
   camera.Camera().SetOrthographicSize(halfHeight);
   camera.MakeMain();
-}
-
-void FloorView::EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
-                              const char* name, engine::Vec2 size) {
-  while (sprites.size() < count) {
-    sprites.push_back(&MakeSprite(name, {}, size, kActorOrder));
-  }
-  for (std::size_t i = 0; i < sprites.size(); ++i) {
-    const bool used = i < count;
-    if (sprites[i]->Owner().ActiveSelf() != used) {
-      sprites[i]->Owner().SetActive(used);
-    }
-  }
 }
 
 void FloorView::LateUpdate(float deltaTime) {
@@ -129,18 +105,7 @@ void FloorView::LateUpdate(float deltaTime) {
       }
     }
   }
-  const engine::Vec2 actor{kActorSize, kActorSize};
-  EnsureSprites(guests_, restaurant->activecustomer.size(), "Customer", actor);
-  for (std::size_t i = 0; i < restaurant->activecustomer.size(); ++i) {
-    const ICustomer& guest = *restaurant->activecustomer[i];
-    guests_[i]->Owner().SetPosition(guest.position);
-    SetSpriteIfChanged(*guests_[i], GuestSprite(guest));
-  }
-  EnsureSprites(cats_, restaurant->activeWaiter.size(), "Cat", actor);
-  for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
-    const IStaff& cat = *restaurant->activeWaiter[i];
-    cats_[i]->Owner().SetPosition(cat.position);
-    const bool chef = cat.StaffType == static_cast<int>(Config::StaffType::Chef);
-    SetSpriteIfChanged(*cats_[i], chef ? "Cat_Chef" : "Cat_Cashier");
+  if (FloorActorModels* actors = actors_.Get()) {
+    actors->Sync(*restaurant);
   }
 }

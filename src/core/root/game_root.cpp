@@ -43,6 +43,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"
+#include "restaurant/effects/effect_templates.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/widgets/widget_templates.h"
 #include "services/services.h"
@@ -147,6 +148,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupToastSmall::RegisterTemplate(assets);
   PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
+  RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
   RegisterFloorWidgetTemplates(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
