@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -9,6 +10,7 @@ namespace engine {
 class SceneObject;
 class SpriteRenderer;
 }  // namespace engine
+class InGameRestaurant;
 class InGameRestaurantStage;
 
 // The floor as the window shows it until the art arrives: placeholder sprites for the walls,
@@ -31,9 +33,15 @@ class FloorView : public engine::Component {
   void EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
                      const char* name, engine::Vec2 size);
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* name);
+  static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name);
+  // The drive-through's lane and windows, under the cars.
+  void BuildDriveThrough(const InGameRestaurantStage& stage);
+  // Cars are drawn apart from the walk-ins: larger, turned the way they drive.
+  void UpdateCars(const InGameRestaurant& restaurant);
 
   InGameRestaurantStage* stage_ = nullptr;
   std::vector<engine::SpriteRenderer*> machines_;
   std::vector<engine::SpriteRenderer*> guests_;
+  std::vector<engine::SpriteRenderer*> cars_;
   std::vector<engine::SpriteRenderer*> cats_;
 };
