@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +15,6 @@
 #include "core/root/game_root.h"
 #include "engine/log/log.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/placeholder_style.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
@@ -30,6 +33,20 @@ using screentest::Picture;
 constexpr int kDriveThruStage = 4;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr engine::Color kClear = engine::Color::FromBytes(20, 20, 24, 255);
+
+// A colour of the drawings' palette.
+engine::Color Palette(const std::string& key) {
+  std::ifstream file(game_root_testing::ShippedAssets() / "art" / "palette.json");
+  std::ostringstream text;
+  text << file.rdbuf();
+  const nlohmann::json palette = nlohmann::json::parse(text.str(), nullptr, false);
+  const std::string hex = palette.is_object() ? palette.value(key, "#000000") : "#000000";
+  const auto byte = [&hex](int at) {
+    return static_cast<std::uint8_t>(
+        std::stoi(hex.substr(static_cast<std::size_t>(at), 2), nullptr, 16));
+  };
+  return engine::Color::FromBytes(byte(1), byte(3), byte(5));
+}
 
 // The game booted with a world, as a window run has it, on a drive-through stage.
 class DriveThroughScreenshot : public ::testing::Test {
@@ -118,30 +135,29 @@ TEST_F(DriveThroughScreenshot, ABusyDriveThroughShowsItsCarsQueuedOnTheLane) {
     return engine::Rect{screen.x - w * pixelsPerUnit / 2.0f, y - h * pixelsPerUnit / 2.0f,
                         w * pixelsPerUnit, h * pixelsPerUnit};
   };
-  // Each queued car is drawn where it stands, in its own look, turned along the lane (the lane
-  // runs up and down, so the car stands taller than wide); its label and marker take a little.
+  // Each queued car is drawn where it stands, over the lane (the lane runs up and down, so a
+  // car turned along it stands taller than wide): little of the asphalt shows through.
+  const engine::Color asphalt = Palette("steelDark");
   for (const CarCustomer* car : onLane) {
     SCOPED_TRACE(car->name);
-    const engine::Color look = engine::PlaceholderColor(car->CharacterAddress);
-    const engine::Rect body = box(car->position, 0.6f, 1.1f);
-    EXPECT_GT(picture.ShareNear(look, body, 6), 0.5) << car->CharacterAddress;
+    const engine::Rect body = box(car->position, 0.5f, 1.0f);
     EXPECT_TRUE(body.x >= 0.0f && body.y >= 0.0f && body.XMax() <= picture.Width() &&
                 body.YMax() <= picture.Height());
+    EXPECT_LT(picture.ShareNear(asphalt, body, 8), 0.2) << car->CharacterAddress;
   }
-  // The lane shows beside the floor where no car stands: the cell at the car exit's corner.
+  // The bare lane shows its asphalt: the cell at the car exit's corner, when no car is there.
   const InGameRestaurantFront& front = *floor.GetFront();
-  const engine::Rect exitCell = box(floor.CarExitTrans, 0.8f, 0.8f);
   bool carThere = false;
   for (const ICustomer* guest : Restaurant()->activecustomer) {
-    carThere = carThere || engine::Vec3::Distance(guest->position, floor.CarExitTrans) < 1.0f;
+    carThere = carThere || engine::Vec3::Distance(guest->position, floor.CarExitTrans) < 1.5f;
   }
   if (!carThere) {
-    EXPECT_GT(picture.ShareNear(engine::PlaceholderColor("Car_Lane"), exitCell, 6), 0.5);
+    EXPECT_GT(picture.ShareNear(asphalt, box(floor.CarExitTrans, 0.8f, 0.8f), 8), 0.5);
   }
-  // The windows stand in the wall next to the two stops.
-  EXPECT_GT(picture.ShareNear(engine::PlaceholderColor("Drive_Window"),
-                              box(front.ValueEffectTrans, 0.8f, 0.8f), 6),
-            0.3);
+  // The windows stand in the wall beside the two stops, their glass showing.
+  for (const engine::Vec3 window : {front.Position, front.ValueEffectTrans}) {
+    EXPECT_GT(picture.ShareNear(Palette("gemLight"), box(window, 0.8f, 0.8f), 8), 0.2);
+  }
 }
 
 }  // namespace
