@@ -8,8 +8,10 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/sprite_renderer.h"
+#include "restaurant/car_customer.h"
 #include "restaurant/customer.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/staff/i_staff.h"
 #include "restaurant/visuals/floor_actor_models.h"
@@ -21,6 +23,9 @@ constexpr const char* kAtlas = "Floor";
 constexpr int kFurnitureOrder = 0;
 constexpr int kActorOrder = 10;
 constexpr float kCameraDepth = -10.0f;
+// A car is longer than a cell is wide and fits its lane.
+constexpr float kCarLength = 1.3f;
+constexpr float kCarWidth = 0.8f;
 
 const char* MachineSprite(const InGameRestaurantSlot& slot) {
   switch (slot.state) {
@@ -55,6 +60,26 @@ void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* n
   }
 }
 
+void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name) {
+  if (sprite.Sprite() != name) {
+    sprite.SetSprite(name);
+  }
+}
+
+void FloorView::BuildDriveThrough(const InGameRestaurantStage& stage) {
+  const StageLayout& layout = stage.Layout;
+  const InGameRestaurantFront* front = stage.GetFront();
+  if (front == nullptr || !layout.driveThrough) {
+    return;
+  }
+  const engine::Vec2 cell{layout.cellSize, layout.cellSize};
+  for (const engine::GridCell c : layout.driveThrough->lane) {
+    MakeSprite("Car_Lane", layout.WorldOf(c), cell, kFurnitureOrder);
+  }
+  MakeSprite("Drive_Window", front->Position, cell, kFurnitureOrder + 1);
+  MakeSprite("Drive_Window", front->ValueEffectTrans, cell, kFurnitureOrder + 1);
+}
+
 void FloorView::Build(InGameRestaurantStage& stage) {
   stage_ = &stage;
   const StageLayout& layout = stage.Layout;
@@ -78,6 +103,7 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   }
   engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
   actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());
+  BuildDriveThrough(stage);
   // The world camera, framing the whole floor in the window's portrait shape.
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
   cameraObject.SetPosition({0.0f, 0.0f, kCameraDepth});
@@ -107,5 +133,41 @@ void FloorView::LateUpdate(float deltaTime) {
   }
   if (FloorActorModels* actors = actors_.Get()) {
     actors->Sync(*restaurant);
+  }
+  UpdateCars(*restaurant);
+}
+
+void FloorView::EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
+                              const char* name, engine::Vec2 size) {
+  while (sprites.size() < count) {
+    sprites.push_back(&MakeSprite(name, {}, size, kActorOrder));
+  }
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const bool used = i < count;
+    if (sprites[i]->Owner().ActiveSelf() != used) {
+      sprites[i]->Owner().SetActive(used);
+    }
+  }
+}
+
+void FloorView::UpdateCars(const InGameRestaurant& restaurant) {
+  const std::size_t cars =
+      restaurant.activecustomer.size() -
+      static_cast<std::size_t>(std::count_if(
+          restaurant.activecustomer.begin(), restaurant.activecustomer.end(),
+          [](const ICustomer* c) { return c->CustomerType != ICustomer::Type::Car; }));
+  EnsureSprites(cars_, cars, "Car_Customer_1", {kCarLength, kCarWidth});
+  std::size_t c = 0;
+  for (const ICustomer* guest : restaurant.activecustomer) {
+    if (guest->CustomerType != ICustomer::Type::Car) {
+      continue;
+    }
+    const auto& car = static_cast<const CarCustomer&>(*guest);
+    engine::SceneObject& object = cars_[c]->Owner();
+    object.SetPosition(car.position);
+    // The drawing faces right; the car turns to the way it last drove.
+    object.SetRotation(car.Heading);
+    SetSpriteIfChanged(*cars_[c], car.CharacterAddress);
+    ++c;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +12,7 @@ class SceneObject;
 class SpriteRenderer;
 }  // namespace engine
 class FloorActorModels;
+class InGameRestaurant;
 class InGameRestaurantStage;
 
 // The floor as the window shows it: sprites for the walls, desks, counters and machines, and the
@@ -29,10 +31,19 @@ class FloorView : public engine::Component {
  private:
   engine::SpriteRenderer& MakeSprite(const char* name, engine::Vec3 position, engine::Vec2 size,
                                      int order);
+  // Enough sprites for count actors; grows only when the crowd does.
+  void EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
+                     const char* name, engine::Vec2 size);
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* name);
+  static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name);
+  // The drive-through's lane and windows, under the cars.
+  void BuildDriveThrough(const InGameRestaurantStage& stage);
+  // Cars are drawn apart from the walk-ins: larger, turned the way they drive.
+  void UpdateCars(const InGameRestaurant& restaurant);
 
   InGameRestaurantStage* stage_ = nullptr;
   std::vector<engine::SpriteRenderer*> machines_;
   // The cats and guests, drawn and animated.
   engine::Handle<FloorActorModels> actors_;
+  std::vector<engine::SpriteRenderer*> cars_;
 };

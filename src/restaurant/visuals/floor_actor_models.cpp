@@ -289,6 +289,10 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
     }
   }
   for (const ICustomer* guest : restaurant.activecustomer) {
+    // Cars are drawn by the floor view, turned the way they drive.
+    if (guest->CustomerType == ICustomer::Type::Car) {
+      continue;
+    }
     Model& model = GuestModel(*guest);
     if (engine::SceneObject* root = model.root.Get()) {
       if (!root->ActiveSelf()) {
