@@ -66,6 +66,7 @@
 #include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
+#include "ui/hud/page_navigator.h"
 #include "ui/screens/collection/costume_system.h"
 
 namespace {
@@ -141,6 +142,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
+  PageNavigator::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {
