@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -27,7 +28,12 @@ constexpr engine::Color kCounterInk{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr engine::Color kMultiplierInk{1.0f, 0.85f, 0.30f, 1.0f};
 constexpr float kCounterFont = 30.0f;
 constexpr float kButtonFont = 24.0f;
-constexpr float kSlideDistance = 480.0f;
+// About how wide one caption letter is at the caption's size, for the pill behind it.
+constexpr float kCaptionCharWidth = 12.0f;
+// Far enough that every part of a group is out of view: the mission strip hangs below the top
+// bar, and the side widgets stand high above the bottom bar.
+constexpr float kTopSlideDistance = 480.0f;
+constexpr float kBottomSlideDistance = 840.0f;
 // One widget per token kind the shop sells.
 constexpr int kTokenWidgets = 3;
 
@@ -49,8 +55,15 @@ engine::Button& IconButton(Varnholt::ScreenBuilder& b, SceneObject& parent, cons
   SceneObject& node = b.Node(parent, name, rect);
   node.AddComponent<engine::Image>().SetSprite("Common", sprite);
   if (!caption.empty()) {
-    Label(b, node, caption, kButtonFont, kBarInk,
-          RectSpec::At({0.5f, 0.0f}, {rect.sizeDelta.x + 40.0f, 30.0f}, {0.0f, -14.0f}));
+    // A light caption on a dark pill reads over any floor.
+    const float width = std::max(rect.sizeDelta.x - 10.0f,
+                                 kCaptionCharWidth * static_cast<float>(caption.size()) + 24.0f);
+    SceneObject& pill =
+        b.Node(node, "Caption", RectSpec::At({0.5f, 0.0f}, {width, 30.0f}, {0.0f, -10.0f}));
+    auto& back = pill.AddComponent<engine::Image>();
+    back.SetSprite("Common", "HUD_Time_Pill");
+    back.SetRaycastTarget(false);
+    Label(b, pill, caption, kButtonFont - 2.0f, kCounterInk);
   }
   return node.AddComponent<engine::Button>();
 }
@@ -141,12 +154,11 @@ void BuildBoostPanel(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bot
   }
 }
 
-void BuildFeatureWidgets(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& root,
-                         SceneObject& bottom) {
+void BuildFeatureWidgets(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bottom) {
   // The ad-supply bubble slides in from the right edge: its holder sits just inside the edge
   // and the bubble moves along it, 20 in when shown and 240 in (out of view) when hidden.
   SceneObject& holder =
-      b.Node(root, "AdSupplyHolder",
+      b.Node(bottom, "AdSupplyHolder",
              RectSpec::At({1.0f, 0.0f}, {0.0f, 0.0f}, {-150.0f, 760.0f}, {0.0f, 0.5f}));
   SceneObject& bubble =
       b.Node(holder, "AdSupplyObj",
@@ -171,8 +183,7 @@ void BuildFeatureWidgets(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject&
   SceneObject& hitMenu =
       b.Node(bottom, "HitMenuObj", RectSpec::At({1.0f, 0.0f}, {120.0f, 120.0f}, {-90.0f, 420.0f}));
   hud.HitMenuObj = hitMenu.GetHandle();
-  hud.HitMenuBtn =
-      &IconButton(b, hitMenu, "HitMenuBtn", RectSpec::Stretch(), "HUD_Btn_HitMenu");
+  hud.HitMenuBtn = &IconButton(b, hitMenu, "HitMenuBtn", RectSpec::Stretch(), "HUD_Btn_HitMenu");
   SceneObject& hitOn = Icon(b, hitMenu, "HitMenuOnObj", RectSpec::Stretch(), "HUD_Frame_Dish");
   hud.HitMenuOnObj = hitOn.GetHandle();
   SceneObject& dish =
@@ -391,15 +402,15 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
       &IconButton(b, next, "NextStageBtn", RectSpec::Stretch(), "HUD_Btn_NextStage", "Next stage");
   hud.NextChapterBtn = &IconButton(b, next, "NextChapterBtn", RectSpec::Stretch(),
                                    "HUD_Btn_NextChapter", "Next chapter");
-  BuildFeatureWidgets(b, hud, root, bottom);
+  BuildFeatureWidgets(b, hud, bottom);
 
   // The slide moves the top group up and the bottom group down, out of view.
   auto& topSlide = top.AddComponent<HudSlideTween>();
   topSlide.target = top.GetComponent<engine::RectTransform>();
-  topSlide.hiddenOffset = {0.0f, kSlideDistance};
+  topSlide.hiddenOffset = {0.0f, kTopSlideDistance};
   auto& bottomSlide = bottom.AddComponent<HudSlideTween>();
   bottomSlide.target = bottom.GetComponent<engine::RectTransform>();
-  bottomSlide.hiddenOffset = {0.0f, -kSlideDistance};
+  bottomSlide.hiddenOffset = {0.0f, -kBottomSlideDistance};
   hud.slide.tweens = {&topSlide, &bottomSlide};
 }
 

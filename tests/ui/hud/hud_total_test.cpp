@@ -184,6 +184,13 @@ TEST_F(HudTotalTest, SlidesOutAndBackOnScreenActions) {
   }
   EXPECT_FALSE(hud->slide.appear);
   EXPECT_GT(top->AnchoredPosition().y, home + 100.0f);  // out of view, and it stays there
+  // Every part of both groups is out of view, the widgets standing high on the sides too.
+  for (const engine::SceneObject* part :
+       {hud->MissionRoot.Get(), hud->SeasonalRoot.Get(), hud->HelperObj.Get(),
+        hud->HitMenuObj.Get(), hud->AdSupplyObj.Get(), hud->TokenObjs.back().Object.Get()}) {
+    const engine::Rect r = part->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_TRUE(r.y > 1280.0f || r.YMax() < 0.0f) << part->Name();
+  }
   hud->ScreenAction(true);
   for (int frame = 0; frame < 60; ++frame) {
     boot.Frame();

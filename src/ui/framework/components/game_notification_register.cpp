@@ -75,7 +75,6 @@ bool GameNotificationRegister::Bind(const Key& key, engine::SubscriptionGroup& g
   if (entry == nullptr) {
     return false;
   }
-  engine::Handle<engine::SceneObject> dot = redDot;
   engine::Handle<GameNotificationRegister> self(this);
   entry->on
       .Subscribe([self](bool on) {
