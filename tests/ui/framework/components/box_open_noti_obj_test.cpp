@@ -86,15 +86,15 @@ TEST_F(BoxNoticeTest, TheAdOfferTakesItsThreeSuitcasesInTurn) {
   UserDataSystem& user = boot.Root().UserData();
   for (int opened = 0; opened < 4; ++opened) {
     SCOPED_TRACE(opened);
-    EXPECT_EQ(BoxOpenNotiObj::SuitcaseFor(1), expected[opened]);
-    user.AddRecordCount(Config::RecordCountKeys::OpenSuitCase, 1, 1);
+    EXPECT_EQ(BoxOpenNotiObj::SuitcaseFor(ShopSystem::AD_SUITCASE), expected[opened]);
+    user.AddRecordCount(Config::RecordCountKeys::OpenSuitCase, 1, ShopSystem::AD_SUITCASE);
   }
   EXPECT_EQ(BoxOpenNotiObj::SuitcaseFor(2), 100002);
   EXPECT_EQ(BoxOpenNotiObj::SuitcaseFor(999), -1);  // no such offer
 }
 
 TEST_F(BoxNoticeTest, AnOfferWithoutARowLeavesThePicture) {
-  Shop().EnableOpenBox.Add(ShopSystem::AD_SUITCASE);  // the shipped table has no row for it
+  Shop().EnableOpenBox.Add(999);  // no offer of that number
   boot.Frame();
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Picture(), "Before");
