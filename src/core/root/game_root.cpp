@@ -9,6 +9,7 @@
 #if WHISKER_CHEATS
 #include "core/root/cheat_window.h"
 #endif
+#include "core/config_art_atlases.h"
 #include "core/materials.h"
 #include "core/project_utility_progress.h"
 #include "core/project_utility_rewards.h"
@@ -131,9 +132,14 @@ GameRoot::GameRoot() {
 GameRoot::~GameRoot() = default;
 
 void GameRoot::RegisterAssets(engine::Assets& assets) {
-  // No shipped file holds materials or configuration yet: both start empty.
+  // No shipped file holds materials or configuration yet: both start empty, but for the
+  // sprite atlases, which hold the drawings of the art folder.
   assets.RegisterDataAsset<Materials>("Materials", [] { return std::make_shared<Materials>(); });
-  assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
+  assets.RegisterDataAsset<Config>("Config", [&assets] {
+    auto config = std::make_shared<Config>();
+    FillConfigArtAtlasesFromFolder(*config, assets.AssetRoot() / "art");
+    return config;
+  });
   SoundPlayer::RegisterAssets(assets);
   PopupMessage::RegisterTemplate(assets);
   PopupToastmessage::RegisterTemplate(assets);
