@@ -111,7 +111,7 @@ engine::Text& Pill(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::s
 void BuildBoostPanel(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bottom) {
   engine::Button& boost =
       IconButton(b, bottom, "BoostBtn",
-                 RectSpec::At({0.0f, 0.0f}, {120.0f, 120.0f}, {90.0f, 270.0f}), "HUD_Btn_Boost");
+                 RectSpec::At({0.0f, 0.0f}, {120.0f, 120.0f}, {90.0f, 270.0f}), "Hud_Btn_Boost");
   hud.BoostBtn = &boost;
   SceneObject& button = boost.Owner();
   hud.BoostMultipleValue = &Pill(b, button, "MultipleValue",
@@ -145,7 +145,7 @@ void BuildBoostPanel(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bot
     SceneObject& token = Icon(b, bottom, "Token" + std::to_string(i),
                               RectSpec::At({0.0f, 0.0f}, {80.0f, 80.0f},
                                            {70.0f, 420.0f + 105.0f * static_cast<float>(i)}),
-                              "HUD_Boost_Token");
+                              "Hud_Boost_Token");
     auto* icon = token.GetComponent<engine::Image>();
     engine::Text& time = Pill(b, token, "RemainTime",
                               RectSpec::At({0.5f, 0.0f}, {96.0f, 28.0f}, {0.0f, -6.0f}), 20.0f);
@@ -341,13 +341,13 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.CashObj = cash.Owner().GetHandle();
   hud.MenuBtn =
       &IconButton(b, top, "MenuBtn", RectSpec::At({1.0f, 1.0f}, {84.0f, 84.0f}, {-56.0f, -56.0f}),
-                  "HUD_Btn_Setting");
+                  "Hud_Btn_Setting");
   hud.ShopBtn = &IconButton(b, top, "ShopBtn",
                             RectSpec::At({1.0f, 1.0f}, {104.0f, 104.0f}, {-64.0f, -172.0f}),
-                            "HUD_Btn_Shop", "Shop");
+                            "Hud_Btn_Shop", "Shop");
   hud.CheatBtn =
       &IconButton(b, top, "CheatBtn", RectSpec::At({0.0f, 1.0f}, {48.0f, 48.0f}, {30.0f, -200.0f}),
-                  "HUD_Btn_Setting");
+                  "Hud_Btn_Cheat");
 
   // The progress bar: a framed track whose fill grows from the left.
   SceneObject& gauge =
@@ -382,26 +382,26 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.BottomRoot = bottom.GetHandle();
   hud.UpgradeBtn = &IconButton(b, bottom, "UpgradeBtn",
                                RectSpec::At({0.5f, 0.0f}, {240.0f, 110.0f}, {0.0f, 100.0f}),
-                               "HUD_Btn_Upgrade", "Upgrades");
+                               "Hud_Btn_Upgrade", "Upgrades");
   hud.AbilityItemBtn = &IconButton(b, bottom, "AbilityItemBtn",
                                    RectSpec::At({0.0f, 0.0f}, {110.0f, 110.0f}, {90.0f, 100.0f}),
-                                   "HUD_Btn_Ability", "Ability");
+                                   "Hud_Btn_Ability", "Ability");
   engine::Button& abilityOff = IconButton(
       b, bottom, "AbilityItemDisableBtn",
-      RectSpec::At({0.0f, 0.0f}, {110.0f, 110.0f}, {90.0f, 100.0f}), "HUD_Btn_Ability_Off");
+      RectSpec::At({0.0f, 0.0f}, {110.0f, 110.0f}, {90.0f, 100.0f}), "Hud_Btn_Ability_Off");
   abilityOff.Owner().SetActive(false);
   hud.AbilityItemDisableBtn = &abilityOff;
   hud.ItemBtn = &IconButton(b, bottom, "ItemBtn",
                             RectSpec::At({1.0f, 0.0f}, {110.0f, 110.0f}, {-90.0f, 100.0f}),
-                            "HUD_Btn_Costume", "Costume");
+                            "Hud_Btn_Costume", "Costume");
   BuildBoostPanel(b, hud, bottom);
   SceneObject& next = b.Node(bottom, "NextStageRoot",
                              RectSpec::At({1.0f, 0.0f}, {130.0f, 120.0f}, {-90.0f, 270.0f}));
   hud.NextStageRoot = next.GetHandle();
   hud.NextStageBtn =
-      &IconButton(b, next, "NextStageBtn", RectSpec::Stretch(), "HUD_Btn_NextStage", "Next stage");
+      &IconButton(b, next, "NextStageBtn", RectSpec::Stretch(), "Hud_Btn_NextStage", "Next stage");
   hud.NextChapterBtn = &IconButton(b, next, "NextChapterBtn", RectSpec::Stretch(),
-                                   "HUD_Btn_NextChapter", "Next chapter");
+                                   "Hud_Btn_NextChapter", "Next chapter");
   BuildFeatureWidgets(b, hud, bottom);
 
   // The slide moves the top group up and the bottom group down, out of view.
