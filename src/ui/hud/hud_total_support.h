@@ -47,8 +47,8 @@ inline bool EventPlay() {
 }
 
 // A sprite from one of the configuration's atlases. With the atlas named, a sprite it lacks
-// leaves the image empty; with no atlas named at all (no configuration file names one yet) the
-// image keeps the drawing its layout gave it rather than turning into a blank frame.
+// leaves the image empty; with no atlas at all (a configuration without its art) the image keeps
+// the drawing its layout gave it rather than turning into a blank frame.
 inline void SetAtlasSprite(engine::Image* image, const std::shared_ptr<const SpriteAtlas>& atlas,
                            const std::optional<SpriteRef>& sprite) {
   if (atlas == nullptr) {

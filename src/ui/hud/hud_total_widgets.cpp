@@ -285,7 +285,7 @@ void HUDTotal::OnAdSupplyStatus(int status) {
                        config->GetCurrencyImg(static_cast<Config::CurrencyID>(reward.rewardIdx),
                                               root->CurGameType == GameType::Event));
       } else if (engine::Image* icon = AdSupplyRewardIcon.Get()) {
-        // No atlas named yet: the currency's own drawing.
+        // Without the atlas: the currency's own drawing.
         const auto* currencies = Table<Varnholt::Currency>();
         const auto* row = currencies != nullptr ? currencies->GetData(reward.rewardIdx) : nullptr;
         icon->SetSprite("Common", row != nullptr ? row->img() : std::string());

@@ -108,7 +108,11 @@ void BoxOpenNotiObj::ShowPosition(int position) {
   if (config == nullptr) {
     return;
   }
-  const auto sprite = config->GetDynamicShop(suitcase->icon());
+  // The suitcase drawings are packed with the boxes; the shop atlas is asked first.
+  auto sprite = config->GetDynamicShop(suitcase->icon());
+  if (!sprite) {
+    sprite = config->GetBoxImage(suitcase->icon());
+  }
   SetImageSprite(BoxImg.Get(), sprite);
   SetImageSprite(BoxOutlineImg.Get(), sprite);
 }

@@ -18,7 +18,7 @@ const T* Table() {
   return tables != nullptr ? tables->GetTable<T>() : nullptr;
 }
 
-// The drawing the row itself names, for when the configuration names no atlas yet.
+// The drawing the row itself names, for a configuration without its atlases.
 std::optional<SpriteRef> RowDrawing(int type, int idx) {
   if (type == static_cast<int>(Config::RewardType::Currency)) {
     const auto* currencies = Table<Varnholt::Currency>();

@@ -101,3 +101,27 @@ TEST_F(BoxNoticeTest, AnOfferWithoutARowLeavesThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the game's own atlases, where the suitcase drawings sit with the boxes.
+TEST(BoxNoticeInTheGame, ShowsTheSuitcaseDrawing) {
+  game_root_testing::RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  for (int frame = 0; frame < 10; ++frame) {
+    boot.Frame();
+  }
+  ShopSystem& shop = boot.Root().ShopSystem();
+  shop.EnableOpenBox.Clear();
+  boot.Frame();  // the shop's step: an empty list has no position
+  engine::SceneObject& object = boot.runtime.CreateObject("BoxOpenNoti");
+  object.SetActive(false);
+  auto& notice = object.AddComponent<BoxOpenNotiObj>();
+  notice.BoxImg = &boot.runtime.CreateObject("Box", &object).AddComponent<engine::Image>();
+  object.SetActive(true);
+  shop.EnableOpenBox.Add(2);
+  boot.Frame();
+  EXPECT_EQ(notice.BoxImg->Sprite(), "Suitcase_Silver");
+}
+
+}  // namespace
