@@ -111,6 +111,8 @@ void GameNotificationSystem::Create() {
   for (int c = 0; c < kCategoryCount; ++c) {
     UpdateNotification(static_cast<Category>(c));
   }
+  // Last, so views that bind again see the new entries with their flags worked out.
+  Rebuilds.Set(Rebuilds.Value() + 1);
 }
 
 GameNotificationSystem::NotificationData* GameNotificationSystem::GetData(NotificationCategory key,
