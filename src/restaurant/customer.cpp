@@ -42,6 +42,15 @@ bool ICustomer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
   costume_ability204_value = FloorData::DefineValue("costume_ability204_value", 0);
   UpdateCriticalRatio();
   UpdateSpeed();
+  // Pooled guests are initialised again and again: one set of watches at a time.
+  buffWatches_.Clear();
+  FloorModifiers::WatchBuffs(buffWatches_, [this](BuffSystem::BuffType type) {
+    if (type == BuffSystem::BuffType::TipCritical) {
+      UpdateCriticalRatio();
+    } else if (type == BuffSystem::BuffType::CustomerSpeed) {
+      UpdateSpeed();
+    }
+  });
   return true;
 }
 
@@ -140,7 +149,7 @@ void ICustomer::UpdateSpeed() {
 }
 
 void ICustomer::UpdateCriticalRatio() {
-  CriticalRatio = 0;
+  CriticalRatio = FloorModifiers::TipCriticalRatio();
 }
 
 void ICustomer::SetReturnWait() {

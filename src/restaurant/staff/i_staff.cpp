@@ -48,11 +48,11 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   if (StaffData* staff = FloorData::StaffOf(StaffType)) {
     subscriptions_.Add(staff->SpeedProperty.Subscribe([this](float) { CalculateSpeed(); }));
   }
-  ProductionTimeBuffValue =
-      SafeDivisor(FloorModifiers::StaffProductionFactor(StaffType, bSelf, isHelperStaff));
-  CriticalFoodRatio = FloorModifiers::StaffCriticalRatio(bSelf, isHelperStaff);
-  DirectMakeRatio =
-      bSelf || isHelperStaff ? FloorModifiers::StaffDirectMakeRatio(bSelf, isHelperStaff) : 0;
+  CalculateProductionBuffValue();
+  CalculateCriticalRatio();
+  CalculateDirectMakeRatio();
+  FloorModifiers::WatchBuffs(subscriptions_,
+                             [this](BuffSystem::BuffType type) { UpdateBuff(type); });
 
   const std::vector<engine::Vec3>& spots = stage.GetSpawnTransform(StaffType);
   const int closedBefore =
@@ -80,13 +80,68 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
 void IStaff::CalculateSpeed() {
   const StaffData* staff = FloorData::StaffOf(StaffType);
   const float base = staff == nullptr ? crew_default_speed : staff->SpeedProperty.Value();
-  float bonus = FloorModifiers::StaffMoveSpeedBonus(StaffType, bSelf, isHelperStaff);
+  float bonus = FloorModifiers::StaffMoveSpeedBonus(StaffType, bSelf, isHelperStaff, isEventStaff);
   if (!std::isfinite(bonus)) {
     bonus = 0.0f;
   }
   const float speed = base + bonus * crew_default_speed;
   // A cat that cannot move would hold its job for ever.
   Speed = std::isfinite(speed) && speed > 0.0f ? speed : crew_default_speed;
+}
+
+void IStaff::CalculateProductionBuffValue() {
+  ProductionTimeBuffValue =
+      SafeDivisor(FloorModifiers::StaffProductionFactor(StaffType, bSelf, isHelperStaff));
+}
+
+void IStaff::CalculateCriticalRatio() {
+  CriticalFoodRatio = FloorModifiers::StaffCriticalRatio(bSelf, isHelperStaff);
+}
+
+void IStaff::CalculateDirectMakeRatio() {
+  DirectMakeRatio = FloorModifiers::StaffDirectMakeRatio(bSelf, isHelperStaff);
+}
+
+void IStaff::UpdateBuff(BuffSystem::BuffType type) {
+  using Type = BuffSystem::BuffType;
+  const bool ownOrHelper = bSelf || isHelperStaff;
+  switch (type) {
+    case Type::MyStaffDirectProduct:
+      if (ownOrHelper) {
+        CalculateDirectMakeRatio();
+      }
+      break;
+    case Type::MyStaffProductSpeed:
+      if (ownOrHelper) {
+        CalculateProductionBuffValue();
+      }
+      break;
+    case Type::MyStaffMoveSpeed:
+      if (ownOrHelper) {
+        CalculateSpeed();
+      }
+      break;
+    case Type::MyStaffCriticalRatio:
+      if (ownOrHelper) {
+        CalculateCriticalRatio();
+      }
+      break;
+    case Type::AllStaffProductSpeed:
+    case Type::CasierProductSpeed:
+    case Type::ChefProductSpeed:
+      CalculateProductionBuffValue();
+      break;
+    case Type::AllStaffMoveSpeed:
+    case Type::CasierMoveSpeed:
+    case Type::ChefMoveSpeed:
+      CalculateSpeed();
+      break;
+    case Type::AllStaffCriticalRatio:
+      CalculateCriticalRatio();
+      break;
+    default:
+      break;
+  }
 }
 
 void IStaff::ChangeState(State s) {
@@ -216,12 +271,8 @@ void IStaff::EndJob() {
 
 Config::FoodInfo IStaff::FinishDish(const InGameRestaurantSlot& slot) {
   const bool critical = isCritical();
-  engine::BigInteger value =
-      FloorModifiers::ApplyFactor(slot.ObjectValue, FloorModifiers::PortionValueFactor());
-  if (critical) {
-    value = value * engine::BigInteger(static_cast<int>(costume_ability403_value)) /
-            engine::BigInteger(static_cast<int>(kPercent));
-  }
+  engine::BigInteger value = FloorModifiers::DishValue(slot.ObjectValue, critical,
+                                                       static_cast<int>(costume_ability403_value));
   return Config::FoodInfo{slot.SlotGroupIdx(), std::move(value), critical};
 }
 
