@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/math/big_integer.h"
@@ -51,6 +52,8 @@ class InGameRestaurantDesk {
   Status status = Status::Opened;
   // The last price shown over each seat, for the window's pop-up.
   std::vector<engine::BigInteger> shownPrice;
+  // The floor's widgets pop the figure up over the seat.
+  std::function<void(int seatnum, const engine::BigInteger& price)> OnValueShown;
 
  private:
   InGameRestaurantStage* stage_ = nullptr;

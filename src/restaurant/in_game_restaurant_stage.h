@@ -10,12 +10,14 @@
 #include "engine/math/vector.h"
 #include "restaurant/in_game_astar.h"
 #include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_pass_section.h"
 #include "restaurant/in_game_restaurant_slot_group.h"
 #include "restaurant/stage_layout.h"
 
 class Customer;
 class InGameRestaurant;
+class StageData;
 
 // The loaded stage floor: its grid, desks, pass counters, machine lines and resting spots, set
 // up from the stage's layout and the player's stage record, and the searches the dispatcher,
@@ -43,6 +45,8 @@ class InGameRestaurantStage : public engine::Component {
                                                         engine::Vec3 staffPosition);
   InGameRestaurantPassSection* FindSectionWithFood(int foodSlotIdx);
   InGameRestaurantSlotGroup* GetSlotGroup(int idx) const;
+  // The drive-through window; null on a stage without one.
+  InGameRestaurantFront* GetFront() const { return DriveFront.get(); }
   // The resting spots of the type: SpawnGroup on a Diner stage and for chefs, the cashier
   // spots for cashiers elsewhere.
   const std::vector<engine::Vec3>& GetSpawnTransform(int staffType) const;
@@ -68,6 +72,9 @@ class InGameRestaurantStage : public engine::Component {
   std::vector<std::unique_ptr<InGameRestaurantDesk>> SubDeskList;
   std::vector<std::unique_ptr<InGameRestaurantPassSection>> PassSections;
   std::vector<std::unique_ptr<InGameRestaurantSlotGroup>> SlotList;
+  std::unique_ptr<InGameRestaurantFront> DriveFront;
+  engine::Vec3 CarEnterTrans;
+  engine::Vec3 CarExitTrans;
 
   // How often each upgrade reached this floor.
   int OpenDeskCount = 0;
@@ -75,6 +82,10 @@ class InGameRestaurantStage : public engine::Component {
 
  private:
   void SetUpPaths(InGameRestaurantDesk& desk);
+  // The drive-through window and its three lanes, on a drive-through stage with one.
+  void SetUpDriveThrough();
+  // The stage's cars, as many as the lanes hold.
+  void SpawnCars(const StageData& stage);
 
   engine::Handle<InGameRestaurant> restaurant_;
   bool setUp_ = false;
