@@ -26,6 +26,8 @@
 #include "playerdata/records/slot_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/effect_system.h"
+#include "restaurant/effects/effect_types.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/widgets/widget_support.h"
 #include "systems/buff_system.h"
@@ -341,6 +343,7 @@ void InGameUpgradeUI::OnClickBtn() {
   slot->IncreaseLevel(Level);
   user->SetReward(static_cast<int>(Config::RewardType::Currency),
                   static_cast<int>(Config::CurrencyID::Money), -price, true);
+  PlayLevelEffect();
   int low = 0;
   int high = 1;
   Varnholt::StageMachineExtention::GetLimitLevel(*machines, CurLevel, low, high);
@@ -368,6 +371,20 @@ void InGameUpgradeUI::OnClickBtn() {
   if (ProjectUtility::IsNewSlotOpen(stage, CurLevel)) {
     ShowNotice(AddSlotNoti, addSlotNotiTimer_);
   }
+}
+
+void InGameUpgradeUI::PlayLevelEffect() {
+  GameRoot* root = GameRoot::Instance();
+  engine::SceneObject* line = FollowTrans.Get();
+  if (root == nullptr || line == nullptr) {
+    return;
+  }
+  // The burst over the machine line, back in its pool once it has played.
+  root->EffectSystem().MultiPlay<UpgradeEffect>(line->Position(), [](UpgradeEffect* effect) {
+    if (effect != nullptr) {
+      effect->SetAutoRemove(true, UpgradeEffect::kAutoReturnSeconds);
+    }
+  });
 }
 
 void InGameUpgradeUI::ShowNotice(engine::Handle<engine::SceneObject> notice,

@@ -22,6 +22,7 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/customer.h"
+#include "restaurant/effect_system.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/floor_test_session.h"
 #include "restaurant/in_game_restaurant_slot.h"
@@ -349,6 +350,24 @@ TEST_F(WidgetFloor, OnlyTheFirstTwoStagesReportTheirMachineLevels) {
     Frames(2);
     EXPECT_EQ(CountInFile(log, "\"m_machine_upgrade\"") > before, c.reported);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WidgetFloor, ALevelBoughtBurstsOverTheMachineAndTheBurstGoesBackToItsPool) {
+  Start(1);
+  OpenFirstMachine();
+  InGameUpgradeUI& panel = ShownPanel(1);
+  EffectSystem& effects = GameRoot::Instance()->EffectSystem();
+  const std::size_t before = effects.ForceCollect.size();
+  SetMoney(panel.UpgradePrice);
+  panel.OnClickBtn();
+  Frames(3);
+  EXPECT_EQ(effects.ForceCollect.size(), before + 1);  // one burst, in use
+  Seconds(1.5f);
+  EXPECT_EQ(effects.ForceCollect.size(), before);  // returned after it played
 }
 
 }  // namespace
