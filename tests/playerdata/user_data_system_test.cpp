@@ -66,9 +66,20 @@ TEST_F(UserDataSystemTest, TwoRequestsCloseTogetherGiveOneWriteAfterTheWait) {
   store_->Save(false);
   EXPECT_TRUE(RunFrames(5).empty());  // 0.3125 s later the second request comes
   store_->Save(false);
-  // Tested before each frame's time is added: 8 frames reach exactly 0.5 s, the 9th passes it,
-  // and the 10th frame writes.
-  EXPECT_THAT(RunFrames(30), ElementsAre(9));
+  // The wait counts from the first request, tested before each frame's time is added: 3 more
+  // frames reach exactly 0.5 s, the 4th passes it, and the 5th frame writes.
+  EXPECT_THAT(RunFrames(30), ElementsAre(4));
+}
+
+TEST_F(UserDataSystemTest, AStreamOfRequestsNeverHoldsTheSaveBack) {
+  std::vector<int> writes;
+  for (int frame = 0; frame < 40; ++frame) {
+    store_->Save(false);  // a busy floor asks for a save every frame
+    if (!RunFrames(1).empty()) {
+      writes.push_back(frame);
+    }
+  }
+  EXPECT_THAT(writes, ElementsAre(9, 19, 29, 39));
 }
 
 TEST_F(UserDataSystemTest, ImmediateSaveWritesNowAndThePendingOneStillWrites) {

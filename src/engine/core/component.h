@@ -54,7 +54,8 @@ class Component : public Trackable {
   virtual void OnEnable() {}
   virtual void OnStart() {}
   // The base versions do nothing and say so: the frame loop then stops calling them for this
-  // component, as its class has no per-frame work of that kind.
+  // component, as its class has no per-frame work of that kind. An override must therefore
+  // never call these two base versions (it would be taken off the frame loop).
   virtual void Update(float deltaTime) {
     static_cast<void>(deltaTime);
     updateIsEmpty_ = true;

@@ -94,7 +94,8 @@ void PageNavigator::SetBounds(float width, float height) {
 }
 
 void PageNavigator::LateUpdate(float deltaTime) {
-  UIBase::LateUpdate(deltaTime);
+  // Not the base step: the base marks the class as having no late work.
+  static_cast<void>(deltaTime);
   const engine::ColliderComponent* collider = targetCollider.Get();
   InGameMode* mode = CurrentMode();
   if (collider == nullptr || mode == nullptr) {
