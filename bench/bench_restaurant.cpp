@@ -1,6 +1,7 @@
 // The restaurant floor: one simulation step (1/60 s of game time) on the busiest walk-in
-// stage at its largest crowd, one dispatcher run, a route uncached and cached, and game
-// seconds per real second headless, on stage 1 and on the busiest stage.
+// stage at its largest crowd, with and without its customer groups driving, one dispatcher
+// run, a route uncached and cached, and game seconds per real second headless, on stage 1 and
+// on the busiest stage.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/customer_group.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/headless_floor.h"
 #include "restaurant/in_game_restaurant.h"
@@ -31,7 +33,8 @@ constexpr int kBusiestStage = 21;
 // the extra desks open, the guests given and every cat the stage's upgrades can hire.
 class BusyFloor {
  public:
-  BusyFloor(int stage, int guests, int cashiers, int chefs) : session(kAssets, scratch.Path(), 1) {
+  BusyFloor(int stage, int guests, int cashiers, int chefs, bool groups = false)
+      : session(kAssets, scratch.Path(), 1) {
     engine::SetLogLevel(spdlog::level::err);
     ok = session.Boot() && session.StartStage(stage);
     if (!ok) {
@@ -57,6 +60,13 @@ class BusyFloor {
     };
     add(Config::StaffType::Cashier, 1, cashiers);
     add(Config::StaffType::Chef, 1, chefs);
+    if (groups) {
+      // Every group desk open, its vehicle on its rounds.
+      for (const auto& group : floor.CustomerGroupList) {
+        floor.OpenGroup();
+        group->Desk()->onClick();
+      }
+    }
     const int present = FloorData::CurStage()->GuestCount;
     for (int i = present; i < guests; ++i) {
       restaurant.CreateCustomer(0, -1, nullptr);
@@ -84,6 +94,27 @@ void BM_FloorStep(benchmark::State& state) {
   state.counters["guests"] = static_cast<double>(busy.session.Restaurant()->activecustomer.size());
 }
 BENCHMARK(BM_FloorStep)->Arg(5)->Arg(10)->Arg(14)->Unit(benchmark::kMicrosecond);
+
+// The same floor at its largest crowd with both customer groups coming and going.
+void BM_FloorStepWithGroups(benchmark::State& state) {
+  BusyFloor busy(kBusiestStage, 14, 3, 3, true);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  for (auto _ : state) {
+    busy.session.Frame();
+  }
+  const InGameRestaurantStage& floor = *busy.session.Restaurant()->GetStage();
+  int trips = 0;
+  for (const auto& group : floor.CustomerGroupList) {
+    trips += group->Trips;
+  }
+  state.counters["guests"] = static_cast<double>(busy.session.Restaurant()->activecustomer.size());
+  state.counters["groups"] = static_cast<double>(floor.CustomerGroupList.size());
+  state.counters["trips"] = static_cast<double>(trips);
+}
+BENCHMARK(BM_FloorStepWithGroups)->Unit(benchmark::kMicrosecond);
 
 void BM_DispatcherRun(benchmark::State& state) {
   BusyFloor busy(kBusiestStage, 14, 3, 3);
@@ -121,7 +152,8 @@ BENCHMARK(BM_RouteAcrossTheFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 // Game seconds per real second of a whole played game at the 1/60 s step.
 void BM_HeadlessSpeed(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
-  BusyFloor busy(stage, stage == 1 ? 2 : 14, stage == 1 ? 1 : 3, stage == 1 ? 1 : 3);
+  const bool groups = state.range(1) != 0;
+  BusyFloor busy(stage, stage == 1 ? 2 : 14, stage == 1 ? 1 : 3, stage == 1 ? 1 : 3, groups);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;
@@ -138,6 +170,10 @@ void BM_HeadlessSpeed(benchmark::State& state) {
   }
   state.counters["x_real_time"] = real > 0.0 ? played / real : 0.0;
 }
-BENCHMARK(BM_HeadlessSpeed)->Arg(1)->Arg(kBusiestStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSpeed)
+    ->Args({1, 0})
+    ->Args({kBusiestStage, 0})
+    ->Args({kBusiestStage, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -139,6 +139,10 @@ void FloorView::LateUpdate(float deltaTime) {
   EnsureSprites(cats_, restaurant->activeWaiter.size(), "Cat", actor);
   for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
     const IStaff& cat = *restaurant->activeWaiter[i];
+    // The rapid-cat offer cat stays out of sight while no offer runs.
+    if (cats_[i]->Owner().ActiveSelf() != cat.Visible) {
+      cats_[i]->Owner().SetActive(cat.Visible);
+    }
     cats_[i]->Owner().SetPosition(cat.position);
     const bool chef = cat.StaffType == static_cast<int>(Config::StaffType::Chef);
     SetSpriteIfChanged(*cats_[i], chef ? "Cat_Chef" : "Cat_Cashier");

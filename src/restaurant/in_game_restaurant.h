@@ -50,9 +50,15 @@ class InGameRestaurant : public InGameMode {
   // Cars come with the drive-through; the order is handed back on the next frame.
   void CreateCar(int order, std::function<void(int)> loadComp);
   void MoveCar();
+  // Despite their names both act on the guests: a customer group takes its riders off the
+  // floor's guests and puts them back when it drops them. Adding a listed guest does nothing.
+  void AddActiveStaff(ICustomer& customer);
+  void RemoveActiveStaff(ICustomer& customer);
   // A cat of the type, set up on the next frame; loadComp runs then.
   void CreateStaff(Config::StaffType type, int index, int eventstaffIdx, bool isSelf, bool isClosed,
                    bool isHelper, std::function<void()> loadComp);
+  // The rapid-cat offer cat: a cashier at the event spot, handed over on the next frame.
+  void CreateEventStaff(std::function<void(IStaff*)> loadComp);
   // Takes the cat off the floor; it is destroyed once the current step is over.
   void RemoveStaff(IStaff& staff);
 
@@ -95,7 +101,7 @@ class InGameRestaurant : public InGameMode {
 
  private:
   void HandOverCustomer(int order, int group, const std::function<void(Customer*)>& loadComp);
-  void HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
+  IStaff* HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
   void ReturnCustomer(ICustomer& customer);
   void SetUpStage(StageLayout layout);
   void Phase1OrderTaking();
