@@ -47,6 +47,15 @@ bool ICustomer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
   costume_ability204_value = FloorData::DefineValue("costume_ability204_value", 0);
   UpdateCriticalRatio();
   UpdateSpeed();
+  // Pooled guests are initialised again and again: one set of watches at a time.
+  buffWatches_.Clear();
+  FloorModifiers::WatchBuffs(buffWatches_, [this](BuffSystem::BuffType type) {
+    if (type == BuffSystem::BuffType::TipCritical) {
+      UpdateCriticalRatio();
+    } else if (type == BuffSystem::BuffType::CustomerSpeed) {
+      UpdateSpeed();
+    }
+  });
   return true;
 }
 
@@ -145,14 +154,7 @@ void ICustomer::UpdateSpeed() {
 }
 
 void ICustomer::UpdateCriticalRatio() {
-  GameRoot* root = GameRoot::Instance();
-  const float value = root == nullptr
-                          ? 0.0f
-                          : root->BuffSystem().GetCostumeValue(BuffSystem::BuffType::TipCritical,
-                                                               BuffSystem::BuffTarget::None);
-  // A whole percent; a broken buff gives no critical tips rather than a garbage chance.
-  CriticalRatio =
-      std::isfinite(value) && value > 0.0f && value < 1e6f ? static_cast<int>(value) : 0;
+  CriticalRatio = FloorModifiers::TipCriticalRatio();
 }
 
 void ICustomer::SetReturnWait() {

@@ -6,6 +6,7 @@
 
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
+#include "engine/reactive/subscription.h"
 
 class CustomerGroup;
 class InGamePath;
@@ -91,6 +92,9 @@ class ICustomer {
 
  protected:
   OrderInfo* FirstLine(int itemIdx, int OrderInfo::*count);
+
+ private:
+  engine::SubscriptionGroup buffWatches_;
 };
 
 // The walk-in guest: takes a free seat, walks in on the seat's path, orders one dish in one or

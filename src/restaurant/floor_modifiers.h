@@ -1,34 +1,36 @@
 #pragma once
 
-// What buffs, boosts and abilities do to the floor, read in one place. Each value is the one
-// the economy systems answer; while they answer only some of them, the others stay at their
-// neutral value here, so the floor code never changes when they arrive.
+#include <functional>
+
+#include "engine/math/big_integer.h"
+#include "engine/reactive/subscription.h"
+#include "systems/buff_system.h"
+
+// What buffs, boosts and abilities do to the floor, read in one place. Without a game root
+// (a bare floor in a test) every value is its neutral one.
 namespace FloorModifiers {
 
-// The all-staff portion-value factor (1 without buffs).
-float PortionValueFactor();
-// Boost multiplier plus the customer-price bonus: the factor of a served portion's price.
-float SalePriceFactor();
+// A finished dish's value: the machine's value times the all-staff portion-value factor, and
+// for a critical dish times "costume_ability403_value" / 100.
+engine::BigInteger DishValue(const engine::BigInteger& objectValue, bool critical,
+                             int criticalPercent);
+// What serving a dish pays: its value times the boost multiplier plus the customer-price bonus.
+engine::BigInteger SalePrice(const engine::BigInteger& dishValue);
 // The customer-speed value as a percentage of the base speed; 1 or below leaves the base.
 float CustomerSpeedValue();
-// A cat's production-speed divisor (1 without buffs) and move-speed fraction (0 without).
+// Whole-percent chance that a customer's tip is critical.
+int TipCriticalRatio();
+// A cat's production-speed divisor (1 without buffs) and move-speed fraction (0 without); an
+// event cat adds the rapid-cat ability in whole steps.
 float StaffProductionFactor(int staffType, bool isSelf, bool isHelper);
-float StaffMoveSpeedBonus(int staffType, bool isSelf, bool isHelper);
-// Percent chances of a cat: a critical portion and a direct make.
+float StaffMoveSpeedBonus(int staffType, bool isSelf, bool isHelper, bool isEventStaff);
+// Percent chances of a cat: a critical portion and a direct make (own and helper cat only).
 int StaffCriticalRatio(bool isSelf, bool isHelper);
 int StaffDirectMakeRatio(bool isSelf, bool isHelper);
 
-}  // namespace FloorModifiers
-
-namespace engine {
-class BigInteger;
-}
-
-namespace FloorModifiers {
-
-// The game's percentage rule, the factor taken in single precision: value × trunc(f × 100) /
-// 100, truncating. A factor that is not a number counts as 1 and one beyond any real bonus is
-// held to the largest one, so a broken buff can never give a garbage price.
-engine::BigInteger ApplyFactor(const engine::BigInteger& value, float factor);
+// Calls onChange with the type of every buff added to or removed from the buff store while the
+// subscriptions put into `into` live; nothing without a game root.
+void WatchBuffs(engine::SubscriptionGroup& into,
+                std::function<void(BuffSystem::BuffType)> onChange);
 
 }  // namespace FloorModifiers

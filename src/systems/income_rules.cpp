@@ -18,10 +18,6 @@ engine::BigInteger Percent(const engine::BigInteger& value, std::int64_t percent
 
 }  // namespace
 
-engine::BigInteger ApplyFactor(const engine::BigInteger& value, float factor) {
-  return Percent(value, static_cast<std::int64_t>(factor * 100.0f));
-}
-
 int CriticalRatio(const BuffSystem& buffs, bool isSelf, bool isHelper) {
   using Type = BuffSystem::BuffType;
   using Target = BuffSystem::BuffTarget;
@@ -38,8 +34,8 @@ int CriticalRatio(const BuffSystem& buffs, bool isSelf, bool isHelper) {
 engine::BigInteger DishValue(const BuffSystem& buffs, const engine::BigInteger& objectValue,
                              bool critical, int criticalPercent) {
   engine::BigInteger value =
-      ApplyFactor(objectValue, buffs.GetCostumeValue(BuffSystem::BuffType::StaffObjectValue,
-                                                     BuffSystem::BuffTarget::AllStaff));
+      engine::ApplyFactor(objectValue, buffs.GetCostumeValue(BuffSystem::BuffType::StaffObjectValue,
+                                                             BuffSystem::BuffTarget::AllStaff));
   if (critical) {
     value = Percent(value, criticalPercent);
   }
@@ -51,7 +47,7 @@ engine::BigInteger SalePrice(const BuffSystem& buffs, const engine::BigInteger& 
       buffs.GetValue(BuffSystem::BuffType::Boost, BuffSystem::BuffTarget::SlotGroupAll, -1) +
       buffs.GetCostumeValue(BuffSystem::BuffType::CostomerPrice,
                             BuffSystem::BuffTarget::SlotGroupAll);
-  return ApplyFactor(dishValue, factor);
+  return engine::ApplyFactor(dishValue, factor);
 }
 
 engine::BigInteger Tip(const AbilitySystem& abilities, const engine::BigInteger& dishValue,
@@ -64,7 +60,7 @@ engine::BigInteger Tip(const AbilitySystem& abilities, const engine::BigInteger&
   }
   const float tipAbility = abilities.GetAbilityBuffValue(AbilitySystem::AbilityType::TipValue);
   if (tipAbility > 0.0f) {
-    tip = ApplyFactor(tip, tipAbility);
+    tip = engine::ApplyFactor(tip, tipAbility);
   }
   if (critical) {
     tip = Percent(tip, criticalPercent);

@@ -10,9 +10,6 @@ class BuffSystem;
 // division truncating. Kept in one place so the cook, the cashier and the customer agree.
 namespace IncomeRules {
 
-// value x trunc(factor x 100) / 100, the factor truncated in single precision.
-engine::BigInteger ApplyFactor(const engine::BigInteger& value, float factor);
-
 // Whole-percent chance that a cat's dish is critical: the all-staff sum, plus the own (or the
 // helper's) costume sum for the own cat or the helper cat, each truncated.
 int CriticalRatio(const BuffSystem& buffs, bool isSelf, bool isHelper);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "../core/root/game_root_fixture.h"
 #include "engine/log/log.h"
+#include "engine/math/big_integer.h"
 #include "engine/random/random.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
@@ -16,6 +18,8 @@
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
 #include "restaurant/staff/i_staff.h"
+#include "systems/boost_system.h"
+#include "systems/buff_system.h"
 
 namespace {
 
@@ -75,6 +79,111 @@ TEST_F(FloorPlay, AFreshStageOneEarnsMoneyWithinMinutes) {
   const auto* first = stage.SlotState.Find(1);
   ASSERT_NE(first, nullptr);
   EXPECT_GT((*first)->LevelProperty.Value(), 1) << "money earned buys machine levels";
+}
+
+TEST_F(FloorPlay, StaffValuesFollowBuffsAsTheyComeAndGo) {
+  using Type = BuffSystem::BuffType;
+  using Target = BuffSystem::BuffTarget;
+  PlaySeconds(30);
+  std::vector<IStaff*> staff = Restaurant()->activeWaiter;
+  ASSERT_TRUE(std::any_of(staff.begin(), staff.end(), [](const IStaff* cat) { return cat->bSelf; }))
+      << "the stage's own cat is among the staff";
+  struct Case {
+    const char* what;
+    Type type;
+    Target target;
+    int source;
+    bool ownCatOnly;
+    bool (*changed)(const IStaff&);
+  };
+  const Case cases[] = {
+      {"all-staff move speed", Type::AllStaffMoveSpeed, Target::AllStaff, 1, false,
+       [](const IStaff& cat) { return cat.Speed > cat.crew_default_speed * 1.01f; }},
+      {"all-staff production speed", Type::AllStaffProductSpeed, Target::AllStaff, 1, false,
+       [](const IStaff& cat) { return cat.ProductionTimeBuffValue > 1.0f; }},
+      {"all-staff critical chance", Type::AllStaffCriticalRatio, Target::AllStaff, 1, false,
+       [](const IStaff& cat) { return cat.CriticalFoodRatio > 0; }},
+      {"own cat's direct make", Type::MyStaffDirectProduct, Target::MyStaff, BuffSystem::Costume,
+       true, [](const IStaff& cat) { return cat.DirectMakeRatio > 0; }},
+      {"own cat's critical chance", Type::MyStaffCriticalRatio, Target::MyStaff,
+       BuffSystem::Costume, true, [](const IStaff& cat) { return cat.CriticalFoodRatio > 0; }},
+  };
+  BuffSystem& buffs = boot.Root().BuffSystem();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buffs.AddBuff(c.type, c.source, 50.0f, c.target, 9001, 0);
+    for (const IStaff* cat : staff) {
+      EXPECT_EQ(c.changed(*cat), !c.ownCatOnly || cat->bSelf || cat->isHelperStaff)
+          << "staff type " << cat->StaffType << (cat->bSelf ? ", own cat" : "");
+    }
+    buffs.RemoveBuff(c.source, 9001);
+    for (const IStaff* cat : staff) {
+      EXPECT_FALSE(c.changed(*cat)) << "the value must return once the buff is gone";
+    }
+  }
+}
+
+// Money a fresh stage 1 earns in `seconds` once the scripted player has played its first minute
+// and a half and stopped, optionally with the ad boost running from then on. The floor's
+// random draws do not depend on prices, so both runs serve the same dishes.
+struct UnattendedRun {
+  engine::BigInteger earned;
+  float boostFactor = 1.0f;
+};
+
+UnattendedRun PlayUnattended(int seconds, bool boosted) {
+  engine::SetLogLevel(spdlog::level::warn);
+  engine::SeedRandom(1);
+  RootBoot boot;
+  EXPECT_TRUE(boot.Boot());
+  auto restaurant = [&boot] { return boot.Root().InGameSystem().GetInGame<InGameRestaurant>(); };
+  auto floorUp = [&restaurant] {
+    return restaurant() != nullptr && restaurant()->GetStage() != nullptr &&
+           restaurant()->GetStage()->IsSetUp();
+  };
+  auto playSecond = [&boot] {
+    for (int f = 0; f < kFramesPerSecond; ++f) {
+      boot.Frame(kStep);
+    }
+  };
+  for (int frame = 0; frame < 30 && !floorUp(); ++frame) {
+    boot.Frame(kStep);
+  }
+  EXPECT_TRUE(floorUp());
+  // Both runs are the same up to here: the player opens the boxes and buys the first machines.
+  ScriptedPlayer player;
+  for (int s = 0; s < 90 && floorUp(); ++s) {
+    player.Step(*restaurant());
+    playSecond();
+  }
+  EXPECT_GT(player.Purchases(), 0);
+  UnattendedRun run;
+  if (boosted) {
+    boot.Root().BoostSystem().AddEndTime();
+    run.boostFactor = boot.Root().BuffSystem().GetValueForTip();
+  }
+  const engine::BigInteger before = boot.Root().UserData().CurMode->Money().Value();
+  for (int s = 0; s < seconds; ++s) {
+    playSecond();
+  }
+  run.earned = boot.Root().UserData().CurMode->Money().Value() - before;
+  engine::SetLogLevel(spdlog::level::info);
+  return run;
+}
+
+TEST(FloorIncome, AHeadlessRunWithABoostEarnsTheBoostedRate) {
+  constexpr int kSeconds = 240;
+  const UnattendedRun plain = PlayUnattended(kSeconds, false);
+  const UnattendedRun boosted = PlayUnattended(kSeconds, true);
+  ASSERT_GT(boosted.boostFactor, 1.0f) << "the ad boost must raise the price factor";
+  ASSERT_GT(plain.earned, engine::BigInteger(0)) << plain.earned.ToString();
+  // Each price is truncated on its own, so the boosted total may fall short of factor x plain
+  // by less than one coin per dish served; never above it.
+  const engine::BigInteger expected = engine::ApplyFactor(plain.earned, boosted.boostFactor);
+  EXPECT_LE(boosted.earned, expected);
+  EXPECT_GT(boosted.earned * engine::BigInteger(100), expected * engine::BigInteger(99))
+      << "boosted " << boosted.earned.ToString() << ", plain " << plain.earned.ToString()
+      << ", factor " << boosted.boostFactor;
 }
 
 }  // namespace

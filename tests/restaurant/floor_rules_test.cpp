@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/math/big_integer.h"
 #include "restaurant/customer.h"
-#include "restaurant/floor_modifiers.h"
 #include "restaurant/in_game_restaurant_desk.h"
 #include "restaurant/in_game_restaurant_pass_section.h"
 #include "restaurant/staff/i_staff.h"
@@ -14,31 +11,6 @@
 namespace {
 
 using engine::BigInteger;
-
-TEST(FloorPrice, EveryFactorIsTakenAsWholeHundredthsInSinglePrecision) {
-  struct Case {
-    const char* value;
-    float factor;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"1", 2.105f, "2"},     // boost 2 plus a customer-price bonus of 0.105: 210/100
-      {"100", 1.15f, "115"},  // single precision: 1.15f x 100 rounds to 115, not 114.99
-      {"999", 1.0f, "999"},
-      {"7", 0.5f, "3"},    // the division truncates
-      {"-7", 0.5f, "-3"},  // toward zero
-      {"123456789012345678901234567890", 3.0f, "370370367037037036703703703670"},
-      {"40", 0.0f, "0"},
-      {"40", std::numeric_limits<float>::quiet_NaN(), "40"},  // a broken factor counts as none
-      {"1", std::numeric_limits<float>::infinity(), "10000000000"},  // held to the largest
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.value) + " x " + std::to_string(c.factor));
-    const auto value = BigInteger::Parse(c.value);
-    ASSERT_TRUE(value);
-    EXPECT_EQ(FloorModifiers::ApplyFactor(*value, c.factor).ToString(), c.expected);
-  }
-}
 
 TEST(PassSection, ClaimedPortionsDoNotCountAndLeaveFirstInFirstOut) {
   InGameRestaurantPassSection section;

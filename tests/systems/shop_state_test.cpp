@@ -21,8 +21,6 @@ constexpr int kSilverKey = 1;
 constexpr int kSilverSuitcase = 2;
 constexpr int kEventKey = 3;
 constexpr int kEventSuitcase = 4;
-// The shipped free offer (price_type 2).
-constexpr int kFreeOffer = 1;
 
 class ShopState : public ::testing::Test {
  protected:
@@ -113,6 +111,11 @@ TEST_F(ShopState, AnEventSuitcaseNeedsTheEventToBeEnterable) {
 }
 
 TEST_F(ShopState, TheAdSuitcaseStepsOpenFreeTwiceThenNeedAnAdUnlessNoAdsIsOwned) {
+  const auto* offers = Varnholt::Tables::Instance()->GetTable<Varnholt::ShopSuitCase>();
+  ASSERT_NE(offers, nullptr);
+  const Varnholt::ShopSuitCaseData* adOffer = offers->GetData(kAd);
+  ASSERT_NE(adOffer, nullptr) << "the shipped offers must have the ad suitcase's row";
+  EXPECT_EQ(adOffer->price_type(), 2) << "the ad suitcase is priced by watching an ad";
   struct Step {
     bool noAds;
     int step;
@@ -125,9 +128,9 @@ TEST_F(ShopState, TheAdSuitcaseStepsOpenFreeTwiceThenNeedAnAdUnlessNoAdsIsOwned)
   for (const Step& s : steps) {
     SCOPED_TRACE(s.step);
     game.Shop().NoAds = s.noAds;
-    ASSERT_EQ(game.Shop().AdSuitcaseStep(kFreeOffer), s.step);
+    ASSERT_EQ(game.Shop().AdSuitcaseStep(kAd), s.step);
     int opened = 0;
-    game.Shop().OpenAdSuitcase(kFreeOffer, [&](int drawn) {
+    game.Shop().OpenAdSuitcase(kAd, [&](int drawn) {
       ++opened;
       suitcase = drawn;
     });
@@ -142,7 +145,7 @@ TEST_F(ShopState, TheAdSuitcaseStepsOpenFreeTwiceThenNeedAnAdUnlessNoAdsIsOwned)
   }
   EXPECT_EQ(suitcase, 100001) << "step 1 draws from \"shop_ad_suitcase_idx2\"";
   // Without no-ads the third step waits for the ad and counts nothing meanwhile.
-  EXPECT_EQ(game.Shop().AdSuitcaseStep(kFreeOffer), 2);
+  EXPECT_EQ(game.Shop().AdSuitcaseStep(kAd), 2);
 }
 
 // Small package tables: category 1 has two plain packages, category 2 a daily one, category 3

@@ -536,8 +536,9 @@ def build():
                      for i, icon in ((1, "Item_Key_Silver"), (2, "Item_Key_Gold"),
                                      (3, "Item_Key_Event"))]
     t["Suitcase"] = suitcases()
+    # Row 101 is the suitcase opened by watching an ad: the shop looks it up by that number.
     t["ShopSuitCase"] = [
-        {"idx": 1, "name": "str_shop_suitcase_1", "suitcase_idx": 100001, "key_idx": 0,
+        {"idx": 101, "name": "str_shop_suitcase_1", "suitcase_idx": 100001, "key_idx": 0,
          "price_type": 2, "price": 0, "type": 1},
         {"idx": 2, "name": "str_shop_suitcase_2", "suitcase_idx": 100002, "key_idx": 1,
          "price_type": 1, "price": 60, "type": 1},

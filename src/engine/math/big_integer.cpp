@@ -198,10 +198,18 @@ BigInteger BigInteger::Pow(const BigInteger& base, unsigned exponent) {
   return BigInteger(std::move(result));
 }
 
-BigInteger ApplyFactor(const BigInteger& value, double factor) {
-  // The factor is a float percentage such as 1.15; the rules keep whole hundredths only.
-  const double hundredths = std::trunc(factor * 100.0);
-  return value * BigInteger::FromDouble(hundredths) / BigInteger(100);
+BigInteger ApplyFactor(const BigInteger& value, float factor) {
+  constexpr double kMaxHundredths = 1e12;
+  // The product is taken in single precision, as the game's rule has it (1.15f x 100 is 115,
+  // where double precision would give 114.99...); the clamp in double is exact.
+  double hundredths = static_cast<double>(std::trunc(factor * 100.0f));
+  if (std::isnan(hundredths)) {
+    hundredths = 100.0;
+  }
+  // A factor beyond any real bonus is held to the largest one, so a broken buff can never give
+  // a garbage price.
+  hundredths = std::clamp(hundredths, -kMaxHundredths, kMaxHundredths);
+  return value * BigInteger(static_cast<std::int64_t>(hundredths)) / BigInteger(100);
 }
 
 }  // namespace engine

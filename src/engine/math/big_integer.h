@@ -82,7 +82,8 @@ class BigInteger {
   mpz_class value_;
 };
 
-// The game's percentage rule: value × trunc(factor × 100) / 100, truncating at each step.
-BigInteger ApplyFactor(const BigInteger& value, double factor);
+// The game's percentage rule: value × trunc(factor × 100) / 100, the product in single
+// precision and each division truncating. A factor that is not a number counts as 1.
+BigInteger ApplyFactor(const BigInteger& value, float factor);
 
 }  // namespace engine

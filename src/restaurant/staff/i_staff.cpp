@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/root/game_root.h"
 #include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -16,7 +15,6 @@
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_slot.h"
 #include "restaurant/in_game_restaurant_stage.h"
-#include "systems/event_system.h"
 
 namespace {
 
@@ -50,11 +48,11 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   if (StaffData* staff = FloorData::StaffOf(StaffType)) {
     subscriptions_.Add(staff->SpeedProperty.Subscribe([this](float) { CalculateSpeed(); }));
   }
-  ProductionTimeBuffValue =
-      SafeDivisor(FloorModifiers::StaffProductionFactor(StaffType, bSelf, isHelperStaff));
-  CriticalFoodRatio = FloorModifiers::StaffCriticalRatio(bSelf, isHelperStaff);
-  DirectMakeRatio =
-      bSelf || isHelperStaff ? FloorModifiers::StaffDirectMakeRatio(bSelf, isHelperStaff) : 0;
+  CalculateProductionBuffValue();
+  CalculateCriticalRatio();
+  CalculateDirectMakeRatio();
+  FloorModifiers::WatchBuffs(subscriptions_,
+                             [this](BuffSystem::BuffType type) { UpdateBuff(type); });
 
   Visible = true;
   RapidUIShown = false;
@@ -103,19 +101,68 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
 void IStaff::CalculateSpeed() {
   const StaffData* staff = FloorData::StaffOf(StaffType);
   const float base = staff == nullptr ? crew_default_speed : staff->SpeedProperty.Value();
-  float bonus = FloorModifiers::StaffMoveSpeedBonus(StaffType, bSelf, isHelperStaff);
+  float bonus = FloorModifiers::StaffMoveSpeedBonus(StaffType, bSelf, isHelperStaff, isEventStaff);
   if (!std::isfinite(bonus)) {
     bonus = 0.0f;
-  }
-  if (isEventStaff) {
-    // The event's rapid-cat bonus counts in whole hundreds: 150 adds 1, not 1.5.
-    if (GameRoot* root = GameRoot::Instance()) {
-      bonus += static_cast<float>(root->EventSystem().event_rapidcat_ability_value / 100);
-    }
   }
   const float speed = base + bonus * crew_default_speed;
   // A cat that cannot move would hold its job for ever.
   Speed = std::isfinite(speed) && speed > 0.0f ? speed : crew_default_speed;
+}
+
+void IStaff::CalculateProductionBuffValue() {
+  ProductionTimeBuffValue =
+      SafeDivisor(FloorModifiers::StaffProductionFactor(StaffType, bSelf, isHelperStaff));
+}
+
+void IStaff::CalculateCriticalRatio() {
+  CriticalFoodRatio = FloorModifiers::StaffCriticalRatio(bSelf, isHelperStaff);
+}
+
+void IStaff::CalculateDirectMakeRatio() {
+  DirectMakeRatio = FloorModifiers::StaffDirectMakeRatio(bSelf, isHelperStaff);
+}
+
+void IStaff::UpdateBuff(BuffSystem::BuffType type) {
+  using Type = BuffSystem::BuffType;
+  const bool ownOrHelper = bSelf || isHelperStaff;
+  switch (type) {
+    case Type::MyStaffDirectProduct:
+      if (ownOrHelper) {
+        CalculateDirectMakeRatio();
+      }
+      break;
+    case Type::MyStaffProductSpeed:
+      if (ownOrHelper) {
+        CalculateProductionBuffValue();
+      }
+      break;
+    case Type::MyStaffMoveSpeed:
+      if (ownOrHelper) {
+        CalculateSpeed();
+      }
+      break;
+    case Type::MyStaffCriticalRatio:
+      if (ownOrHelper) {
+        CalculateCriticalRatio();
+      }
+      break;
+    case Type::AllStaffProductSpeed:
+    case Type::CasierProductSpeed:
+    case Type::ChefProductSpeed:
+      CalculateProductionBuffValue();
+      break;
+    case Type::AllStaffMoveSpeed:
+    case Type::CasierMoveSpeed:
+    case Type::ChefMoveSpeed:
+      CalculateSpeed();
+      break;
+    case Type::AllStaffCriticalRatio:
+      CalculateCriticalRatio();
+      break;
+    default:
+      break;
+  }
 }
 
 void IStaff::ChangeState(State s) {
@@ -277,12 +324,8 @@ void IStaff::EndJob() {
 
 Config::FoodInfo IStaff::FinishDish(const InGameRestaurantSlot& slot) {
   const bool critical = isCritical();
-  engine::BigInteger value =
-      FloorModifiers::ApplyFactor(slot.ObjectValue, FloorModifiers::PortionValueFactor());
-  if (critical) {
-    value = value * engine::BigInteger(static_cast<int>(costume_ability403_value)) /
-            engine::BigInteger(static_cast<int>(kPercent));
-  }
+  engine::BigInteger value = FloorModifiers::DishValue(slot.ObjectValue, critical,
+                                                       static_cast<int>(costume_ability403_value));
   return Config::FoodInfo{slot.SlotGroupIdx(), std::move(value), critical};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 #include "engine/time/date_time.h"
+#include "systems/buff_system.h"
 
 class ICustomer;
 class InGameRestaurantPassSection;
@@ -38,6 +39,11 @@ class IStaff {
   virtual void Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bool isSelf,
                     bool isClosed, bool isHelper);
   virtual void CalculateSpeed();
+  void CalculateProductionBuffValue();
+  void CalculateCriticalRatio();
+  void CalculateDirectMakeRatio();
+  // Recomputes what a buff of this type changes for this cat.
+  void UpdateBuff(BuffSystem::BuffType type);
   virtual void ChangeState(State s);
   virtual void GotoCustomer(ICustomer& customer) { static_cast<void>(customer); }
   virtual void GotoSlot(InGameRestaurantSlot& slot) { static_cast<void>(slot); }

@@ -167,8 +167,7 @@ void StaffCashier::ServeFood() {
     return;
   }
   const int line = FoodInfo->itemIdx;
-  const engine::BigInteger price =
-      FloorModifiers::ApplyFactor(FoodInfo->itemValue, FloorModifiers::SalePriceFactor());
+  const engine::BigInteger price = FloorModifiers::SalePrice(FoodInfo->itemValue);
   if (UserDataSystem* user = FloorData::User()) {
     user->SetReward(static_cast<int>(Config::RewardType::Currency),
                     static_cast<int>(Config::CurrencyID::Money), price, true);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -103,19 +104,32 @@ TEST(BigIntegerConversion, Int64AndDouble) {
   EXPECT_DOUBLE_EQ(BigInteger(-12345).ToDouble(), -12345.0);
 }
 
-TEST(BigIntegerFactor, KeepsWholeHundredthsOnly) {
+TEST(BigIntegerFactor, KeepsWholeHundredthsTakenInSinglePrecision) {
   struct Case {
-    std::int64_t value;
-    double factor;
-    std::int64_t expected;
+    const char* value;
+    float factor;
+    const char* expected;
   };
   const Case cases[] = {
-      {1000, 1.0, 1000}, {1000, 1.159, 1150}, {999, 1.5, 1498},
-      {1000, 0.0, 0},    {-1000, 1.5, -1500}, {7, 0.333, 2},
+      {"1000", 1.0f, "1000"},
+      {"1000", 1.159f, "1150"},
+      {"999", 1.5f, "1498"},
+      {"1000", 0.0f, "0"},
+      {"-1000", 1.5f, "-1500"},
+      {"7", 0.333f, "2"},
+      {"1", 2.105f, "2"},     // boost 2 plus a customer-price bonus of 0.105: 210/100
+      {"100", 1.15f, "115"},  // single precision: 1.15f x 100 rounds to 115, not 114.99
+      {"7", 0.5f, "3"},       // the division truncates
+      {"-7", 0.5f, "-3"},     // toward zero
+      {"123456789012345678901234567890", 3.0f, "370370367037037036703703703670"},
+      {"40", std::numeric_limits<float>::quiet_NaN(), "40"},  // a broken factor counts as none
+      {"1", std::numeric_limits<float>::infinity(), "10000000000"},  // held to the largest
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ApplyFactor(BigInteger(c.value), c.factor), BigInteger(c.expected))
-        << c.value << " x " << c.factor;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " x " + std::to_string(c.factor));
+    const auto value = BigInteger::Parse(c.value);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(ApplyFactor(*value, c.factor).ToString(), c.expected);
   }
 }
 
