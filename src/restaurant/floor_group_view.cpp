@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/collider_component.h"
 #include "engine/scene/sprite_renderer.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
@@ -62,10 +63,16 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
                                     {kRiderSize * cell, kRiderSize * cell}, kRiderOrder));
     }
   }
-  const auto addJars = [this, cell](const InGameRestaurantDesk& desk) {
+  const auto addJars = [this, cell](InGameRestaurantDesk& desk) {
     for (const auto& tip : desk.tips) {
       jars_.push_back({tip.get(), &MakeSprite("Tip", tip->ValueTrans,
                                               {kJarSize * cell, kJarSize * cell}, kJarOrder)});
+      // In front of the desk's own box; a hidden jar takes no tap.
+      auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
+          engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
+      tap.SetOrder(kJarOrder);
+      Tip* jar = tip.get();
+      tap.SetOnClick([jar](const std::string&, engine::Vec2) { jar->OnClick(); });
     }
   };
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {

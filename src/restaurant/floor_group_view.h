@@ -13,7 +13,8 @@ class Tip;
 
 // What the floor view leaves to the customer groups and the tips: the group desks, each
 // group's vehicle with its riders on board, and the tip jars of every desk with the sum they
-// hold. Placeholder sprites until the art arrives, moved after each step like the floor's.
+// hold. Placeholder sprites until the art arrives, moved after each step like the floor's. A tap
+// on a jar collects it; a tap on a group desk's box opens it.
 class FloorGroupView : public engine::Component {
  public:
   void Build(InGameRestaurantStage& stage);
@@ -23,7 +24,7 @@ class FloorGroupView : public engine::Component {
 
  private:
   struct Jar {
-    const Tip* tip = nullptr;
+    Tip* tip = nullptr;
     engine::SpriteRenderer* sprite = nullptr;
   };
   engine::SpriteRenderer& MakeSprite(const char* name, engine::Vec3 position, engine::Vec2 size,

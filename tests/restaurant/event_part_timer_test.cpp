@@ -199,8 +199,7 @@ TEST_F(PartTimers, APartTimerWhoseTimeEndsWhileCarryingDeliversTheDishThenLeaves
     }
   }
   ASSERT_TRUE(carrying) << "the part-timer got a dish to carry";
-  const engine::BigInteger price =
-      FloorModifiers::ApplyFactor(cat->FoodInfo->itemValue, FloorModifiers::SalePriceFactor());
+  const engine::BigInteger price = FloorModifiers::SalePrice(cat->FoodInfo->itemValue);
   const engine::BigInteger moneyBefore = game.Root().UserData().CurMode->Money().Value();
   // Its time ends now, on the way to the guest.
   const engine::DateTime over(TimeSystem::GetCurTime().Ticks() - engine::DateTime::kTicksPerSecond);

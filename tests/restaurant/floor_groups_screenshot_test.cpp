@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/root/game_root.h"
 #include "engine/log/log.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/renderer.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_draw_pass.h"
 #include "floor_test_session.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/in_game_restaurant_desk.h"
@@ -111,6 +113,17 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
                                 box(jar.ValueTrans + engine::Vec3{0.18f * cell, -0.18f * cell, 0},
                                     0.04f * cell, 0.04f * cell),
                                 critical, 0.9, 0.0f));
+
+  // The player's tap on the jar collects it, once.
+  const engine::BigInteger before = GameRoot::Instance()->UserData().CurMode->Money().Value();
+  EXPECT_TRUE(world.Colliders().Tap(jar.ValueTrans.XY()));
+  EXPECT_EQ(GameRoot::Instance()->UserData().CurMode->Money().Value(),
+            before + engine::BigInteger(120));
+  EXPECT_FALSE(jar.IsActive());
+  session.Frame();
+  world.Colliders().Tap(jar.ValueTrans.XY());
+  EXPECT_EQ(GameRoot::Instance()->UserData().CurMode->Money().Value(),
+            before + engine::BigInteger(120));
 }
 
 }  // namespace
