@@ -1,10 +1,13 @@
-// Start-up cost of the art: every drawing of the game rasterised for a 720x1280 window and
-// packed into atlas pages, as the window does when it opens.
+// Cost of the art: every drawing of the game rasterised for a 720x1280 window and packed into
+// atlas pages, as the window does when it opens, and a busy frame drawn from the drawings
+// against the same frame of placeholders.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/svg_art.h"
 #include "engine/render/svg_sprites.h"
@@ -45,5 +48,57 @@ void BM_OpenRendererWithArt(benchmark::State& state) {
   state.counters["drawings"] = static_cast<double>(drawings);
 }
 BENCHMARK(BM_OpenRendererWithArt)->Unit(benchmark::kMillisecond);
+
+// A busy floor as the window shows it at 720x1280: the floor, walls, desks, machines and a
+// crowd of guests and cats, drawn from the drawings or, without an art folder, as placeholders.
+engine::DrawList BusyFloor() {
+  engine::DrawList list;
+  const auto add = [&list](const char* sprite, float x, float y, float w, float h) {
+    engine::SpriteCommand command;
+    command.sprite = sprite;
+    command.dest = {x, y, w, h};
+    list.AddSprite({}, command);
+  };
+  add("Floor", 30, 280, 660, 710);
+  for (int i = 0; i < 24; ++i) {
+    add("Wall", 30.0f + 47.0f * static_cast<float>(i % 14), 280.0f + 660.0f * (i / 14), 47, 47);
+  }
+  for (int i = 0; i < 8; ++i) {
+    add("Desk", 80.0f + 150.0f * static_cast<float>(i % 4), 700.0f + 150.0f * (i / 4), 47, 47);
+    add("Machine_Run", 80.0f + 60.0f * static_cast<float>(i), 290, 47, 47);
+  }
+  const char* actors[] = {"Customer_WaitOrder", "Customer_WaitFood", "Cat_Cashier", "Cat_Chef"};
+  for (int i = 0; i < 40; ++i) {
+    add(actors[i % 4], 50.0f + 15.0f * static_cast<float>(i), 400.0f + 12.0f * (i % 20), 38, 38);
+  }
+  return list;
+}
+
+void FrameOfTheBusyFloor(benchmark::State& state, bool drawings) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::SdlRendererOptions options;
+  options.size = {720, 1280};
+  options.artFolder = drawings ? kArtFolder.string() : std::string();
+  engine::RenderStatus status = engine::RenderStatus::Ok();
+  auto renderer = engine::SdlRenderer::Create(options, status);
+  if (!renderer) {
+    state.SkipWithError(status.error().c_str());
+    return;
+  }
+  const engine::DrawList list = BusyFloor();
+  for (auto _ : state) {
+    renderer->BeginFrame(engine::Color::Black());
+    renderer->Submit(list);
+    renderer->EndFrame();
+  }
+}
+void BM_FrameOfDrawings(benchmark::State& state) {
+  FrameOfTheBusyFloor(state, true);
+}
+void BM_FrameOfPlaceholders(benchmark::State& state) {
+  FrameOfTheBusyFloor(state, false);
+}
+BENCHMARK(BM_FrameOfDrawings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfPlaceholders)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The restaurant floor: one simulation step (1/60 s of game time) on the busiest walk-in
-// stage at its largest crowd, with and without its customer groups driving, one dispatcher
-// run, a route uncached and cached, and game seconds per real second headless, on stage 1 and
-// on the busiest stage.
+// stage at its largest crowd, with and without its customer groups driving, and on the busiest
+// drive-through with every car, one dispatcher run, a route uncached and cached, one queue step
+// of the cars, and game seconds per real second headless, on stage 1, the busiest stage (with
+// and without its groups) and the busiest drive-through.
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +29,16 @@ namespace {
 const std::filesystem::path kAssets = std::filesystem::path(WHISKER_SOURCE_DIR) / "assets";
 // The walk-in stage with the most machines, guests and cats of the content.
 constexpr int kBusiestStage = 21;
+// The drive-through with the most machines, guests and cars, and what its upgrades bring.
+constexpr int kBusiestDriveThru = 20;
+constexpr int kDriveThruGuests = 11;
+constexpr int kDriveThruCars = 5;
 
 // A booted game on a stage, every machine installed with all its copies at a working level,
 // the extra desks open, the guests given and every cat the stage's upgrades can hire.
 class BusyFloor {
  public:
-  BusyFloor(int stage, int guests, int cashiers, int chefs, bool groups = false)
+  BusyFloor(int stage, int guests, int cashiers, int chefs, int cars = 0, bool groups = false)
       : session(kAssets, scratch.Path(), 1) {
     engine::SetLogLevel(spdlog::level::err);
     ok = session.Boot() && session.StartStage(stage);
@@ -71,6 +76,15 @@ class BusyFloor {
     for (int i = present; i < guests; ++i) {
       restaurant.CreateCustomer(0, -1, nullptr);
     }
+    const int parked = FloorData::CurStage()->CarCount;
+    const engine::Handle<InGameRestaurant> mode(&restaurant);
+    for (int i = parked; i < cars; ++i) {
+      restaurant.CreateCar(i - parked, [mode, last = cars - parked - 1](int car) {
+        if (car == last && mode.Get() != nullptr) {
+          mode.Get()->MoveCar();
+        }
+      });
+    }
     // Let the floor fill and settle into its working rhythm.
     for (int frame = 0; frame < 60 * 60; ++frame) {
       session.Frame();
@@ -95,9 +109,38 @@ void BM_FloorStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorStep)->Arg(5)->Arg(10)->Arg(14)->Unit(benchmark::kMicrosecond);
 
-// The same floor at its largest crowd with both customer groups coming and going.
+// One step of the busiest drive-through: every car on its lanes, the walk-ins and the cats.
+void BM_DriveThroughStep(benchmark::State& state) {
+  BusyFloor busy(kBusiestDriveThru, kDriveThruGuests, 3, 3, kDriveThruCars);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  for (auto _ : state) {
+    busy.session.Frame();
+  }
+  state.counters["guests"] = static_cast<double>(busy.session.Restaurant()->activecustomer.size());
+  state.counters["cars"] = static_cast<double>(busy.session.Restaurant()->CarsOnLanes());
+}
+BENCHMARK(BM_DriveThroughStep)->Unit(benchmark::kMicrosecond);
+
+// The cars' queue step, run whenever a car orders or leaves.
+void BM_CarQueueStep(benchmark::State& state) {
+  BusyFloor busy(kBusiestDriveThru, kDriveThruGuests, 3, 3, kDriveThruCars);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  InGameRestaurant& restaurant = *busy.session.Restaurant();
+  for (auto _ : state) {
+    restaurant.MoveCar();
+  }
+}
+BENCHMARK(BM_CarQueueStep)->Unit(benchmark::kNanosecond);
+
+// The busiest walk-in floor at its largest crowd with both customer groups coming and going.
 void BM_FloorStepWithGroups(benchmark::State& state) {
-  BusyFloor busy(kBusiestStage, 14, 3, 3, true);
+  BusyFloor busy(kBusiestStage, 14, 3, 3, 0, true);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;
@@ -153,7 +196,9 @@ BENCHMARK(BM_RouteAcrossTheFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 void BM_HeadlessSpeed(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
   const bool groups = state.range(1) != 0;
-  BusyFloor busy(stage, stage == 1 ? 2 : 14, stage == 1 ? 1 : 3, stage == 1 ? 1 : 3, groups);
+  const bool driveThru = stage == kBusiestDriveThru;
+  BusyFloor busy(stage, stage == 1 ? 2 : (driveThru ? kDriveThruGuests : 14), stage == 1 ? 1 : 3,
+                 stage == 1 ? 1 : 3, driveThru ? kDriveThruCars : 0, groups);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;
@@ -174,6 +219,7 @@ BENCHMARK(BM_HeadlessSpeed)
     ->Args({1, 0})
     ->Args({kBusiestStage, 0})
     ->Args({kBusiestStage, 1})
+    ->Args({kBusiestDriveThru, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "engine/input/input_router.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
 
 namespace app {
 namespace {
@@ -12,6 +14,15 @@ namespace {
 constexpr int kTouchPointer = 0;
 
 }  // namespace
+
+void WorldTapRelay::OnWorldTap(const engine::PointerEventData& event) {
+  const engine::CameraComponent* camera = engine::World::MainCamera();
+  engine::World* world = engine::World::Current();
+  if (camera == nullptr || world == nullptr) {
+    return;
+  }
+  world->Colliders().Tap(camera->ScreenToWorld(event.position).XY());
+}
 
 void ForwardToInput(engine::InputRouter& router, const engine::PlatformEvent& event) {
   std::visit(

@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
   engine::UiSystem ui(runtime, {static_cast<float>(engine::kDefaultScreenSize.width),
                                 static_cast<float>(engine::kDefaultScreenSize.height)});
   engine::InputRouter input(ui);
+  // Taps on the floor reach the machines; the world-space widgets are drawn and hit where the
+  // main camera shows them (the camera changes with the stage, so it is looked up each frame).
+  app::WorldTapRelay worldTaps;
+  input.SetWorldListener(&worldTaps);
   app::RunHooks hooks;
   hooks.progress = [&game] { return game.Progress(); };
   // Nobody taps a headless floor: the scripted player buys once a game second instead, so a
@@ -99,7 +103,8 @@ int main(int argc, char** argv) {
   ScriptedPlayer player;
   int frame = 0;
   const bool autoplay = options.headless;
-  hooks.frameStart = [&input, &game, &player, &frame, autoplay] {
+  hooks.frameStart = [&input, &ui, &game, &player, &frame, autoplay] {
+    ui.SetWorldView(engine::World::MainCamera());
     input.BeginFrame();
     game.FrameStart();
     constexpr int kFramesPerDecision = 60;
@@ -127,7 +132,9 @@ int main(int argc, char** argv) {
   // The world as the main camera sees it, then the UI over it.
   engine::WorldDrawPass worldPass;
   hooks.draw = [&ui, &runtime, &worldPass](engine::DrawList& list) {
-    if (const engine::CameraComponent* camera = engine::World::MainCamera()) {
+    const engine::CameraComponent* camera = engine::World::MainCamera();
+    ui.SetWorldView(camera);
+    if (camera != nullptr) {
       worldPass.Draw(runtime, camera->Camera(), list);
     }
     engine::EmitDrawList(ui, list);

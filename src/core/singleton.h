@@ -43,6 +43,9 @@ class Singleton : public engine::Component {
     return found;
   }
 
+  // The stored instance only, never making one: for code that must not boot a root by asking.
+  static T* Existing() { return instance.Get(); }
+
   // For the root, which makes its own instance from a template.
   static void SetInstance(T* made) { instance = engine::Handle<T>(made); }
 

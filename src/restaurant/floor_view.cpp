@@ -8,10 +8,13 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/sprite_renderer.h"
+#include "restaurant/car_customer.h"
 #include "restaurant/customer.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/staff/i_staff.h"
+#include "restaurant/visuals/floor_actor_models.h"
 
 namespace {
 
@@ -19,8 +22,10 @@ constexpr const char* kAtlas = "Floor";
 // Drawing order: the floor's furniture under the actors.
 constexpr int kFurnitureOrder = 0;
 constexpr int kActorOrder = 10;
-constexpr float kActorSize = 0.8f;
 constexpr float kCameraDepth = -10.0f;
+// A car is longer than a cell is wide and fits its lane.
+constexpr float kCarLength = 1.3f;
+constexpr float kCarWidth = 0.8f;
 
 const char* MachineSprite(const InGameRestaurantSlot& slot) {
   switch (slot.state) {
@@ -38,19 +43,6 @@ const char* MachineSprite(const InGameRestaurantSlot& slot) {
   return "Machine_Idle";
 }
 
-const char* GuestSprite(const ICustomer& guest) {
-  switch (guest.state) {
-    case ICustomer::State::WaitOrder:
-      return "Customer_WaitOrder";
-    case ICustomer::State::WaitFood:
-      return "Customer_WaitFood";
-    case ICustomer::State::Out:
-      return "Customer_Out";
-    default:
-      return "Customer";
-  }
-}
-
 }  // namespace
 
 engine::SpriteRenderer& FloorView::MakeSprite(const char* name, engine::Vec3 position,
@@ -66,6 +58,26 @@ void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* n
   if (sprite.Sprite() != name) {
     sprite.SetSprite(std::string(name));
   }
+}
+
+void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name) {
+  if (sprite.Sprite() != name) {
+    sprite.SetSprite(name);
+  }
+}
+
+void FloorView::BuildDriveThrough(const InGameRestaurantStage& stage) {
+  const StageLayout& layout = stage.Layout;
+  const InGameRestaurantFront* front = stage.GetFront();
+  if (front == nullptr || !layout.driveThrough) {
+    return;
+  }
+  const engine::Vec2 cell{layout.cellSize, layout.cellSize};
+  for (const engine::GridCell c : layout.driveThrough->lane) {
+    MakeSprite("Car_Lane", layout.WorldOf(c), cell, kFurnitureOrder);
+  }
+  MakeSprite("Drive_Window", front->Position, cell, kFurnitureOrder + 1);
+  MakeSprite("Drive_Window", front->ValueEffectTrans, cell, kFurnitureOrder + 1);
 }
 
 void FloorView::Build(InGameRestaurantStage& stage) {
@@ -89,6 +101,9 @@ void FloorView::Build(InGameRestaurantStage& stage) {
       machines_.push_back(&MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1));
     }
   }
+  engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
+  actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());
+  BuildDriveThrough(stage);
   // The world camera, framing the whole floor in the window's portrait shape.
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
   cameraObject.SetPosition({0.0f, 0.0f, kCameraDepth});
@@ -100,19 +115,6 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   const float halfHeight = std::max(size.y / 2.0f, size.x / 2.0f / aspect) + kMarginCells;
   camera.Camera().SetOrthographicSize(halfHeight);
   camera.MakeMain();
-}
-
-void FloorView::EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
-                              const char* name, engine::Vec2 size) {
-  while (sprites.size() < count) {
-    sprites.push_back(&MakeSprite(name, {}, size, kActorOrder));
-  }
-  for (std::size_t i = 0; i < sprites.size(); ++i) {
-    const bool used = i < count;
-    if (sprites[i]->Owner().ActiveSelf() != used) {
-      sprites[i]->Owner().SetActive(used);
-    }
-  }
 }
 
 void FloorView::LateUpdate(float deltaTime) {
@@ -129,22 +131,43 @@ void FloorView::LateUpdate(float deltaTime) {
       }
     }
   }
-  const engine::Vec2 actor{kActorSize, kActorSize};
-  EnsureSprites(guests_, restaurant->activecustomer.size(), "Customer", actor);
-  for (std::size_t i = 0; i < restaurant->activecustomer.size(); ++i) {
-    const ICustomer& guest = *restaurant->activecustomer[i];
-    guests_[i]->Owner().SetPosition(guest.position);
-    SetSpriteIfChanged(*guests_[i], GuestSprite(guest));
+  if (FloorActorModels* actors = actors_.Get()) {
+    actors->Sync(*restaurant);
   }
-  EnsureSprites(cats_, restaurant->activeWaiter.size(), "Cat", actor);
-  for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
-    const IStaff& cat = *restaurant->activeWaiter[i];
-    // The rapid-cat offer cat stays out of sight while no offer runs.
-    if (cats_[i]->Owner().ActiveSelf() != cat.Visible) {
-      cats_[i]->Owner().SetActive(cat.Visible);
+  UpdateCars(*restaurant);
+}
+
+void FloorView::EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
+                              const char* name, engine::Vec2 size) {
+  while (sprites.size() < count) {
+    sprites.push_back(&MakeSprite(name, {}, size, kActorOrder));
+  }
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const bool used = i < count;
+    if (sprites[i]->Owner().ActiveSelf() != used) {
+      sprites[i]->Owner().SetActive(used);
     }
-    cats_[i]->Owner().SetPosition(cat.position);
-    const bool chef = cat.StaffType == static_cast<int>(Config::StaffType::Chef);
-    SetSpriteIfChanged(*cats_[i], chef ? "Cat_Chef" : "Cat_Cashier");
+  }
+}
+
+void FloorView::UpdateCars(const InGameRestaurant& restaurant) {
+  const std::size_t cars =
+      restaurant.activecustomer.size() -
+      static_cast<std::size_t>(std::count_if(
+          restaurant.activecustomer.begin(), restaurant.activecustomer.end(),
+          [](const ICustomer* c) { return c->CustomerType != ICustomer::Type::Car; }));
+  EnsureSprites(cars_, cars, "Car_Customer_1", {kCarLength, kCarWidth});
+  std::size_t c = 0;
+  for (const ICustomer* guest : restaurant.activecustomer) {
+    if (guest->CustomerType != ICustomer::Type::Car) {
+      continue;
+    }
+    const auto& car = static_cast<const CarCustomer&>(*guest);
+    engine::SceneObject& object = cars_[c]->Owner();
+    object.SetPosition(car.position);
+    // The drawing faces right; the car turns to the way it last drove.
+    object.SetRotation(car.Heading);
+    SetSpriteIfChanged(*cars_[c], car.CharacterAddress);
+    ++c;
   }
 }

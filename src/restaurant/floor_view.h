@@ -1,19 +1,23 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 
 namespace engine {
 class SceneObject;
 class SpriteRenderer;
 }  // namespace engine
+class FloorActorModels;
+class InGameRestaurant;
 class InGameRestaurantStage;
 
-// The floor as the window shows it until the art arrives: placeholder sprites for the walls,
-// desks, counters and machines, and one for every guest and cat, moved to its actor after each
-// step. A sprite's name says what it shows, so its placeholder colour tells states apart.
+// The floor as the window shows it: sprites for the walls, desks, counters and machines, and the
+// animated models of the guests and cats, moved to their actors after each step. A sprite's
+// name says what it shows, so a placeholder's colour still tells states apart.
 class FloorView : public engine::Component {
  public:
   // The world units the camera shows above and below the floor's centre, with a margin.
@@ -31,9 +35,15 @@ class FloorView : public engine::Component {
   void EnsureSprites(std::vector<engine::SpriteRenderer*>& sprites, std::size_t count,
                      const char* name, engine::Vec2 size);
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* name);
+  static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name);
+  // The drive-through's lane and windows, under the cars.
+  void BuildDriveThrough(const InGameRestaurantStage& stage);
+  // Cars are drawn apart from the walk-ins: larger, turned the way they drive.
+  void UpdateCars(const InGameRestaurant& restaurant);
 
   InGameRestaurantStage* stage_ = nullptr;
   std::vector<engine::SpriteRenderer*> machines_;
-  std::vector<engine::SpriteRenderer*> guests_;
-  std::vector<engine::SpriteRenderer*> cats_;
+  // The cats and guests, drawn and animated.
+  engine::Handle<FloorActorModels> actors_;
+  std::vector<engine::SpriteRenderer*> cars_;
 };

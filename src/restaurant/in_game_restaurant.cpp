@@ -17,6 +17,7 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
+#include "restaurant/car_customer.h"
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/floor_group_view.h"
@@ -26,6 +27,7 @@
 #include "restaurant/staff/staff_cashier.h"
 #include "restaurant/staff/staff_chef.h"
 #include "restaurant/stage_layout.h"
+#include "restaurant/widgets/floor_widgets.h"
 
 namespace {
 
@@ -102,6 +104,9 @@ void InGameRestaurant::Load() {
   const Varnholt::StageSetData* row = FloorData::StageRow(StageIdx);
   StageType =
       row == nullptr ? Config::StageType::Diner : static_cast<Config::StageType>(row->type());
+  if (StageType == Config::StageType::DriveThru) {
+    PrepareCarPool();
+  }
   const std::string fileName = StageLayoutFileName(StageIdx);
   const std::string address = std::string(kStageLayoutFolder) + "/" + fileName;
   const std::optional<std::string> text = GetRuntime().GetAssets().ReadAssetFile(address);
@@ -146,8 +151,10 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   auto& stage = object.AddComponent<InGameRestaurantStage>();
   CurInGameStage = engine::Handle<InGameRestaurantStage>(&stage);
   stage.Init(*this, std::move(layout), {});
-  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites.
+  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites
+  // and no widgets (nobody taps or reads them there).
   if (engine::World::For(GetRuntime()) != nullptr) {
+    object.AddComponent<FloorWidgets>().Build(stage);
     object.AddComponent<FloorView>().Build(stage);
     object.AddComponent<FloorGroupView>().Build(stage);
   }
@@ -163,6 +170,8 @@ void InGameRestaurant::UnLoad() {
   activeWaiter.clear();
   customerPool_.clear();
   customerStore_.clear();
+  carPool_.clear();
+  carStore_.clear();
   staffStore_.clear();
   leaving_.clear();
   if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
@@ -226,6 +235,8 @@ void InGameRestaurant::ReturnCustomer(ICustomer& customer) {
   }
   if (auto* walkIn = dynamic_cast<Customer*>(&customer)) {
     customerPool_.push_back(walkIn);
+  } else if (auto* car = dynamic_cast<CarCustomer*>(&customer)) {
+    carPool_.push_back(car);
   }
 }
 
@@ -246,15 +257,8 @@ void InGameRestaurant::CreateCar(int order, std::function<void(int)> loadComp) {
   CarRequests.push_back(order);
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
                     [order, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
-                      mode.ArrivedCars.push_back(order);
-                      if (loadComp) {
-                        loadComp(order);
-                      }
+                      mode.HandOverCar(order, loadComp);
                     });
-}
-
-void InGameRestaurant::MoveCar() {
-  ++MoveCarCount;
 }
 
 void InGameRestaurant::CreateStaff(Config::StaffType type, int index, int eventstaffIdx,

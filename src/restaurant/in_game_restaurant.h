@@ -13,6 +13,7 @@
 #include "engine/math/vector.h"
 #include "restaurant/in_game_mode.h"
 
+class CarCustomer;
 class Customer;
 class ICustomer;
 class IStaff;
@@ -47,13 +48,17 @@ class InGameRestaurant : public InGameMode {
   // A walk-in from the pool, handed over on the next frame; a guest for whom no seat is free
   // goes back to the pool and loadComp is not called.
   void CreateCustomer(int order, int group, std::function<void(Customer*)> loadComp);
-  // Cars come with the drive-through; the order is handed back on the next frame.
+  // A car from the pool, handed over on the next frame; loadComp gets the order then, also
+  // when no car comes because the stage has no drive-through or its lanes are full.
   void CreateCar(int order, std::function<void(int)> loadComp);
+  // The queue step: how far along its lane each entering and each ordered car may drive.
   void MoveCar();
   // Despite their names both act on the guests: a customer group takes its riders off the
   // floor's guests and puts them back when it drops them. Adding a listed guest does nothing.
   void AddActiveStaff(ICustomer& customer);
   void RemoveActiveStaff(ICustomer& customer);
+  // Cars on the lanes, those driving off not counted.
+  int CarsOnLanes() const;
   // A cat of the type, set up on the next frame; loadComp runs then.
   void CreateStaff(Config::StaffType type, int index, int eventstaffIdx, bool isSelf, bool isClosed,
                    bool isHelper, std::function<void()> loadComp);
@@ -101,6 +106,8 @@ class InGameRestaurant : public InGameMode {
 
  private:
   void HandOverCustomer(int order, int group, const std::function<void(Customer*)>& loadComp);
+  void HandOverCar(int order, const std::function<void(int)>& loadComp);
+  void PrepareCarPool();
   IStaff* HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
   void ReturnCustomer(ICustomer& customer);
   void SetUpStage(StageLayout layout);
@@ -110,6 +117,9 @@ class InGameRestaurant : public InGameMode {
 
   std::vector<std::unique_ptr<Customer>> customerStore_;
   std::deque<Customer*> customerPool_;
+  std::vector<std::unique_ptr<CarCustomer>> carStore_;
+  std::deque<CarCustomer*> carPool_;
+  bool carRefusedLogged_ = false;
   std::vector<std::unique_ptr<IStaff>> staffStore_;
   // Cats taken off during a step, destroyed after it.
   std::vector<std::unique_ptr<IStaff>> leaving_;

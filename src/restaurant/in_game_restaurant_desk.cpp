@@ -124,6 +124,9 @@ void InGameRestaurantDesk::ShowValueEffect(int seatnum, const engine::BigInteger
     return;
   }
   shownPrice[static_cast<std::size_t>(seatnum)] = price;
+  if (OnValueShown) {
+    OnValueShown(seatnum, price);
+  }
 }
 
 void InGameRestaurantDesk::onClick() {

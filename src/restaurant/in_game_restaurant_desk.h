@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,8 @@ class InGameRestaurantDesk {
   CustomerGroup* Group = nullptr;
   // The tip jars, one per distinct place of the seats' tip anchors.
   std::vector<std::unique_ptr<Tip>> tips;
+  // The floor's widgets pop the figure up over the seat.
+  std::function<void(int seatnum, const engine::BigInteger& price)> OnValueShown;
 
  private:
   InGameRestaurantStage* stage_ = nullptr;

@@ -35,6 +35,12 @@ class InGameRestaurantSlotGroup {
   bool Install();
   // Lock objects: whether the line can be installed now.
   void SetOpenGuideStatus();
+  // A tap on the line; the floor's widgets answer it with its panel or the install offer.
+  void ClickSlot() {
+    if (OnClickSlot) {
+      OnClickSlot(*this);
+    }
+  }
 
   InGameRestaurantStage& Stage() const { return *stage_; }
 
@@ -46,6 +52,7 @@ class InGameRestaurantSlotGroup {
   bool Installable = false;
   engine::Vec3 UpgradeUItrans;
   std::function<void()> OpenBoxCallBack;
+  std::function<void(InGameRestaurantSlotGroup&)> OnClickSlot;
   // Copies in opening order; made once, so cooks may point at them.
   std::vector<std::unique_ptr<InGameRestaurantSlot>> Slots;
 

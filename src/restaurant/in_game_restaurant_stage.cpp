@@ -95,6 +95,8 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
     ++i;
   }
 
+  SetUpDriveThrough();
+
   PassSections.clear();
   for (std::size_t s = 0; s < Layout.passSections.size(); ++s) {
     const StageLayout::PassSection& section = Layout.passSections[s];
@@ -137,10 +139,7 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
   for (int order = 0; order < stage->GuestCount; ++order) {
     restaurant.CreateCustomer(order, -1, nullptr);
   }
-  if (stage->CarCount > 0 && StageType == Config::StageType::DriveThru) {
-    engine::Log().info("{}: the drive-through is not on this floor yet; its {} cars stay away",
-                       Layout.fileName, stage->CarCount);
-  }
+  SpawnCars(*stage);
   const bool diner = StageType == Config::StageType::Diner;
   for (const auto& [type, staff] : stage->StaffDatas) {
     if (!staff) {

@@ -11,6 +11,7 @@
 #include "engine/reactive/subscription.h"
 #include "restaurant/in_game_astar.h"
 #include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_pass_section.h"
 #include "restaurant/in_game_restaurant_slot_group.h"
 #include "restaurant/stage_layout.h"
@@ -21,6 +22,7 @@ class Customer;
 class CustomerGroup;
 class IStaff;
 class InGameRestaurant;
+class StageData;
 
 // The loaded stage floor: its grid, desks, pass counters, machine lines and resting spots, set
 // up from the stage's layout and the player's stage record, and the searches the dispatcher,
@@ -52,6 +54,8 @@ class InGameRestaurantStage : public engine::Component {
   CustomerGroup* GetCustomerGroup(int idx) const;
   // Every group lets go of its passengers and its desk; the floor is about to go.
   void ReleaseGroups();
+  // The drive-through window; null on a stage without one.
+  InGameRestaurantFront* GetFront() const { return DriveFront.get(); }
   // The resting spots of the type: SpawnGroup on a Diner stage and for chefs, the cashier
   // spots for cashiers elsewhere.
   const std::vector<engine::Vec3>& GetSpawnTransform(int staffType) const;
@@ -96,6 +100,9 @@ class InGameRestaurantStage : public engine::Component {
   IStaff* EventStaffObj = nullptr;
   bool ShownEventStaff = false;
   engine::SubscriptionGroup disposables;
+  std::unique_ptr<InGameRestaurantFront> DriveFront;
+  engine::Vec3 CarEnterTrans;
+  engine::Vec3 CarExitTrans;
 
   // How often each upgrade reached this floor.
   int OpenDeskCount = 0;
@@ -108,6 +115,10 @@ class InGameRestaurantStage : public engine::Component {
   void SetUpPaths(InGameRestaurantDesk& desk);
   void SetUpGroups(const StageData& stage);
   void SetUpEventStaff();
+  // The drive-through window and its three lanes, on a drive-through stage with one.
+  void SetUpDriveThrough();
+  // The stage's cars, as many as the lanes hold.
+  void SpawnCars(const StageData& stage);
 
   engine::Handle<InGameRestaurant> restaurant_;
   bool setUp_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <limits>
@@ -11,9 +12,12 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/world/tile_map.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "restaurant/in_game_astar.h"
+#include "restaurant/in_game_restaurant_front.h"
 
 namespace {
 
@@ -154,6 +158,28 @@ std::vector<StageLayout::Desk> ReadDesks(Reader& read, const Json& root, const c
   return desks;
 }
 
+// ---------------------------------------------------------------- drive-through
+
+// The drive-through is optional: a stage without one has no "drive_through".
+std::optional<StageLayout::DriveThrough> ReadDriveThrough(Reader& read, const Json& root) {
+  constexpr const char* kKey = "drive_through";
+  if (!root.contains(kKey)) {
+    return std::nullopt;
+  }
+  const Json& item = root.at(kKey);
+  StageLayout::DriveThrough front;
+  front.cell = read.CellField(item, kKey, "cell");
+  front.valueEffect = read.CellField(item, kKey, "value_effect");
+  front.orderStop = read.CellField(item, kKey, "order_stop");
+  front.receiveStop = read.CellField(item, kKey, "receive_stop");
+  front.staffSpot = read.CellField(item, kKey, "staff_spot");
+  front.receiveStaffSpot = read.CellField(item, kKey, "receive_staff_spot");
+  front.carEntrance = read.CellField(item, kKey, "car_entrance");
+  front.carExit = read.CellField(item, kKey, "car_exit");
+  front.lane = read.Cells(item, kKey, "lane");
+  return front;
+}
+
 // ---------------------------------------------------------------- customer groups
 
 // "group_desks" is optional: a floor without customer groups leaves it out.
@@ -258,6 +284,7 @@ StageLayoutResult ParseStageLayout(std::string_view text, std::string fileName) 
       layout.machineLines.push_back(std::move(line));
     }
   }
+  layout.driveThrough = ReadDriveThrough(read, root);
   layout.groupDesks = ReadGroupDesks(read, root);
   if (const Json* camera = read.Field(root, "", "camera")) {
     layout.cameraMinX = read.Float(*camera, "camera", "min_x", layout.cameraMinX);
@@ -355,6 +382,160 @@ StageNeeds NeedsOf(const Varnholt::Tables& tables, int stage) {
   AddUpgradeNeeds<Varnholt::EventStageUpgrade>(tables, stage, needs);
   return needs;
 }
+
+// ---------------------------------------------------------------- drive-through check
+
+constexpr int kAddCar = 303;
+constexpr int kDriveThruType = 3;
+// A cashier serves a car from no farther than this many cells from its stop.
+constexpr int kServeReach = 2;
+
+// The stage's grid as the floor builds it, for the cars' routes.
+void BuildGrid(const StageLayout& layout, InGameAstar& astar) {
+  engine::TileMap obstacles{
+      engine::GridLayout({layout.cellSize, layout.cellSize}, -layout.GridWorldSize() * 0.5f)};
+  for (const GridCell cell : layout.blocked) {
+    obstacles.SetTile(cell);
+  }
+  astar.Build({0.0f, 0.0f}, layout.GridWorldSize(), {layout.cellSize, layout.cellSize}, obstacles);
+}
+
+// The three lanes a car drives, as the floor finds them; null where a car cannot drive.
+struct CarRoutes {
+  const InGameAstar::Route* enter = nullptr;
+  const InGameAstar::Route* order = nullptr;
+  const InGameAstar::Route* exit = nullptr;
+};
+
+CarRoutes RoutesOf(const StageLayout& layout, InGameAstar& astar) {
+  const StageLayout::DriveThrough& front = *layout.driveThrough;
+  CarRoutes routes;
+  routes.enter = astar.FindPath(layout.WorldOf(front.carEntrance), layout.WorldOf(front.orderStop));
+  routes.order = astar.FindPath(layout.WorldOf(front.orderStop), layout.WorldOf(front.receiveStop));
+  routes.exit = astar.FindPath(layout.WorldOf(front.receiveStop), layout.WorldOf(front.carExit));
+  return routes;
+}
+
+int Chebyshev(GridCell a, GridCell b) {
+  return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+// The window's places and the lanes: on the grid, cars driving on the lane alone, the lane
+// walled off from the floor, the cashiers' spots reached from the floor and beside their stops.
+void CheckDriveThroughPlaces(const StageLayout& layout, const std::vector<bool>& blocked,
+                             const std::vector<bool>& reachable,
+                             std::vector<std::string>& problems) {
+  const StageLayout::DriveThrough& front = *layout.driveThrough;
+  const auto problem = [&problems, &layout](std::string what) {
+    problems.push_back(fmt::format("{}: drive_through: {}", layout.fileName, what));
+  };
+  const auto inGrid = [&layout](GridCell c) {
+    return c.x >= 0 && c.y >= 0 && c.x < layout.width && c.y < layout.height;
+  };
+  const auto index = [&layout](GridCell c) {
+    return static_cast<std::size_t>(c.x * layout.height + c.y);
+  };
+  bool placed = true;
+  const auto place = [&](GridCell c, const std::string& what, bool walkable) {
+    if (!inGrid(c)) {
+      problem(fmt::format("{} at ({}, {}) lies outside the grid", what, c.x, c.y));
+      placed = false;
+    } else if (walkable && blocked[index(c)]) {
+      problem(fmt::format("{} at ({}, {}) is on a blocked cell", what, c.x, c.y));
+      placed = false;
+    }
+  };
+  place(front.cell, "the window", false);
+  place(front.valueEffect, "the value anchor", false);
+  place(front.orderStop, "the order stop", true);
+  place(front.receiveStop, "the pick-up stop", true);
+  place(front.carEntrance, "the car entrance", true);
+  place(front.carExit, "the car exit", true);
+  place(front.staffSpot, "the order cashier spot", true);
+  place(front.receiveStaffSpot, "the pick-up cashier spot", true);
+  std::vector<bool> onLane(blocked.size(), false);
+  for (std::size_t i = 0; i < front.lane.size(); ++i) {
+    const GridCell c = front.lane[i];
+    if (!inGrid(c)) {
+      problem(fmt::format("lane cell {} at ({}, {}) lies outside the grid", i, c.x, c.y));
+      continue;
+    }
+    if (blocked[index(c)]) {
+      // Not a place anyone needs: the routes below tell whether the cars still get through.
+      problem(fmt::format("lane cell {} at ({}, {}) is on a blocked cell", i, c.x, c.y));
+    }
+    {
+      onLane[index(c)] = true;
+      if (reachable[index(c)]) {
+        problem(fmt::format("lane cell {} at ({}, {}) can be walked to from the entrance", i, c.x,
+                            c.y));
+      }
+    }
+  }
+  if (!placed) {
+    return;
+  }
+  for (const auto& [spot, what] : {std::pair{front.staffSpot, "the order cashier spot"},
+                                   std::pair{front.receiveStaffSpot, "the pick-up cashier spot"}}) {
+    if (!reachable[index(spot)]) {
+      problem(
+          fmt::format("{} at ({}, {}) cannot be reached from the entrance", what, spot.x, spot.y));
+    }
+  }
+  if (front.orderStop == front.receiveStop) {
+    problem("the order stop and the pick-up stop are one place");
+  }
+  if (Chebyshev(front.staffSpot, front.orderStop) > kServeReach) {
+    problem(fmt::format("the order cashier spot is more than {} cells from the order stop",
+                        kServeReach));
+  }
+  if (Chebyshev(front.receiveStaffSpot, front.receiveStop) > kServeReach) {
+    problem(fmt::format("the pick-up cashier spot is more than {} cells from the pick-up stop",
+                        kServeReach));
+  }
+  InGameAstar astar;
+  BuildGrid(layout, astar);
+  const CarRoutes routes = RoutesOf(layout, astar);
+  const struct {
+    const InGameAstar::Route* route;
+    const char* what;
+  } lanes[] = {{routes.enter, "from the car entrance to the order stop"},
+               {routes.order, "from the order stop to the pick-up stop"},
+               {routes.exit, "from the pick-up stop to the car exit"}};
+  for (const auto& lane : lanes) {
+    if (lane.route == nullptr) {
+      problem(fmt::format("a car cannot drive {}", lane.what));
+      continue;
+    }
+    for (const InGameAstar::Node* node : *lane.route) {
+      if (!onLane[index({node->x, node->y})]) {
+        problem(fmt::format("a car driving {} leaves the lane at ({}, {})", lane.what, node->x,
+                            node->y));
+        break;
+      }
+    }
+  }
+}
+
+// Cars the stage and every car upgrade bought bring.
+int MaxCarsOf(const Varnholt::Tables& tables, const Varnholt::StageSetData& row) {
+  int cars = row.customers().size() > 1 ? row.customers()[1] : 0;
+  const auto add = [&cars, &row](const auto* upgrades) {
+    if (upgrades == nullptr) {
+      return;
+    }
+    for (const auto& upgrade : upgrades->DataList()) {
+      if (upgrade.stage() == row.stage() && upgrade.ability_type() == kAddCar) {
+        cars += upgrade.ability_value();
+      }
+    }
+  };
+  add(tables.GetTable<Varnholt::StageUpgrade>());
+  add(tables.GetTable<Varnholt::EventStageUpgrade>());
+  return cars;
+}
+
+// ---------------------------------------------------------------- customer groups check
 
 // The group desks: as many as the stage can open, each with a vehicle of at least one seat and
 // no more seats than the desk can serve, parked where its passengers can walk to the desk, and
@@ -469,6 +650,10 @@ std::vector<std::string> CheckStageLayout(const StageLayout& layout,
     }
   }
 
+  if (layout.driveThrough) {
+    CheckDriveThroughPlaces(layout, blocked, reachable, problems);
+  }
+
   const StageNeeds needs = NeedsOf(tables, layout.stage);
   if (needs.row == nullptr) {
     problem(fmt::format("stage {} has no StageSet row", layout.stage));
@@ -526,6 +711,53 @@ std::vector<std::string> CheckStageLayout(const StageLayout& layout,
   return problems;
 }
 
+std::vector<std::string> CheckCarLanes(const StageLayout& layout, const Varnholt::Tables& tables) {
+  std::vector<std::string> problems;
+  const auto problem = [&problems, &layout](std::string what) {
+    problems.push_back(fmt::format("{}: {}", layout.fileName, what));
+  };
+  const auto* stages = tables.GetTable<Varnholt::StageSet>();
+  const Varnholt::StageSetData* row = stages == nullptr ? nullptr : stages->GetData(layout.stage);
+  if (row == nullptr) {
+    return problems;
+  }
+  const int cars = MaxCarsOf(tables, *row);
+  if (row->type() != kDriveThruType) {
+    if (layout.driveThrough) {
+      problem(
+          fmt::format("a drive-through on a stage of type {}, where no car comes", row->type()));
+    }
+    if (cars > 0) {
+      problem(fmt::format("{} cars on a stage of type {}, which has no drive-through", cars,
+                          row->type()));
+    }
+    return problems;
+  }
+  if (!layout.driveThrough) {
+    if (cars > 0) {
+      problem(fmt::format("the stage and its upgrades bring {} cars but it has no drive-through",
+                          cars));
+    }
+    return problems;
+  }
+  InGameAstar astar;
+  BuildGrid(layout, astar);
+  const CarRoutes routes = RoutesOf(layout, astar);
+  if (routes.enter == nullptr || routes.order == nullptr || routes.exit == nullptr) {
+    return problems;  // the layout check names the missing lane
+  }
+  const float enter = InGameAstar::CreatePath(*routes.enter).TotalDuration();
+  const float order = InGameAstar::CreatePath(*routes.order).TotalDuration();
+  const int places = InGameRestaurantFront::CarPlaces(enter, order);
+  if (places < cars) {
+    problem(
+        fmt::format("the lanes hold {} cars (entry lane {}, order lane {} path time), but the "
+                    "stage and its upgrades bring {}",
+                    places, enter, order, cars));
+  }
+  return problems;
+}
+
 std::vector<std::string> CheckStageLayoutFolder(const std::filesystem::path& folder,
                                                 const Varnholt::Tables& tables) {
   std::vector<std::string> problems;
@@ -553,6 +785,9 @@ std::vector<std::string> CheckStageLayoutFolder(const std::filesystem::path& fol
           fmt::format("{}: holds stage {}, not {}", name, parsed.layout->stage, row.stage()));
     }
     for (std::string& found : CheckStageLayout(*parsed.layout, tables)) {
+      problems.push_back(std::move(found));
+    }
+    for (std::string& found : CheckCarLanes(*parsed.layout, tables)) {
       problems.push_back(std::move(found));
     }
   }

@@ -44,6 +44,19 @@ struct StageLayout {
     std::vector<engine::GridCell> enterPath;
     std::vector<engine::GridCell> exitPath;
   };
+  // The drive-through: a lane outside the wall on which cars queue to the order window, drive
+  // on to the pick-up window and leave; cashiers serve them from inside.
+  struct DriveThrough {
+    engine::GridCell cell;              // the window in the wall; the cashier faces it
+    engine::GridCell valueEffect;       // where the served price and the tip jar show
+    engine::GridCell orderStop;         // where a car orders: end of the entry lane
+    engine::GridCell receiveStop;       // where a car picks up: end of the order lane
+    engine::GridCell staffSpot;         // where the cashier takes a car's order
+    engine::GridCell receiveStaffSpot;  // where the cashier hands the food over
+    engine::GridCell carEntrance;
+    engine::GridCell carExit;
+    std::vector<engine::GridCell> lane;  // every cell a car may drive on
+  };
 
   std::string fileName;
   int stage = 0;
@@ -61,7 +74,8 @@ struct StageLayout {
   std::vector<Desk> subDesks;
   std::vector<PassSection> passSections;
   std::vector<MachineLine> machineLines;
-  std::vector<GroupDesk> groupDesks;  // group g serves groupDesks[g]
+  std::vector<GroupDesk> groupDesks;         // group g serves groupDesks[g]
+  std::optional<DriveThrough> driveThrough;  // none on stages without a drive-through
   float cameraMinX = -5.0f;
   float cameraMaxX = 5.0f;
   float cameraMinY = -10.0f;
@@ -92,7 +106,13 @@ StageLayoutResult ParseStageLayout(std::string_view text, std::string fileName);
 std::vector<std::string> CheckStageLayout(const StageLayout& layout,
                                           const Varnholt::Tables& tables);
 
-// The check over a folder of layouts: every file as above, plus a stage of the StageSet table
-// without a layout file and a file that does not parse.
+// The content's promise about cars, checked over the shipped floors only: a stage that brings
+// cars has a drive-through, and its lanes hold every car the stage and its upgrades can bring.
+// The game itself plays a floor that breaks it with the cars that fit, so a load never fails
+// on it.
+std::vector<std::string> CheckCarLanes(const StageLayout& layout, const Varnholt::Tables& tables);
+
+// The check over a folder of layouts: every file as above and its car lanes, plus a stage of the
+// StageSet table without a layout file and a file that does not parse.
 std::vector<std::string> CheckStageLayoutFolder(const std::filesystem::path& folder,
                                                 const Varnholt::Tables& tables);

@@ -5,7 +5,7 @@
 
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
-#include "restaurant/in_game_item_value.h"
+#include "restaurant/tip_value_label.h"
 
 // A tip jar of a desk: it adds up the tips that land in it, shows the sum over itself, takes
 // its critical look when a critical tip lands, and pays the sum into the current mode's money
@@ -34,9 +34,9 @@ class Tip {
   // Which look shows: the normal jar or the critical one.
   bool TipObj = true;
   bool CriticalTipObj = false;
-  std::optional<InGameItemValue> ValueUI;
+  std::optional<TipValueLabel> ValueUI;
   engine::BigInteger TipValue{0};
-  std::optional<InGameItemValue> GetValueUI;
+  std::optional<TipValueLabel> GetValueUI;
   bool isCritical = false;
 
  private:

@@ -15,6 +15,8 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/headless_floor.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_front.h"
+#include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/scripted_player.h"
 
 namespace {
@@ -24,20 +26,33 @@ using floor_testing::ShippedAssets;
 constexpr int kCheckpoints = 10;
 constexpr int kSecondsBetween = 90;
 
-// The floor's checksum and the money at fixed points of a played session, as text.
-std::string PlayedRecord(const std::filesystem::path& folder, std::uint64_t seed) {
+// A stage the boot does not start: the played session jumps there first.
+constexpr int kBootStage = 0;
+constexpr int kDriveThruStage = 4;
+
+// The floor's checksum and the money at fixed points of a played session, as text; on a
+// drive-through stage also the portions served at the window.
+std::string PlayedRecord(const std::filesystem::path& folder, std::uint64_t seed, int stage) {
   std::ostringstream record;
   HeadlessFloor session(ShippedAssets(), folder, seed);
   if (!session.Boot()) {
     return "no boot";
   }
+  if (stage != kBootStage && !session.StartStage(stage)) {
+    return "no stage";
+  }
   ScriptedPlayer player;
   for (int point = 0; point < kCheckpoints; ++point) {
     session.PlaySeconds(kSecondsBetween, player);
     const InGameRestaurant* restaurant = session.Restaurant();
+    const InGameRestaurantStage* floor = restaurant == nullptr ? nullptr : restaurant->GetStage();
+    const InGameRestaurantFront* front = floor == nullptr ? nullptr : floor->GetFront();
     record << point << ' ' << (restaurant == nullptr ? 0 : restaurant->FloorChecksum()) << ' '
-           << GameRoot::Instance()->UserData().CurMode->Money().Value().ToString() << ' '
-           << player.Purchases() << '\n';
+           << GameRoot::Instance()->UserData().CurMode->Money().Value().ToString() << ' ';
+    if (front != nullptr) {
+      record << "window " << front->shownCount << ' ';
+    }
+    record << player.Purchases() << '\n';
   }
   return record.str();
 }
@@ -48,35 +63,67 @@ std::filesystem::path Folder(const std::string& name) {
   return folder;
 }
 
-TEST(FloorReplay, TheSameSeedAndPlayerGiveTheSameFloorAndMoneyInAndAcrossProcesses) {
-  engine::SetLogLevel(spdlog::level::err);
+// The session played in another process, then twice in this one, then with another seed.
+struct Replays {
+  std::string first;
+  std::string second;
+  std::string other;
+  std::string reseeded;
+};
+
+Replays Replay(int stage) {
+  const std::string tag = std::to_string(stage);
+  Replays runs;
   // The other process first, before this one has booted anything it could inherit.
-  const auto childFile = Folder("child") / "record.txt";
+  const auto childFile = Folder("child" + tag) / "record.txt";
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) {
+    ADD_FAILURE() << "no fork";
+    return runs;
+  }
   if (child == 0) {
-    const std::string record = PlayedRecord(Folder("child_data"), 1);
+    const std::string record = PlayedRecord(Folder("child_data" + tag), 1, stage);
     std::filesystem::create_directories(childFile.parent_path());
     std::ofstream(childFile) << record;
     _exit(0);
   }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  const std::string first = PlayedRecord(Folder("first"), 1);
-  const std::string second = PlayedRecord(Folder("second"), 1);
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  runs.first = PlayedRecord(Folder("first" + tag), 1, stage);
+  runs.second = PlayedRecord(Folder("second" + tag), 1, stage);
   std::ifstream in(childFile);
-  const std::string other((std::istreambuf_iterator<char>(in)), {});
+  runs.other.assign(std::istreambuf_iterator<char>(in), {});
+  runs.reseeded = PlayedRecord(Folder("reseeded" + tag), 2, stage);
+  return runs;
+}
+
+TEST(FloorReplay, TheSameSeedAndPlayerGiveTheSameFloorAndMoneyInAndAcrossProcesses) {
+  engine::SetLogLevel(spdlog::level::err);
+  const Replays runs = Replay(kBootStage);
   engine::SetLogLevel(spdlog::level::info);
 
-  ASSERT_NE(first, "no boot");
-  EXPECT_EQ(first, second);
-  EXPECT_EQ(first, other);
+  ASSERT_NE(runs.first, "no boot");
+  EXPECT_EQ(runs.first, runs.second);
+  EXPECT_EQ(runs.first, runs.other);
   // The session really played: by the end it had bought more than its first machines.
-  EXPECT_EQ(first.find(" 0\n"), std::string::npos) << first;
-  const std::string reseeded = PlayedRecord(Folder("reseeded"), 2);
-  EXPECT_NE(first, reseeded) << "another seed draws other orders";
+  EXPECT_EQ(runs.first.find(" 0\n"), std::string::npos) << runs.first;
+  EXPECT_NE(runs.first, runs.reseeded) << "another seed draws other orders";
+}
+
+TEST(FloorReplay, ADriveThroughStageReplaysTheSameInAndAcrossProcesses) {
+  engine::SetLogLevel(spdlog::level::err);
+  const Replays runs = Replay(kDriveThruStage);
+  engine::SetLogLevel(spdlog::level::info);
+
+  ASSERT_EQ(runs.first.find("no "), std::string::npos) << runs.first;
+  EXPECT_EQ(runs.first, runs.second);
+  EXPECT_EQ(runs.first, runs.other);
+  EXPECT_NE(runs.first, runs.reseeded) << "another seed draws other orders";
+  // Cars were served at the window by the end.
+  const std::size_t last = runs.first.rfind("window ");
+  ASSERT_NE(last, std::string::npos) << runs.first;
+  EXPECT_GT(std::stoi(runs.first.substr(last + 7)), 0) << runs.first;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ bottom right.
 import argparse
 import glob
 import json
+import math
 import os
 import sys
 
@@ -220,6 +221,93 @@ def add_group_wing(layout, groups):
                         "min_y": -height / 2.0, "max_y": height / 2.0}
 
 
+# ---------------------------------------------------------------- drive-through
+
+ADD_CAR = 303
+# Path time between queued cars on the entry lane and on the order lane (one cell is one unit).
+CAR_ENTER_SPACING = 4.0
+CAR_ORDER_SPACING = 3.25
+# Path time each lane keeps spare beyond its last car's place.
+LANE_SPARE = 1
+# Rows above the pick-up stop that carry a served car out at the top.
+EXIT_ROWS = 2
+
+
+def max_cars(row, upgrades):
+    base = row["customers"][1] if len(row["customers"]) > 1 else 0
+    added = sum(u["ability_value"] for u in upgrades
+                if u["stage"] == row["stage"] and u["ability_type"] == ADD_CAR)
+    return base + added
+
+
+def add_drive_through(layout, row, upgrades):
+    """Puts a car lane outside the floor's right wall, with room for every car the stage and its
+    upgrades bring.
+
+    The lane winds up and down in legs one column apart, the legs separated by a column of curb
+    open only where the lane turns, so a car's shortest way is the lane itself and nobody on foot
+    can step onto it. On the leg along the wall cars drive up past the order window, low by the
+    dining room, to the pick-up window at the height of the pass counters, so the cashier carries
+    a car's food no farther than a guest's, and leave at the top. The cashiers serve them from the
+    floor's last column, through the wall.
+    """
+    cars = max(1, max_cars(row, upgrades))
+    width = layout["grid"]["width"]
+    height = layout["grid"]["height"]
+    wall = width
+    inner = width + 1
+    # The order lane runs straight up the wall: one place per car, CAR_ORDER_SPACING apart.
+    order_time = max(2, math.ceil(CAR_ORDER_SPACING * (cars - 1)) + LANE_SPARE)
+    counters = [s["cashier_spot"][1] for s in layout["pass_sections"]]
+    pick_up_row = max(counters) if counters else height // 2
+    receive = max(order_time, pick_up_row)
+    order = receive - (order_time - 1)
+    if receive > height - 1 - EXIT_ROWS:
+        sys.exit("stage {}: the floor is {} rows high, too low for an order lane of {} cars"
+                 .format(row["stage"], height, cars))
+    # Legs until the entry lane holds every car; a turn cuts two cells off its corners.
+    enter_time = math.ceil(CAR_ENTER_SPACING * (cars - 1)) + LANE_SPARE + 1
+    legs = 2
+    while (legs - 1) * (height - 1) + order < enter_time:
+        legs += 1
+
+    blocked = {tuple(c) for c in layout["blocked"]}
+    lane = set()
+    for y in range(height):
+        blocked.add((wall, y))
+    for k in range(legs):
+        x = inner + 2 * k
+        for y in range(height):
+            lane.add((x, y))
+        if k + 1 < legs:
+            # Leg k goes up when k is even, down when odd: they meet at the bottom, then the top.
+            turn_y = 0 if k % 2 == 0 else height - 1
+            for y in range(height):
+                if y == turn_y:
+                    lane.add((x + 1, y))
+                else:
+                    blocked.add((x + 1, y))
+    outermost = legs - 1
+    new_width = width + 2 * legs
+    layout["grid"]["width"] = new_width
+    layout["blocked"] = [list(c) for c in sorted(blocked)]
+    layout["camera"]["min_x"] = -new_width / 2.0
+    layout["camera"]["max_x"] = new_width / 2.0
+    layout["drive_through"] = {
+        "cell": [wall, order],
+        "value_effect": [wall, receive],
+        "order_stop": [inner, order],
+        "receive_stop": [inner, receive],
+        "staff_spot": [width - 1, order],
+        "receive_staff_spot": [width - 1, receive],
+        # The outermost leg runs up when its number is even, so cars enter at its start.
+        "car_entrance": [inner + 2 * outermost, 0 if outermost % 2 == 0 else height - 1],
+        "car_exit": [inner, height - 1],
+        "lane": [list(c) for c in sorted(lane)],
+    }
+    return layout
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tables", default=os.path.join(ROOT, "assets", "tables"))
@@ -238,6 +326,8 @@ def main():
     for row in stages:
         event = row["stage"] > 10000
         layout = layout_of(row, machines, upgrades, part_timers if event else 0)
+        if row["type"] == DRIVE_THRU:
+            layout = add_drive_through(layout, row, upgrades)
         add_group_wing(layout, group_count(row, upgrades))
         name = stage_file_name(row["stage"])
         with open(os.path.join(args.out, name), "w", encoding="utf-8", newline="\n") as f:

@@ -1,7 +1,7 @@
 // Plays every main stage and then every event stage headless, each from a fresh stage record and
 // no money, with the scripted player, and prints the game time it takes to clear it: every
-// machine installed and at the stage's top level. The content README's played-economy table is
-// this output.
+// machine installed and at the stage's top level; then, for the main drive-through stages, what
+// their cars did. The content README's played-economy tables are this output.
 
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
@@ -19,8 +19,11 @@
 #include "playerdata/game_type.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/floor_data.h"
 #include "restaurant/headless_floor.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_front.h"
+#include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
 
@@ -39,9 +42,42 @@ const char* KindOf(int type) {
   }
 }
 
+// What the cars of a drive-through stage did while it was played to its clear.
+struct DriveThroughRecord {
+  int stage = 0;
+  int cars = 0;
+  int places = 0;
+  int served = 0;
+  int portions = 0;
+};
+
+void NoteDriveThrough(const InGameRestaurant& restaurant, std::vector<DriveThroughRecord>& out) {
+  const InGameRestaurantStage* floor = restaurant.GetStage();
+  const InGameRestaurantFront* front = floor == nullptr ? nullptr : floor->GetFront();
+  const StageData* stage = FloorData::CurStage();
+  if (front == nullptr || stage == nullptr) {
+    return;
+  }
+  out.push_back({restaurant.StageIdx, stage->CarCount, front->CarPlaces(), front->servedCars,
+                 front->shownCount});
+}
+
+void PrintDriveThroughs(const std::vector<DriveThroughRecord>& records) {
+  if (records.empty()) {
+    return;
+  }
+  fmt::print(
+      "\n| drive-thru stage | cars at the clear | lane places | cars served | portions at "
+      "the window |\n");
+  fmt::print("|---|---|---|---|---|\n");
+  for (const DriveThroughRecord& r : records) {
+    fmt::print("| {} | {} | {} | {} | {} |\n", r.stage, r.cars, r.places, r.served, r.portions);
+  }
+}
+
 // One stage played to its clear and its table row printed; false when it did not clear.
 bool PlayStage(HeadlessFloor& floor, const Varnholt::StageSetData& row, int machineCount,
-               int maxMinutes) {
+               int maxMinutes, std::vector<DriveThroughRecord>* driveThroughs) {
   if (!floor.StartStage(row.stage())) {
     fmt::print("| {} | {} | {} | {} | - | the floor did not load |\n", row.stage(),
                KindOf(row.type()), machineCount, row.machine_max_lv());
@@ -54,6 +90,9 @@ bool PlayStage(HeadlessFloor& floor, const Varnholt::StageSetData& row, int mach
     InGameRestaurant* restaurant = floor.Restaurant();
     if (restaurant != nullptr && ScriptedPlayer::StageComplete(*restaurant)) {
       cleared = true;
+      if (driveThroughs != nullptr) {
+        NoteDriveThrough(*restaurant, *driveThroughs);
+      }
       break;
     }
     floor.PlaySeconds(1, player);
@@ -92,7 +131,7 @@ int PlayEventStages(HeadlessFloor& floor, const std::vector<const Varnholt::Stag
     for (const auto& machine : machines.DataList()) {
       machineCount += machine.stage() == row->stage() ? 1 : 0;
     }
-    failures += PlayStage(floor, *row, machineCount, maxMinutes) ? 0 : 1;
+    failures += PlayStage(floor, *row, machineCount, maxMinutes, nullptr) ? 0 : 1;
   }
   return failures;
 }
@@ -141,14 +180,16 @@ int main(int argc, char** argv) {
   fmt::print("| stage | type | machines | top Lv | purchases | played clear time (min) |\n");
   fmt::print("|---|---|---|---|---|---|\n");
   int failures = 0;
+  std::vector<DriveThroughRecord> driveThroughs;
   for (const Varnholt::StageSetData* row : mainStages) {
     int machineCount = 0;
     for (const auto& machine : machines->DataList()) {
       machineCount += machine.stage() == row->stage() ? 1 : 0;
     }
-    failures += PlayStage(floor, *row, machineCount, maxMinutes) ? 0 : 1;
+    failures += PlayStage(floor, *row, machineCount, maxMinutes, &driveThroughs) ? 0 : 1;
   }
   failures += PlayEventStages(floor, eventStages, *machines, maxMinutes);
+  PrintDriveThroughs(driveThroughs);
   std::filesystem::remove_all(data);
   return failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #if WHISKER_CHEATS
 #include "core/root/cheat_window.h"
 #endif
+#include "core/config_art_atlases.h"
 #include "core/materials.h"
 #include "core/project_utility_progress.h"
 #include "core/project_utility_rewards.h"
@@ -42,7 +43,9 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/effect_system.h"
+#include "restaurant/effects/effect_templates.h"
 #include "restaurant/in_game_system.h"
+#include "restaurant/widgets/widget_templates.h"
 #include "services/services.h"
 #include "services/settings.h"
 #include "services/url_opener.h"
@@ -130,9 +133,14 @@ GameRoot::GameRoot() {
 GameRoot::~GameRoot() = default;
 
 void GameRoot::RegisterAssets(engine::Assets& assets) {
-  // No shipped file holds materials or configuration yet: both start empty.
+  // No shipped file holds materials or configuration yet: both start empty, but for the
+  // sprite atlases, which hold the drawings of the art folder.
   assets.RegisterDataAsset<Materials>("Materials", [] { return std::make_shared<Materials>(); });
-  assets.RegisterDataAsset<Config>("Config", [] { return std::make_shared<Config>(); });
+  assets.RegisterDataAsset<Config>("Config", [&assets] {
+    auto config = std::make_shared<Config>();
+    FillConfigArtAtlasesFromFolder(*config, assets.AssetRoot() / "art");
+    return config;
+  });
   SoundPlayer::RegisterAssets(assets);
   PopupMessage::RegisterTemplate(assets);
   PopupToastmessage::RegisterTemplate(assets);
@@ -140,7 +148,9 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupToastSmall::RegisterTemplate(assets);
   PopupInsufficient::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
+  RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
+  RegisterFloorWidgetTemplates(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {
@@ -164,6 +174,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
     engine::SceneObject& worldCanvas = root.CreateChild("WorldCanvas");
     gameRoot.WorldCanvas =
         engine::Handle<engine::Canvas>(&worldCanvas.AddComponent<engine::Canvas>());
+    // The floor's widgets stand in the world, where the main camera shows them, drawn over the
+    // floor's sprites and under the screens.
+    gameRoot.WorldCanvas.Get()->SetRenderMode(engine::CanvasRenderMode::WorldSpace);
+    gameRoot.WorldCanvas.Get()->SetSortingLayerName("InGame");
     const auto cover = [&mainCanvas](const char* name, ::Loading::CoverKind kind) {
       engine::SceneObject& object = mainCanvas.CreateChild(name);
       auto& canvas = object.AddComponent<engine::Canvas>();

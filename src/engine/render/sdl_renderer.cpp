@@ -580,4 +580,8 @@ std::size_t SdlRenderer::DrawingCount() const {
   return impl_->art != nullptr ? impl_->art->SpriteCount() : 0;
 }
 
+std::size_t SdlRenderer::SharperRasterCount() const {
+  return impl_->art != nullptr ? impl_->art->SharperRasterCount() : 0;
+}
+
 }  // namespace engine

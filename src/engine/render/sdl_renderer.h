@@ -49,6 +49,8 @@ class SdlRenderer : public Renderer {
   std::size_t CachedTextCount() const;
   // Drawings rasterised and packed at creation.
   std::size_t DrawingCount() const;
+  // Drawings rasterised again for a sprite shown larger than its packed size.
+  std::size_t SharperRasterCount() const;
 
  private:
   struct Impl;

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/log/log.h"
 #include "engine/render/sprite_geometry.h"
@@ -18,6 +22,10 @@ constexpr int kPageSide = 2048;
 // Empty pixels around each drawing so filtering never bleeds a neighbour in.
 constexpr int kPadding = 2;
 constexpr int kMinArtPixels = 32;
+// A sharper raster is one texture of its own; this keeps it within what renderers accept.
+constexpr int kMaxSharperSide = 2048;
+// Threads that rasterise the drawings at load, this one included.
+constexpr unsigned kRasterThreads = 4;
 
 struct Raster {
   std::string name;
@@ -49,6 +57,70 @@ Vec2 ScreenToSpritePoint(const SpriteCommand& s, Vec2 p) {
   return {u, v};
 }
 
+// The fraction of a whole number of pictures, in 0..1.
+float WrapUnit(float value) {
+  const float wrapped = value - std::floor(value);
+  return wrapped >= 1.0f ? 0.0f : wrapped;
+}
+
+// Keeps the part of a convex polygon (image points) on one side of the line where the axis
+// coordinate equals seam: below it when before, else at or above it.
+void ClipPiece(std::vector<Vec2>& polygon, int axis, float seam, bool before) {
+  if (polygon.empty()) {
+    return;
+  }
+  const auto coordinate = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
+  const auto inside = [&](Vec2 p) { return before ? coordinate(p) < seam : coordinate(p) >= seam; };
+  // At most one more point than it had: a convex polygon crosses a line twice.
+  std::array<Vec2, 16> kept{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < polygon.size() && count + 2 <= kept.size(); ++i) {
+    const Vec2 from = polygon[(i + polygon.size() - 1) % polygon.size()];
+    const Vec2 to = polygon[i];
+    const bool toIn = inside(to);
+    if (toIn != inside(from)) {
+      const float t = (seam - coordinate(from)) / (coordinate(to) - coordinate(from));
+      kept[count++] = Vec2::Lerp(from, to, t);
+    }
+    if (toIn) {
+      kept[count++] = to;
+    }
+  }
+  polygon.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// Every drawing rasterised, in name order. The drawings are independent, so a few threads share
+// the work: start-up waits for the slowest share instead of the sum of all.
+std::vector<std::pair<std::string, ArtResult<RasterImage>>> RasteriseAll(const SvgArt& art,
+                                                                         int longestSide) {
+  std::vector<std::pair<std::string, ArtResult<RasterImage>>> results;
+  for (std::string& name : art.Names()) {
+    results.emplace_back(std::move(name), ArtResult<RasterImage>{});
+  }
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < results.size(); i = next++) {
+      results[i].second = art.Rasterise(results[i].first, longestSide);
+    }
+  };
+  const unsigned helpers =
+      std::min(std::max(std::thread::hardware_concurrency(), 1u), kRasterThreads) - 1;
+  std::vector<std::thread> threads;
+  try {
+    for (unsigned i = 0; i < helpers && results.size() > threads.size() + 1; ++i) {
+      threads.emplace_back(work);
+    }
+  } catch (const std::system_error& error) {
+    // No thread to spare: this one does the rest.
+    Log().debug("Rasterising on fewer threads: {}", error.what());
+  }
+  work();
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  return results;
+}
+
 }  // namespace
 
 int ArtPixelsForScreenHeight(int screenHeight) {
@@ -58,16 +130,15 @@ int ArtPixelsForScreenHeight(int screenHeight) {
 }
 
 SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, int longestSide)
-    : renderer_(renderer) {
+    : renderer_(renderer), art_(art) {
   std::vector<Raster> rasters;
-  for (const std::string& name : art.Names()) {
-    ArtResult<RasterImage> result = art.Rasterise(name, longestSide);
+  for (auto& [name, result] : RasteriseAll(art, longestSide)) {
     if (!result.ok()) {
       Log().warn("Sprite \"{}\" is drawn as a placeholder: {}", name, result.error);
       reported_.insert(name);
       continue;
     }
-    rasters.push_back({name, std::move(*result.value)});
+    rasters.push_back({std::move(name), std::move(*result.value)});
   }
   // Shelf packing, tallest first: rows of drawings left to right, a new page when one is full.
   std::sort(rasters.begin(), rasters.end(), [](const Raster& a, const Raster& b) {
@@ -100,7 +171,7 @@ SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, 
                .argb[static_cast<std::size_t>(row) * static_cast<std::size_t>(raster.image.width)],
           static_cast<std::size_t>(raster.image.width) * sizeof(std::uint32_t));
     }
-    sprites_[raster.name] = Placed{page, x, y, raster.image.width, raster.image.height};
+    sprites_[raster.name] = Placed{page, x, y, raster.image.width, raster.image.height, {}};
     x += w;
     rowHeight = std::max(rowHeight, h);
   }
@@ -134,6 +205,93 @@ SvgSpriteTextures::~SvgSpriteTextures() {
       SDL_DestroyTexture(page.texture);
     }
   }
+  for (const auto& [name, placed] : sprites_) {
+    for (const Sharper& sharper : placed.sharper) {
+      if (sharper.texture != nullptr) {
+        SDL_DestroyTexture(sharper.texture);
+      }
+    }
+  }
+}
+
+std::size_t SvgSpriteTextures::SharperRasterCount() const {
+  std::size_t count = 0;
+  for (const auto& [name, placed] : sprites_) {
+    count += placed.sharper.size();
+  }
+  return count;
+}
+
+const SvgSpriteTextures::Sharper& SvgSpriteTextures::SharperRaster(const std::string& name,
+                                                                   Placed& placed,
+                                                                   int longestSide) {
+  for (const Sharper& sharper : placed.sharper) {
+    if (sharper.longestSide == longestSide) {
+      return sharper;
+    }
+  }
+  Sharper made{longestSide, nullptr, 0, 0};
+  ArtResult<RasterImage> raster = art_.Rasterise(name, longestSide);
+  if (!raster.ok()) {
+    Log().warn("Sprite \"{}\" cannot be rasterised at {} px: {}", name, longestSide, raster.error);
+  } else {
+    made.w = raster.value->width;
+    made.h = raster.value->height;
+    made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     made.w, made.h);
+    if (made.texture == nullptr) {
+      Log().warn("Cannot make a {} px texture for sprite \"{}\": {}", longestSide, name,
+                 SDL_GetError());
+    } else {
+      SDL_UpdateTexture(made.texture, nullptr, raster.value->argb.data(),
+                        made.w * static_cast<int>(sizeof(std::uint32_t)));
+      SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+      Log().debug("Sprite \"{}\" rasterised again at {} px for its size on screen", name,
+                  longestSide);
+    }
+  }
+  placed.sharper.push_back(made);
+  return placed.sharper.back();
+}
+
+SvgSpriteTextures::Source SvgSpriteTextures::SourceFor(const std::string& name, Placed& placed,
+                                                       const SpriteCommand& command) {
+  const float scale = std::max(command.dest.width / static_cast<float>(placed.w),
+                               command.dest.height / static_cast<float>(placed.h));
+  const int packedSide = std::max(placed.w, placed.h);
+  if (scale > kSharperRasterAbove) {
+    // Powers of two of the packed size, so a sprite that grows in a tween makes few rasters.
+    int side = packedSide;
+    while (static_cast<float>(side) < scale * static_cast<float>(packedSide) &&
+           side < kMaxSharperSide) {
+      side *= 2;
+    }
+    side = std::min(side, kMaxSharperSide);
+    if (side > packedSide) {
+      const Sharper& sharper = SharperRaster(name, placed, side);
+      if (sharper.texture != nullptr) {
+        return Source{sharper.texture, 0.0f, 0.0f, 1.0f, 1.0f};
+      }
+    }
+  }
+  const Page& page = pages_[placed.page];
+  const float pw = static_cast<float>(page.width);
+  const float ph = static_cast<float>(page.height);
+  return Source{page.texture, static_cast<float>(placed.x) / pw, static_cast<float>(placed.y) / ph,
+                static_cast<float>(placed.x + placed.w) / pw,
+                static_cast<float>(placed.y + placed.h) / ph};
+}
+
+void SvgSpriteTextures::AddVertex(const SpriteCommand& command, const Source& source,
+                                  Vec2 imagePoint, Vec2 texturePoint) {
+  const Color::Bytes bytes = command.tint.ToBytes();
+  const Vec2 screen = SpritePointToScreen(command, imagePoint.x, imagePoint.y);
+  const float u = std::clamp(texturePoint.x, 0.0f, 1.0f);
+  const float v = std::clamp(texturePoint.y, 0.0f, 1.0f);
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{screen.x, screen.y},
+                                 SDL_Color{bytes.r, bytes.g, bytes.b, bytes.a},
+                                 SDL_FPoint{source.u0 + u * (source.u1 - source.u0),
+                                            source.v0 + v * (source.v1 - source.v0)}});
 }
 
 bool SvgSpriteTextures::Draw(const SpriteCommand& command) {
@@ -144,32 +302,46 @@ bool SvgSpriteTextures::Draw(const SpriteCommand& command) {
     }
     return false;
   }
-  const Placed& placed = found->second;
-  const Page& page = pages_[placed.page];
   const PlaceholderGeometry geometry = BuildPlaceholderGeometry(command);
   if (geometry.body.empty()) {
     return true;
   }
-  // A full quad is 6 points and the radial fan at most 15, so a frame allocates nothing.
-  std::array<SDL_Vertex, 24> vertices{};
-  if (geometry.body.size() > vertices.size()) {
-    return false;
+  const Source source = SourceFor(found->first, found->second, command);
+  // The picture moves by minus the texture offset and wraps inside the sprite's box: image
+  // point (u, v) shows the picture's point (u + x, v - y), each wrapped into 0..1. The seams
+  // where the wrap happens split the body into pieces, each drawn from one stretch of the
+  // picture.
+  const float seamU = WrapUnit(-command.textureOffset.x);
+  const float seamV = WrapUnit(command.textureOffset.y);
+  vertices_.clear();
+  for (std::size_t t = 0; t + 2 < geometry.body.size(); t += 3) {
+    const std::array<Vec2, 3> triangle{ScreenToSpritePoint(command, geometry.body[t]),
+                                       ScreenToSpritePoint(command, geometry.body[t + 1]),
+                                       ScreenToSpritePoint(command, geometry.body[t + 2])};
+    for (const bool beforeSeamU : {false, true}) {
+      if (beforeSeamU && seamU <= 0.0f) {
+        continue;
+      }
+      for (const bool beforeSeamV : {false, true}) {
+        if (beforeSeamV && seamV <= 0.0f) {
+          continue;
+        }
+        pieces_.assign(triangle.begin(), triangle.end());
+        ClipPiece(pieces_, 0, seamU, beforeSeamU);
+        ClipPiece(pieces_, 1, seamV, beforeSeamV);
+        const Vec2 shift{beforeSeamU ? 1.0f - seamU : -seamU, beforeSeamV ? 1.0f - seamV : -seamV};
+        for (std::size_t i = 2; i < pieces_.size(); ++i) {
+          for (const Vec2& p : {pieces_[0], pieces_[i - 1], pieces_[i]}) {
+            AddVertex(command, source, p, p + shift);
+          }
+        }
+      }
+    }
   }
-  std::size_t count = 0;
-  const Color::Bytes bytes = command.tint.ToBytes();
-  const SDL_Color tint{bytes.r, bytes.g, bytes.b, bytes.a};
-  for (const Vec2& p : geometry.body) {
-    const Vec2 uv = ScreenToSpritePoint(command, p);
-    const float u = std::clamp(uv.x, 0.0f, 1.0f);
-    const float v = std::clamp(uv.y, 0.0f, 1.0f);
-    vertices[count++] =
-        SDL_Vertex{SDL_FPoint{p.x, p.y}, tint,
-                   SDL_FPoint{(static_cast<float>(placed.x) + u * static_cast<float>(placed.w)) /
-                                  static_cast<float>(page.width),
-                              (static_cast<float>(placed.y) + v * static_cast<float>(placed.h)) /
-                                  static_cast<float>(page.height)}};
+  if (!vertices_.empty()) {
+    SDL_RenderGeometry(renderer_, source.texture, vertices_.data(),
+                       static_cast<int>(vertices_.size()), nullptr, 0);
   }
-  SDL_RenderGeometry(renderer_, page.texture, vertices.data(), static_cast<int>(count), nullptr, 0);
   return true;
 }
 

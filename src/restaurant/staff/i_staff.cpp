@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/root/game_root.h"
 #include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "playerdata/records/helper_data.h"
 #include "playerdata/records/staff_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/effect_system.h"
+#include "restaurant/effects/effect_types.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/floor_modifiers.h"
 #include "restaurant/in_game_astar.h"
@@ -284,6 +287,12 @@ IStaff::Direction IStaff::GetDir(engine::Vec2 from, engine::Vec2 to) {
 
 bool IStaff::isCritical() const {
   return engine::GameRandom().Chance(CriticalFoodRatio);
+}
+
+void IStaff::PlayDirectMakeEffect() {
+  if (GameRoot* root = GameRoot::Existing()) {
+    root->EffectSystem().Play<DirectMakeEffect>(position, {}, Trans);
+  }
 }
 
 bool IStaff::isDirectMake() const {

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "core/config.h"
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 #include "engine/time/date_time.h"
 #include "systems/buff_system.h"
 
+namespace engine {
+class SceneObject;
+}
 class ICustomer;
 class InGameRestaurantPassSection;
 class InGameRestaurantSlot;
@@ -66,6 +70,8 @@ class IStaff {
   static Direction GetDir(engine::Vec2 from, engine::Vec2 to);
   bool isCritical() const;
   bool isDirectMake() const;
+  // The sparkle of an instant cook, at the cat and following it.
+  void PlayDirectMakeEffect();
 
   int StaffType = static_cast<int>(Config::StaffType::Cashier);
   bool bSelf = false;
@@ -95,6 +101,8 @@ class IStaff {
   std::optional<Config::FoodInfo> FoodInfo;
   Arrival NextAction = Arrival::None;
   std::string name;
+  // The cat's model on screen, which effects follow; empty when nothing is drawn.
+  engine::Handle<engine::SceneObject> Trans;
 
  protected:
   // The walk toward TargetPosition, one straight step per frame toward the next cell centre;

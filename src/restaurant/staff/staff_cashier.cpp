@@ -118,6 +118,7 @@ void StaffCashier::WorkStart() {
   } else if (targetSlot != nullptr) {
     dir = GetDir(position.XY(), targetSlot->Position.XY());
     if (isDirectMake()) {
+      PlayDirectMakeEffect();
       process_time = kDirectMakeTime;
     } else {
       targetSlot->StartWork();

@@ -53,6 +53,7 @@ void StaffChef::WorkStart() {
   if (targetSlot != nullptr) {
     dir = GetDir(position.XY(), targetSlot->Position.XY());
     if (isDirectMake()) {
+      PlayDirectMakeEffect();
       process_time = kDirectMakeTime;
     } else {
       targetSlot->StartWork();

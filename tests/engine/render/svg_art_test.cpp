@@ -230,6 +230,129 @@ TEST_F(ArtInTheRenderer, DrawingFollowsFlipAndRotation) {
   }
 }
 
+// A scrolled texture: the picture moves by minus the offset and wraps inside the box. Halves
+// is red on the left and leaf on the right; Bands is red on top and leaf below.
+TEST_F(ArtInTheRenderer, DrawingFollowsTheTextureOffset) {
+  WriteText(folder_.Path() / "palette.json", R"({"leaf": "#10A040", "red": "#E01E1E"})");
+  WriteText(folder_.Path() / "Halves.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+            R"(<rect width="5" height="10" fill="{{red}}"/>)"
+            R"(<rect x="5" width="5" height="10" fill="{{leaf}}"/></svg>)");
+  WriteText(folder_.Path() / "Bands.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+            R"(<rect width="10" height="5" fill="{{red}}"/>)"
+            R"(<rect y="5" width="10" height="5" fill="{{leaf}}"/></svg>)");
+  constexpr Color kRed = Color::FromBytes(224, 30, 30, 255);
+  struct Probe {
+    int x, y;  // inside the 80x80 box at (10, 10)
+    bool red;
+  };
+  struct Case {
+    const char* name;
+    const char* sprite;
+    Vec2 offset;
+    float fill;
+    Probe probes[3];
+  };
+  const Case cases[] = {
+      {"no offset",
+       "Halves",
+       {0.0f, 0.0f},
+       1.0f,
+       {{20, 50, true}, {50, 50, false}, {80, 50, false}}},
+      {"half a picture right swaps the halves",
+       "Halves",
+       {0.5f, 0.0f},
+       1.0f,
+       {{20, 50, false}, {45, 50, false}, {80, 50, true}}},
+      {"a quarter: the seam sits a quarter in",
+       "Halves",
+       {0.25f, 0.0f},
+       1.0f,
+       {{16, 50, true}, {50, 50, false}, {84, 50, true}}},
+      {"whole pictures change nothing",
+       "Halves",
+       {2.0f, -1.0f},
+       1.0f,
+       {{20, 50, true}, {50, 50, false}, {80, 50, false}}},
+      {"negative offsets wrap the other way",
+       "Halves",
+       {-0.25f, 0.0f},
+       1.0f,
+       {{16, 50, false}, {40, 50, true}, {84, 50, false}}},
+      {"up by a quarter: y counts up",
+       "Bands",
+       {0.0f, 0.25f},
+       1.0f,
+       {{50, 16, false}, {50, 50, true}, {50, 84, false}}},
+      {"a half-filled image still scrolls",
+       "Halves",
+       {0.5f, 0.0f},
+       0.5f,
+       {{20, 50, false}, {30, 50, false}, {45, 50, false}}},
+  };
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    SpriteCommand sprite;
+    sprite.sprite = c.sprite;
+    sprite.dest = {10, 10, 80, 80};
+    sprite.textureOffset = c.offset;
+    sprite.fillAmount = c.fill;
+    list.AddSprite({}, sprite);
+    const Picture picture = Frame(*renderer, list, "svg_art_offset");
+    ASSERT_TRUE(picture.Loaded());
+    for (const Probe& p : c.probes) {
+      SCOPED_TRACE(::testing::Message() << "at " << p.x << "," << p.y);
+      EXPECT_TRUE(Near(picture.At(p.x, p.y), p.red ? kRed : kDrawn, 6));
+    }
+  }
+  // Where the half fill ends, nothing is drawn.
+  DrawList list;
+  SpriteCommand sprite;
+  sprite.sprite = "Halves";
+  sprite.dest = {10, 10, 80, 80};
+  sprite.textureOffset = {0.5f, 0.0f};
+  sprite.fillAmount = 0.5f;
+  list.AddSprite({}, sprite);
+  const Picture picture = Frame(*renderer, list, "svg_art_offset");
+  EXPECT_TRUE(Near(picture.At(80, 50), kClear, 6));
+}
+
+// A sprite shown much larger than the packed raster is drawn from a raster made for its size:
+// a thin red line one 32nd of the picture wide stays fully red when shown three times larger
+// than the packed 32 pixels (stretched, it would be a blurred half-tone).
+TEST_F(ArtInTheRenderer, LargeSpritesAreRasterisedAtTheirShownSize) {
+  WriteText(folder_.Path() / "palette.json", R"({"leaf": "#10A040", "red": "#E01E1E"})");
+  WriteText(folder_.Path() / "Line.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">)"
+            R"(<rect width="64" height="64" fill="{{leaf}}"/>)"
+            R"(<rect x="31" width="2" height="64" fill="{{red}}"/></svg>)");
+  constexpr Color kRed = Color::FromBytes(224, 30, 30, 255);
+  auto renderer = Open();  // a 100-pixel-tall window packs drawings at 32 pixels
+  ASSERT_TRUE(renderer);
+  const auto draw = [&](float side) {
+    DrawList list;
+    SpriteCommand sprite;
+    sprite.sprite = "Line";
+    sprite.dest = {0, 0, side, side};
+    list.AddSprite({}, sprite);
+    return Frame(*renderer, list, "svg_art_sharp");
+  };
+  const Picture small = draw(32.0f);
+  EXPECT_TRUE(Near(small.At(4, 4), kDrawn, 6));
+  const Picture large = draw(96.0f);
+  ASSERT_TRUE(large.Loaded());
+  EXPECT_TRUE(Near(large.At(48, 40), kRed, 12));
+  EXPECT_TRUE(Near(large.At(40, 40), kDrawn, 6));
+  // One sharper raster, made once and kept: drawing it again makes no other.
+  draw(96.0f);
+  draw(90.0f);
+  EXPECT_EQ(renderer->SharperRasterCount(), 1u);
+}
+
 // The game's own drawings: each one rasterises, and all of them land on a contact sheet PNG
 // next to the test program for a person to look over.
 TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {

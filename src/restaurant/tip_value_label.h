@@ -5,7 +5,7 @@
 // The money label that floats over a spot of the floor: a text, its critical colour, shown or
 // hidden, and the short rise-and-fade it plays when it hides. A plain record until the in-world
 // widget art exists; the view draws it.
-struct InGameItemValue {
+struct TipValueLabel {
   std::string text;
   bool critical = false;
   bool active = false;

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/math/big_integer.h"
+#include "engine/math/vector.h"
+#include "engine/reactive/subscription.h"
+
+namespace engine {
+class SceneObject;
+}
+class ICustomer;
+class IStaff;
+class InGameFloatingUI;
+class InGameItemValue;
+class InGameOpenSlot;
+class InGameOrderUI;
+class InGameProgress;
+class InGameRapidProgress;
+class InGameRestaurantDesk;
+class InGameRestaurantSlot;
+class InGameRestaurantSlotGroup;
+class InGameRestaurantStage;
+class InGameUpgradeUI;
+
+// The widgets of one loaded floor and the floor objects they stand on: a panel per installed
+// machine line and the install panel for the closed ones (both answer taps on the lines), an
+// order bubble over each guest, a bar over each working cat and regrowing machine copy, and
+// the value pop-ups of the seats. Each actor's widget follows an anchor object moved to the
+// actor after every step; when the actor leaves the floor the anchor goes and the widget
+// returns to a free list for the next actor. Everything goes with the floor's object.
+class FloorWidgets : public engine::Component {
+ public:
+  // Where the widgets stand above their actors, in world units.
+  static constexpr float kGuestHead = 0.35f;
+  static constexpr float kCatHead = 0.35f;
+
+  void Build(InGameRestaurantStage& stage);
+
+  // A tap on a machine line: its panel, the install offer, or its waiting boxes opened.
+  void ClickSlot(InGameRestaurantSlotGroup& line);
+  // Shows the install panel over the closed line (hiding it when it is already up there).
+  void OpenSlotUI(int slotGroup, std::function<void()> callback);
+  // Loads the line's panel once it has a copy and none yet.
+  void LoadUpgradeUI(InGameRestaurantSlotGroup& line);
+
+  InGameUpgradeUI* UpgradeUIOf(int slotGroup) const;
+  InGameOpenSlot* OpenSlot() const { return openSlot_.Get(); }
+  InGameOrderUI* OrderUIOf(const ICustomer& customer) const;
+  InGameProgress* ProgressOf(const IStaff& staff) const;
+  engine::SceneObject* LineAnchor(int slotGroup) const;
+  // Widgets waiting in the free lists for the next actor.
+  std::size_t FreeOrderUIs() const { return freeOrders_.size(); }
+  std::size_t FreeProgresses() const { return freeProgress_.size(); }
+
+ protected:
+  void LateUpdate(float deltaTime) override;
+  void OnDestroy() override;
+
+ private:
+  template <class W>
+  struct ActorEntry {
+    const void* actor = nullptr;
+    std::uint64_t id = 0;
+    engine::Handle<engine::SceneObject> anchor;
+    engine::Handle<W> widget;
+    bool seen = false;
+    int shown = -1;  // the last figure written, to write texts only on a change
+  };
+  struct LineEntry {
+    InGameRestaurantSlotGroup* line = nullptr;
+    engine::Handle<engine::SceneObject> anchor;
+    engine::Handle<InGameUpgradeUI> widget;
+    bool loading = false;
+  };
+  struct SeatAnchor {
+    const InGameRestaurantDesk* desk = nullptr;
+    int seat = 0;
+    engine::Handle<engine::SceneObject> anchor;
+  };
+
+  void BuildLine(InGameRestaurantSlotGroup& line);
+  void UpdateGuests();
+  void UpdateCats();
+  void UpdateCopies();
+  void ShowValue(const InGameRestaurantDesk& desk, int seat, const engine::BigInteger& price);
+  engine::SceneObject& MakeAnchor(const char* name, engine::Vec3 position);
+  engine::Handle<engine::SceneObject> SeatAnchorOf(const InGameRestaurantDesk& desk, int seat);
+
+  template <class W>
+  ActorEntry<W>& Track(std::vector<ActorEntry<W>>& entries, std::size_t hint, const void* actor,
+                       engine::Vec3 position, std::vector<engine::Handle<W>>& free);
+  template <class W>
+  void Sweep(std::vector<ActorEntry<W>>& entries, std::vector<engine::Handle<W>>& free);
+  template <class W>
+  void Attach(std::vector<ActorEntry<W>>& entries, ActorEntry<W>& entry, W& widget,
+              std::vector<engine::Handle<W>>& free);
+
+  engine::Handle<InGameRestaurantStage> stage_;
+  std::vector<LineEntry> lines_;
+  engine::Handle<InGameOpenSlot> openSlot_;
+  int openSlotGroup_ = 0;
+  std::vector<ActorEntry<InGameOrderUI>> orders_;
+  std::vector<ActorEntry<InGameProgress>> progress_;
+  std::vector<ActorEntry<InGameProgress>> copies_;
+  std::vector<ActorEntry<InGameRapidProgress>> rapid_;
+  std::vector<engine::Handle<InGameOrderUI>> freeOrders_;
+  std::vector<engine::Handle<InGameProgress>> freeProgress_;
+  std::vector<engine::Handle<InGameRapidProgress>> freeRapid_;
+  std::vector<engine::Handle<InGameItemValue>> values_;
+  std::vector<SeatAnchor> seats_;
+  engine::SubscriptionGroup subscriptions_;
+  std::uint64_t nextId_ = 1;
+};
