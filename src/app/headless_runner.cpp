@@ -15,6 +15,7 @@ int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHo
   using Clock = std::chrono::steady_clock;
   const double limitSeconds = options.minutes * 60.0;
   const auto startedAt = Clock::now();
+  auto lastReading = startedAt;
   double gameSeconds = 0.0;
   int minutesReported = 0;
 
@@ -36,11 +37,16 @@ int RunHeadless(engine::Runtime& runtime, const AppOptions& options, const RunHo
       std::fflush(stdout);
     }
 
-    // Keep game time at `speed` times real time; a slow machine simply runs behind.
+    // Keep game time at `speed` times real time; a slow machine simply runs behind. A frame
+    // due before the last clock reading is due now as well, so the clock is read only when the
+    // run may be ahead.
     const auto due = startedAt + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(gameSeconds / options.speed));
-    if (due > Clock::now()) {
-      std::this_thread::sleep_until(due);
+    if (due > lastReading) {
+      lastReading = Clock::now();
+      if (due > lastReading) {
+        std::this_thread::sleep_until(due);
+      }
     }
   }
   return hooks.exitCode ? hooks.exitCode() : 0;

@@ -29,6 +29,7 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "platform/varnholt_native.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::SeedRandom(options.seed);
+  // A run faster than real time waits its debounced saves in real time, not in game time.
+  UserDataSystem::SetRunSpeed(options.speed);
   engine::Log().info("Whisker Bistro {} (data folder {})", WHISKER_VERSION,
                      dataFolder.Path().string());
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -127,8 +128,12 @@ void UserDataSystem::Save(bool Immediately) {
     SaveFile();
     return;
   }
-  deltaTime = 0.0f;
-  saving = true;
+  // The wait counts from the first request of a pending save, not the last: a floor that pays
+  // more often than the wait would otherwise hold the save back for as long as it kept paying.
+  if (!saving) {
+    deltaTime = 0.0;
+    saving = true;
+  }
 }
 
 void UserDataSystem::Update() {
@@ -136,11 +141,18 @@ void UserDataSystem::Update() {
   Update(runtime != nullptr ? runtime->GetTime().unscaledDeltaTime : 0.0f);
 }
 
+void UserDataSystem::SetRunSpeed(double gameSecondsPerRealSecond) {
+  // Slower than real time (or nonsense) waits the plain half second of frame time.
+  runSpeed_ = std::isfinite(gameSecondsPerRealSecond) && gameSecondsPerRealSecond > 1.0
+                  ? gameSecondsPerRealSecond
+                  : 1.0;
+}
+
 void UserDataSystem::Update(float unscaledDeltaTime) {
   if (!saving) {
     return;
   }
-  if (deltaTime > saveWaitStandardTime) {
+  if (deltaTime > static_cast<double>(saveWaitStandardTime) * runSpeed_) {
     saving = false;
     SaveFile();
     return;

@@ -81,6 +81,13 @@ class UserDataSystem {
   std::filesystem::path GetLastGoodSaveFilePath() const;
   // Writes flush file and folder to the disk (the default). Off only for benchmarks.
   void SetSyncWrites(bool sync) { syncWrites_ = sync; }
+  // Game seconds per real second of this process (a headless run with --speed; 1 otherwise).
+  // The debounced save then waits its half second in real time, which is speed times as much
+  // frame time: a fast run writes (and flushes to disk) a few times per real second instead of
+  // twice per game second, and a crash still loses no more than half a real second of the run.
+  // Immediate saves (leaving, pausing, stage changes) are written at once as always.
+  static void SetRunSpeed(double gameSecondsPerRealSecond);
+  static double RunSpeed() { return runSpeed_; }
   // Builds the buffer from the whole state and replaces the save file with it atomically.
   // False when nothing was written (logged); the state then counts as unsaved and the next
   // request writes it.
@@ -145,7 +152,8 @@ class UserDataSystem {
   // ---- the state (names as the rest of the game uses them) ----
   const std::string dataFileName = "Master.dat";
   const float saveWaitStandardTime = 0.5f;
-  float deltaTime = 0.0f;
+  // In double: a fast run's wait is far beyond what a float still counts in frame steps.
+  double deltaTime = 0.0;
   bool saving = false;
 
   bool Bgm = true;
@@ -216,6 +224,8 @@ class UserDataSystem {
   void StopLoad(std::string why);
   void PointCurModeAtLastMode();
   void WatchCostumeIds();
+
+  static inline double runSpeed_ = 1.0;
 
   const Varnholt::Tables* tables_ = nullptr;
   std::filesystem::path dataFolder_;

@@ -8,6 +8,7 @@
 #include "engine/device/data_folder.h"
 #include "engine/random/random.h"
 #include "engine/time/date_time.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
@@ -25,8 +26,10 @@ constexpr std::int64_t kNanosPerFrame = 1'000'000'000 / HeadlessFloor::kFramesPe
 HeadlessFloor::HeadlessFloor(std::filesystem::path assetRoot, std::filesystem::path dataFolder,
                              std::uint64_t seed)
     : clock_(engine::DateTime::FromUnixSeconds(kStartUnixSeconds).Ticks()),
-      dataFolder_(std::move(dataFolder)) {
+      dataFolder_(std::move(dataFolder)),
+      previousRunSpeed_(UserDataSystem::RunSpeed()) {
   engine::SeedRandom(seed);
+  UserDataSystem::SetRunSpeed(kNominalSpeed);
   TimeSystem::SetClock(&clock_);
   TimeSystem::SetTimeServerUrl("");
   std::filesystem::create_directories(dataFolder_);
@@ -46,6 +49,7 @@ HeadlessFloor::~HeadlessFloor() {
   runtime_.Tick(0.0f);
   GameRoot::SetEnvironment({});
   TimeSystem::SetClock(nullptr);
+  UserDataSystem::SetRunSpeed(previousRunSpeed_);
 }
 
 void HeadlessFloor::Frame() {

@@ -20,6 +20,9 @@ class HeadlessFloor {
  public:
   static constexpr float kStep = 1.0f / 60.0f;
   static constexpr int kFramesPerSecond = 60;
+  // A session runs as fast as the machine goes, about this many game seconds per real second;
+  // its debounced saves wait as a headless run at that speed does (not twice a game second).
+  static constexpr double kNominalSpeed = 10000.0;
 
   HeadlessFloor(std::filesystem::path assetRoot, std::filesystem::path dataFolder,
                 std::uint64_t seed);
@@ -52,4 +55,5 @@ class HeadlessFloor {
   std::unique_ptr<services::Services> services_;
   std::filesystem::path dataFolder_;
   std::int64_t frames_ = 0;
+  double previousRunSpeed_ = 1.0;
 };

@@ -111,6 +111,8 @@ void GameNotificationSystem::Create() {
   for (int c = 0; c < kCategoryCount; ++c) {
     UpdateNotification(static_cast<Category>(c));
   }
+  // Last, so views that bind again see the new entries with their flags worked out.
+  Rebuilds.Set(Rebuilds.Value() + 1);
 }
 
 GameNotificationSystem::NotificationData* GameNotificationSystem::GetData(NotificationCategory key,
@@ -230,22 +232,24 @@ void GameNotificationSystem::CheckStageUpgrade() {
       BuffSystem::BuffType::StageUpgradePrice, BuffSystem::BuffTarget::None);
   const engine::BigInteger& money = mode->Money().Value();
   bool affordable = false;
-  const auto consider = [&](int rowStage, int order, const engine::BigInteger& cost) {
-    if (affordable || rowStage != stage ||
-        std::find(bought.begin(), bought.end(), order) != bought.end()) {
+  // Runs on every change of money: a row's price (stored as bytes) is read only for the rows
+  // of this stage that are still to buy.
+  const auto consider = [&](const auto& row) {
+    if (affordable || row.stage() != stage ||
+        std::find(bought.begin(), bought.end(), row.order()) != bought.end()) {
       return;
     }
-    affordable = ReducedPrice(cost, reduction) <= money;
+    affordable = ReducedPrice(row.cost(), reduction) <= money;
   };
   if (root->CurGameType == GameType::Event) {
     if (const auto* rows = tables->GetTable<Varnholt::EventStageUpgrade>()) {
       for (const auto& row : rows->DataList()) {
-        consider(row.stage(), row.order(), row.cost());
+        consider(row);
       }
     }
   } else if (const auto* rows = tables->GetTable<Varnholt::StageUpgrade>()) {
     for (const auto& row : rows->DataList()) {
-      consider(row.stage(), row.order(), row.cost());
+      consider(row);
     }
   }
   entry->on.Set(affordable);

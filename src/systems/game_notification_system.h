@@ -38,6 +38,9 @@ class GameNotificationSystem {
   using DataPtr = std::shared_ptr<NotificationData>;
 
   void Create();
+  // Counts the rebuilds. Every Create replaces the entries, so a view bound to one watches this
+  // to bind again to the new entry instead of a dead one.
+  engine::ReactiveProperty<int> Rebuilds{0};
   void UpdateNotification(NotificationCategory category);
   // The first entry of the category with both targets, or null.
   NotificationData* GetData(NotificationCategory key, int targetIdx, int targetSubIdx) const;

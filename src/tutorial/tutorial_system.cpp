@@ -1,6 +1,20 @@
 #include "tutorial/tutorial_system.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "core/root/game_root.h"
 #include "engine/log/log.h"
+#include "playerdata/user_data_system.h"
+
+namespace {
+
+UserDataSystem* User() {
+  GameRoot* root = GameRoot::Instance();
+  return root == nullptr ? nullptr : &root->UserData();
+}
+
+}  // namespace
 
 void TutorialSystem::ClearRegisiter() {}
 
@@ -9,7 +23,32 @@ bool TutorialSystem::IsActive(std::string_view compareKey) const {
   return false;
 }
 
+bool TutorialSystem::IsClearTuto(std::string_view key) const {
+  const UserDataSystem* user = User();
+  return user != nullptr &&
+         std::find(user->Tutorial.begin(), user->Tutorial.end(), key) != user->Tutorial.end();
+}
+
+void TutorialSystem::TutoClear(const std::string& key) {
+  UserDataSystem* user = User();
+  if (user == nullptr || IsClearTuto(key)) {
+    return;
+  }
+  user->Tutorial.push_back(key);
+  user->Save(false);
+}
+
 void TutorialSystem::StartTutorial(const std::string& key, bool initCallback) {
-  static_cast<void>(initCallback);
-  engine::Log().info("Tutorial '{}' asked for: no tutorial is built yet", key);
+  if (initCallback) {
+    OnActiveTutoEnd = nullptr;
+  }
+  if (!IsClearTuto(key)) {
+    engine::Log().info("Tutorial '{}': no scenario is built yet; it ends at once", key);
+  }
+  // Taken out first: the end action may start the next tutorial and set a new one.
+  std::function<void()> ended = std::move(OnActiveTutoEnd);
+  OnActiveTutoEnd = nullptr;
+  if (ended) {
+    ended();
+  }
 }

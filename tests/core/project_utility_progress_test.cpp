@@ -177,6 +177,9 @@ class ProjectUtilityProgress : public ::testing::Test {
   }
   void TearDown() override {
     ProjectUtility::SetMasterData(nullptr);
+    // The tables go before the boot does, and the root's last frame may still show a screen
+    // that asks the event system.
+    Events().SetTables(nullptr);
     engine::SetLogLevel(spdlog::level::info);
   }
 

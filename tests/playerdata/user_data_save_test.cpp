@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -560,6 +561,48 @@ TEST_F(UserDataSaveTest, FailedWriteIsNotTakenAsSavedAndIsRetried) {
   EXPECT_EQ(save_codec::Decode(ReadBytes(gone / "Master.dat")).state->cash, 12);
   // The old file was never touched by the failed attempts.
   EXPECT_EQ(save_codec::Decode(ReadBytes(SavePath())).state->cash, 11);
+}
+
+TEST_F(UserDataSaveTest, TheDebouncedSaveIsWrittenWithinItsWaitOfTheFirstRequest) {
+  struct Case {
+    const char* what;
+    double runSpeed;
+    float frame;        // frame time, seconds
+    int framesAllowed;  // the write must be on disk by then
+  };
+  const Case cases[] = {
+      // A busy floor pays every few frames, far more often than the half-second wait.
+      {"play in the window", 1.0, kFrame, 40},
+      // 0.5 real seconds at 1000 game seconds per real second, in 1/60 s steps.
+      {"a headless run at --speed 1000", 1000.0, 1.0f / 60.0f, 30010},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserDataSystem::SetRunSpeed(c.runSpeed);
+    auto store = LoadedStore();
+    store->Cash.Set(1);
+    ASSERT_TRUE(store->SaveFile());
+    store->Cash.Set(2);
+    int written = -1;
+    for (int frame = 0; frame < c.framesAllowed + 10 && written < 0; ++frame) {
+      if (frame % 3 == 0) {
+        store->Save(false);
+      }
+      store->Update(c.frame);
+      if (save_codec::Decode(ReadBytes(SavePath())).state->cash == 2) {
+        written = frame;
+      }
+    }
+    EXPECT_GE(written, 0) << "requests kept coming, and the save never came";
+    EXPECT_LE(written, c.framesAllowed);
+    if (c.runSpeed > 1.0) {
+      EXPECT_GT(written, c.framesAllowed / 2) << "a fast run does not write every half game second";
+    }
+  }
+  UserDataSystem::SetRunSpeed(1.0);
+  EXPECT_EQ(UserDataSystem::RunSpeed(), 1.0);
+  UserDataSystem::SetRunSpeed(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(UserDataSystem::RunSpeed(), 1.0) << "nonsense waits the plain half second";
 }
 
 TEST_F(UserDataSaveTest, LoadingAgainUpdatesTheSameObjectsInPlace) {

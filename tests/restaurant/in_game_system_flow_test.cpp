@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,8 @@
 #include "core/root/game_root.h"
 #include "engine/device/prefs.h"
 #include "floor_test_session.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
 #include "playerdata/records/item_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
@@ -15,6 +18,7 @@
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
+#include "systems/event_system.h"
 
 namespace {
 
@@ -95,6 +99,54 @@ TEST_F(StageFlow, TheScriptedPlayerClearsStageOne) {
     session->PlaySeconds(60, player);
   }
   EXPECT_EQ(Stage().StageIdx, 2);
+}
+
+TEST_F(StageFlow, EnteringANewEventBuildsItsFirstStageAndLeavingBringsMainBack) {
+  Start(3);
+  Varnholt::EventSystem& events = GameRoot::Instance()->EventSystem();
+  ASSERT_GT(events.CurOpenedEventIdx.Value(), 0) << "the session's clock stands in an event";
+  const auto* stages = Varnholt::Tables::Instance()->GetTable<Varnholt::StageSet>();
+  const auto& rows = stages->DataList();
+  const auto first = std::find_if(rows.begin(), rows.end(), [&events](const auto& row) {
+    return row.region() == events.CurOpenedEventTheme;
+  });
+  ASSERT_NE(first, rows.end());
+  User().CurMode->Money().Set(engine::BigInteger(500));
+  // Whatever the event mode held before belongs to no opened event.
+  User().eventData->GetStageData().StageIdx = 1;
+
+  const auto switchTo = [this](GameType type) {
+    Flow().ChangeInGameMode(type, false, {});
+    EXPECT_EQ(session->Restaurant(), nullptr) << "the old floor goes at once";
+    ASSERT_TRUE(session->WaitForFloor());
+  };
+  switchTo(GameType::Event);
+  ASSERT_EQ(User().CurMode, User().eventData.get());
+  EXPECT_EQ(Stage().StageIdx, first->stage());
+  EXPECT_EQ(Restaurant().StageIdx, first->stage()) << "the floor is the event's stage";
+  ASSERT_FALSE(Stage().SlotState.Empty());
+  for (const auto& [machine, slot] : Stage().SlotState) {
+    EXPECT_EQ(slot->SlotCount, 0);
+    EXPECT_EQ(slot->LevelProperty.Value(), 1);
+  }
+  EXPECT_NE(Stage().StaffDatas.Find(1), nullptr) << "a cashier";
+  EXPECT_EQ(User().CurMode->Money().Value(), engine::BigInteger(0));
+  EXPECT_EQ(User().userEventData.EventIdx, events.CurOpenedEventIdx.Value());
+  EXPECT_NE(Analytics().find("m_season_enter"), std::string::npos);
+  Stage().SlotState.begin()->second->OpenSlot(1);
+  User().CurMode->Money().Set(engine::BigInteger(70));
+
+  switchTo(GameType::Main);
+  EXPECT_EQ(User().CurMode, User().mainData.get());
+  EXPECT_EQ(Restaurant().StageIdx, 3);
+  EXPECT_EQ(User().CurMode->Money().Value(), engine::BigInteger(500));
+
+  // The same event again: its stage, copies and money are kept.
+  switchTo(GameType::Event);
+  EXPECT_EQ(Restaurant().StageIdx, first->stage());
+  EXPECT_EQ(Stage().SlotState.begin()->second->SlotCount, 1);
+  EXPECT_EQ(User().CurMode->Money().Value(), engine::BigInteger(70));
+  EXPECT_EQ(User().GetRecordCount(Config::RecordCountKeys::EventJoinCnt), 1);
 }
 
 }  // namespace

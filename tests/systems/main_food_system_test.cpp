@@ -1,6 +1,7 @@
 #include "economy_fixture.h"
 #include "playerdata/records/main_food_data.h"
 #include "restaurant/in_game_system.h"
+#include "systems/event_system.h"
 
 namespace {
 
@@ -92,8 +93,10 @@ TEST_F(MainFoodTest, AClockSetBackNeitherLengthensNorShortensThePick) {
 }
 
 TEST_F(MainFoodTest, APlayModeChangeEvaluatesTheOpeningForTheNewMode) {
-  // The event's stage is below the opening stage: the feature is closed there.
+  // The event's stage is below the opening stage: the feature is closed there. The event is
+  // the one already entered, so the switch keeps that stage.
   User().eventData->GetStageData().StageIdx = 1;
+  User().userEventData.EventIdx = Root().EventSystem().CurOpenedEventIdx.Value();
   Root().InGameSystem().ChangeInGameMode(GameType::Event, false, {});
   for (int frame = 0; frame < 120 && User().CurMode != User().eventData.get(); ++frame) {
     boot.Frame();

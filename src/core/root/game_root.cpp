@@ -69,6 +69,7 @@
 #include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
+#include "ui/hud/page_navigator.h"
 #include "ui/screens/collection/costume_system.h"
 
 namespace {
@@ -151,6 +152,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
   RegisterFloorWidgetTemplates(assets);
+  PageNavigator::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {

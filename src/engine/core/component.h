@@ -53,8 +53,16 @@ class Component : public Trackable {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void Update(float deltaTime) { static_cast<void>(deltaTime); }
-  virtual void LateUpdate(float deltaTime) { static_cast<void>(deltaTime); }
+  // The base versions do nothing and say so: the frame loop then stops calling them for this
+  // component, as its class has no per-frame work of that kind.
+  virtual void Update(float deltaTime) {
+    static_cast<void>(deltaTime);
+    updateIsEmpty_ = true;
+  }
+  virtual void LateUpdate(float deltaTime) {
+    static_cast<void>(deltaTime);
+    lateUpdateIsEmpty_ = true;
+  }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -82,6 +90,11 @@ class Component : public Trackable {
   bool dying_ = false;
   bool destroyCalled_ = false;
   std::size_t liveIndex_ = kNotListed;
+  // Places in the registry's per-frame lists (kNotListed when not there).
+  std::size_t updateIndex_ = kNotListed;
+  std::size_t lateUpdateIndex_ = kNotListed;
+  bool updateIsEmpty_ = false;
+  bool lateUpdateIsEmpty_ = false;
   std::vector<detail::RoutineTask*> routines_;
 };
 

@@ -286,6 +286,9 @@ std::size_t LocalAdService::Pump() {
   std::int64_t now = 0;
   {
     std::lock_guard lock(mutex_);
+    // Pumped every frame: with nothing queued there is no clock to read.
+    if (events_.empty())
+      return 0;
     limit = nextSequence_;
     now = clock_.MonotonicNanos();
   }

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/slider.h"
@@ -28,44 +29,28 @@
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/ui_system.h"
+#include "ui/hud/hud_total_support.h"
 #include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_shop.h"
 #include "ui/screens/progress/progress_popups.h"
 
 namespace {
 
+using hud_support::MasterData;
+using hud_support::ObjectOf;
+using hud_support::Open;
+using hud_support::TutorialCleared;
+using hud_support::UserData;
 using Varnholt::Utility;
-
-UserDataSystem* UserData() {
-  GameRoot* root = GameRoot::Instance();
-  return root != nullptr ? &root->UserData() : nullptr;
-}
-
-const Varnholt::Tables* MasterData() {
-  return Varnholt::Tables::Instance();
-}
-
-bool TutorialCleared(const std::string& key) {
-  const UserDataSystem* user = UserData();
-  return user != nullptr &&
-         std::find(user->Tutorial.begin(), user->Tutorial.end(), key) != user->Tutorial.end();
-}
 
 engine::Vec3 WorldPosOf(const engine::SceneObject* object) {
   return object != nullptr ? object->Position() : engine::Vec3{};
 }
 
-template <class T>
-void Open(Varnholt::UISystem* ui, std::function<void(T*)> onLoad = {},
-          std::function<void()> onClose = {}, int targetStage = -1) {
-  if (ui == nullptr) {
-    return;
-  }
-  ui->OpenUI<T>(std::move(onLoad), std::move(onClose), true, targetStage);
-}
-
 // The boost tutorial's key: the button waits for it on the stage the boost unlocks.
 constexpr const char* kBoostTutorial = "5";
+// The first event visit's tutorial: until it is cleared the event play starts with a bare HUD.
+constexpr const char* kEventTutorial = "7";
 
 }  // namespace
 
@@ -128,9 +113,16 @@ void HUDTotal::OnCreate() {
   Utility::SetActiveCheck(CashObj, stage > 1);
   wire(ShopBtn, [this] { OnClickShop(); });
   wire(CheatBtn, [this] { OnClickCheat(); });
-  if (CheatBtn) {
-    Utility::SetActiveCheck(CheatBtn->Owner().GetHandle(), false);
-  }
+  wire(MissionBtn, [this] { OnClickMission(); });
+  wire(MissionNaviBtn, [this] { OnClickMissionNavi(); });
+  wire(AdSupplyBtn, [this] { OnClickAdSupply(); });
+  wire(HitMenuBtn, [this] { OnClickHitMenu(); });
+  wire(HitMenuCancelBtn, [this] { OnClickCancelHitMenu(); });
+  wire(HelperBtn, [this] { OnClickHelper(); });
+  wire(HelperOnBtn, [this] { OnClickHelper(); });
+  wire(SeasonalBtn, [this] { OnClickSeasonal(); });
+  wire(MainBtn, [this] { OnClickMain(); });
+  Utility::SetActiveCheck(ObjectOf(CheatBtn), false);
   slide.Bind();
   if (GameRoot* root = GameRoot::Instance()) {
     root->UISystem().AddLocalizeRefresh(this);
@@ -139,9 +131,41 @@ void HUDTotal::OnCreate() {
 
 void HUDTotal::OnShowBefore() {
   UIBase::OnShowBefore();
+  // Every lifetime subscription is made again below; the previous show's copies go first, so
+  // a HUD shown again does not answer each change twice.
+  lifetime_.Clear();
   SetBoost();
   SyncData();
   SetProgress();
+  SetAdSupply();
+  SetHitMenu();
+  SetSeasonal();
+  SetHelper();
+  if (!ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::shop)) {
+    // Without the shop the gem counter's text takes the money text's place in its own parent.
+    const auto* from =
+        MoneyText ? MoneyText->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    auto* to = CashText ? CashText->Owner().GetComponent<engine::RectTransform>() : nullptr;
+    if (from != nullptr && to != nullptr) {
+      to->SetAnchors(from->AnchorMin(), from->AnchorMax());
+      to->SetPivot(from->Pivot());
+      to->SetOffsetMin(from->OffsetMin());
+      to->SetOffsetMax(from->OffsetMax());
+      to->SetAnchoredPosition(from->AnchoredPosition());
+    }
+  }
+  ShowPackageArea(ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::package));
+  GameRoot* root = GameRoot::Instance();
+  if (root != nullptr && root->CurGameType == GameType::Event && !TutorialCleared(kEventTutorial)) {
+    HideAll();
+    ShowShopRoot(false);
+    ShowPackageArea(false);
+    ShowMissionArea(false);
+    ShowEventExit(false);
+    ShowHitMenu(false);
+    ShowBoostBtn(false);
+    ShowHelper(false);
+  }
 }
 
 void HUDTotal::ClearGroups() {
@@ -216,7 +240,8 @@ void HUDTotal::RecomputeProgress() {
   }
   if (value >= 1.0f) {
     if (Config* config = Config::Instance()) {
-      SetImageSprite(ProgressFillImg.Get(), config->GetDynamicImg(kProgressMaxSprite));
+      hud_support::SetAtlasSprite(ProgressFillImg.Get(), config->DynamicAtlas,
+                                  config->GetDynamicImg(kProgressMaxSprite));
     }
   }
 }
@@ -242,87 +267,6 @@ void HUDTotal::SetProgress() {
     slot->LevelProperty.Subscribe([this](int) { RecomputeProgress(); }).AddTo(lifetime_);
   }
   RecomputeProgress();
-}
-
-void HUDTotal::SetBoost() {
-  UserDataSystem* user = UserData();
-  for (const TokenObject& token : TokenObjs) {
-    Utility::SetActiveCheck(token.Object, false);
-  }
-  for (auto& group : tokenDisposables) {
-    group->Clear();
-  }
-  tokenDisposables.clear();
-  if (user == nullptr) {
-    return;
-  }
-  const auto* boosts =
-      MasterData() != nullptr ? MasterData()->GetTable<Varnholt::ShopBoost>() : nullptr;
-  std::size_t position = 0;
-  for (const auto& record : user->BoostTokenData) {
-    if (position >= TokenObjs.size()) {
-      // More tokens than widgets: the rest stay unshown rather than reach past the widgets, but
-      // still count for the multiplier in force.
-      if (position == TokenObjs.size()) {
-        engine::Log().warn("HUDTotal: {} boost tokens, {} token widgets",
-                           user->BoostTokenData.Count(), TokenObjs.size());
-      }
-      if (record) {
-        record->TokenBoostOn.SubscribeSkipFirst([this](bool) { ApplyMultiplierRule(); })
-            .AddTo(lifetime_);
-      }
-      ++position;
-      continue;
-    }
-    tokenDisposables.push_back(std::make_unique<engine::SubscriptionGroup>());
-    if (record) {
-      const auto* row = boosts != nullptr ? boosts->GetData(record->TokenIdx) : nullptr;
-      if (Config* config = Config::Instance(); config != nullptr && row != nullptr) {
-        SetImageSprite(TokenObjs[position].TokenIcon.Get(), config->GetDynamicShop(row->icon()));
-      }
-      record->TokenBoostOn.Subscribe([this, position](bool on) { OnTokenState(position, on); })
-          .AddTo(lifetime_);
-    }
-    ++position;
-  }
-}
-
-void HUDTotal::OnTokenState(std::size_t position, bool on) {
-  UserDataSystem* user = UserData();
-  if (user == nullptr || position >= tokenDisposables.size() || position >= TokenObjs.size() ||
-      position >= user->BoostTokenData.Count()) {
-    return;
-  }
-  tokenDisposables[position]->Clear();
-  const TokenObject& token = TokenObjs[position];
-  Utility::SetActiveCheck(token.Object, on);
-  if (on) {
-    const auto& record = *(user->BoostTokenData.begin() + static_cast<std::ptrdiff_t>(position));
-    if (record) {
-      engine::Handle<engine::Text> text = token.RemainTime;
-      record->RemainTimeProperty
-          .Subscribe([text](int seconds) {
-            if (engine::Text* t = text.Get()) {
-              t->SetText(Utility::GetTimeStringFormattingShort(seconds));
-            }
-          })
-          .AddTo(*tokenDisposables[position]);
-    }
-  }
-  ApplyMultiplierRule();
-}
-
-void HUDTotal::ApplyMultiplierRule() {
-  UserDataSystem* user = UserData();
-  bool anyOn = false;
-  if (user != nullptr) {
-    for (const auto& record : user->BoostTokenData) {
-      anyOn = anyOn || (record && record->TokenBoostOn.Value());
-    }
-  }
-  if (BoostValueText) {
-    Utility::SetActiveCheck(BoostValueText->Owner().GetHandle(), anyOn);
-  }
 }
 
 // --- visibility ---
@@ -356,9 +300,36 @@ void HUDTotal::ShowShopRoot(bool value) {
 }
 
 void HUDTotal::ShowBoostBtn(bool value) {
-  if (BoostBtn) {
-    Utility::SetActiveCheck(BoostBtn->Owner().GetHandle(), value);
+  Utility::SetActiveCheck(ObjectOf(BoostBtn), value);
+}
+
+void HUDTotal::ShowBoostBtn(bool isShow, bool isTutorial) {
+  Utility::SetActiveCheck(ObjectOf(BoostBtn), isShow || isTutorial);
+  if (isTutorial) {
+    Utility::SetActiveCheck(ObjectOf(BoostIncreamentTime), !isShow);
+    Utility::SetActiveCheck(AdIcon, !isShow);
+    Utility::SetActiveCheck(FreeText, isShow);
   }
+}
+
+void HUDTotal::ShowHitMenu(bool value) {
+  Utility::SetActiveCheck(HitMenuObj, value);
+}
+
+void HUDTotal::ShowHelper(bool value) {
+  Utility::SetActiveCheck(HelperObj, value);
+}
+
+void HUDTotal::ShowPackageArea(bool value) {
+  Utility::SetActiveCheck(PackageArea, value);
+}
+
+void HUDTotal::ShowMissionArea(bool value) {
+  Utility::SetActiveCheck(MissionRoot, value);
+}
+
+void HUDTotal::ShowEventExit(bool value) {
+  Utility::SetActiveCheck(MainRoot, value);
 }
 
 void HUDTotal::ShowAbilityBtn() {
@@ -418,7 +389,14 @@ void HUDTotal::OnClickNextStage() {
 }
 
 void HUDTotal::OnClickUpgrade() {
-  Open<PopupUpgrades>(GetUISystem());
+  // The open-slot widgets would slide away here; the floor has none yet.
+  // The HUD may be gone by the time the popup closes (a stage change from inside it).
+  engine::Handle<HUDTotal> self(this);
+  Open<PopupUpgrades>(GetUISystem(), {}, [self] {
+    if (HUDTotal* hud = self.Get()) {
+      hud->CheckPackageOpen();
+    }
+  });
 }
 
 void HUDTotal::OnClickAbility() {
@@ -451,17 +429,6 @@ void HUDTotal::OnClickShop() {
       shop->FocusContents = PageShop::ShopContentsType::Suitcase;
     }
   });
-}
-
-void HUDTotal::OnClickBoost() {
-  GameRoot* root = GameRoot::Instance();
-  if (root == nullptr || root->ShopSystem().NoAds) {
-    return;
-  }
-  // The boost system has no way yet to add boost time, so neither the free tutorial boost nor
-  // the rewarded ad can grant one; the tap is only noted.
-  engine::Log().warn("HUDTotal: no boost time can be added yet (tutorial running: {})",
-                     root->TutorialSystem().IsActive(""));
 }
 
 void HUDTotal::OnClickCheat() {

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/assets.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
@@ -10,6 +12,7 @@
 #include "ui/framework/screen_builder.h"
 #include "ui/hud/hud_slide.h"
 #include "ui/hud/hud_total.h"
+#include "ui/screens/collection/item_article.h"
 
 namespace {
 
@@ -20,13 +23,17 @@ using Varnholt::RectSpec;
 // The HUD's layout on the 720 × 1280 reference canvas: a top bar of counters and the settings
 // button, the progress bar under it, the feature buttons along the bottom.
 constexpr engine::Color kBarInk{0.22f, 0.15f, 0.11f, 1.0f};
-constexpr engine::Color kCounterBg{0.18f, 0.12f, 0.09f, 0.72f};
 constexpr engine::Color kCounterInk{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr engine::Color kGaugeBg{0.30f, 0.22f, 0.17f, 0.85f};
-constexpr engine::Color kGaugeFill{0.98f, 0.72f, 0.25f, 1.0f};
+// The multiplier in force, gold like the coins it multiplies.
+constexpr engine::Color kMultiplierInk{1.0f, 0.85f, 0.30f, 1.0f};
 constexpr float kCounterFont = 30.0f;
 constexpr float kButtonFont = 24.0f;
-constexpr float kSlideDistance = 320.0f;
+// About how wide one caption letter is at the caption's size, for the pill behind it.
+constexpr float kCaptionCharWidth = 12.0f;
+// Far enough that every part of a group is out of view: the mission strip hangs below the top
+// bar, and the side widgets stand high above the bottom bar.
+constexpr float kTopSlideDistance = 480.0f;
+constexpr float kBottomSlideDistance = 840.0f;
 // One widget per token kind the shop sells.
 constexpr int kTokenWidgets = 3;
 
@@ -48,8 +55,15 @@ engine::Button& IconButton(Varnholt::ScreenBuilder& b, SceneObject& parent, cons
   SceneObject& node = b.Node(parent, name, rect);
   node.AddComponent<engine::Image>().SetSprite("Common", sprite);
   if (!caption.empty()) {
-    Label(b, node, caption, kButtonFont, kBarInk,
-          RectSpec::At({0.5f, 0.0f}, {rect.sizeDelta.x + 40.0f, 30.0f}, {0.0f, -14.0f}));
+    // A light caption on a dark pill reads over any floor.
+    const float width = std::max(rect.sizeDelta.x - 10.0f,
+                                 kCaptionCharWidth * static_cast<float>(caption.size()) + 24.0f);
+    SceneObject& pill =
+        b.Node(node, "Caption", RectSpec::At({0.5f, 0.0f}, {width, 30.0f}, {0.0f, -10.0f}));
+    auto& back = pill.AddComponent<engine::Image>();
+    back.SetSprite("Common", "HUD_Time_Pill");
+    back.SetRaycastTarget(false);
+    Label(b, pill, caption, kButtonFont - 2.0f, kCounterInk);
   }
   return node.AddComponent<engine::Button>();
 }
@@ -59,16 +73,255 @@ engine::Button& Counter(Varnholt::ScreenBuilder& b, SceneObject& parent, const s
                         const RectSpec& rect, const std::string& iconSprite,
                         engine::Handle<SceneObject>& icon, engine::Handle<engine::Text>& text) {
   SceneObject& node = b.Node(parent, name, rect);
-  node.AddComponent<engine::Image>().SetColor(kCounterBg);
+  node.AddComponent<engine::Image>().SetSprite("Common", "HUD_Counter");
   SceneObject& iconNode =
-      b.Node(node, "Icon", RectSpec::At({0.0f, 0.5f}, {64.0f, 64.0f}, {8.0f, 0.0f}));
-  iconNode.AddComponent<engine::Image>().SetSprite("Common", iconSprite);
+      b.Node(node, "Icon", RectSpec::At({0.0f, 0.5f}, {68.0f, 68.0f}, {30.0f, 0.0f}));
+  auto& iconImage = iconNode.AddComponent<engine::Image>();
+  iconImage.SetSprite("Common", iconSprite);
+  iconImage.SetRaycastTarget(false);
   icon = iconNode.GetHandle();
   RectSpec textRect = RectSpec::Stretch();
-  textRect.sizeDelta = {-70.0f, 0.0f};
-  textRect.anchoredPosition = {30.0f, 0.0f};
+  textRect.sizeDelta = {-80.0f, 0.0f};
+  textRect.anchoredPosition = {34.0f, 0.0f};
   text = &Label(b, node, "0", kCounterFont, kCounterInk, textRect);
   return node.AddComponent<engine::Button>();
+}
+
+// A small icon (a drawing) inside a parent, not taking taps.
+SceneObject& Icon(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::string& name,
+                  const RectSpec& rect, const std::string& sprite) {
+  SceneObject& node = b.Node(parent, name, rect);
+  auto& image = node.AddComponent<engine::Image>();
+  image.SetSprite("Common", sprite);
+  image.SetRaycastTarget(false);
+  return node;
+}
+
+// A dark pill with a light text on it: timers and amounts over the floor.
+engine::Text& Pill(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::string& name,
+                   const RectSpec& rect, float fontSize,
+                   engine::Handle<SceneObject>* pillOut = nullptr) {
+  SceneObject& pill = Icon(b, parent, name, rect, "HUD_Time_Pill");
+  if (pillOut != nullptr) {
+    *pillOut = pill.GetHandle();
+  }
+  return Label(b, pill, "", fontSize, kCounterInk);
+}
+
+void BuildBoostPanel(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bottom) {
+  engine::Button& boost =
+      IconButton(b, bottom, "BoostBtn",
+                 RectSpec::At({0.0f, 0.0f}, {120.0f, 120.0f}, {90.0f, 270.0f}), "Hud_Btn_Boost");
+  hud.BoostBtn = &boost;
+  SceneObject& button = boost.Owner();
+  hud.BoostMultipleValue = &Pill(b, button, "MultipleValue",
+                                 RectSpec::At({0.0f, 1.0f}, {64.0f, 30.0f}, {18.0f, 4.0f}), 22.0f);
+  hud.AdIcon = Icon(b, button, "AdIcon", RectSpec::At({1.0f, 1.0f}, {44.0f, 44.0f}, {-6.0f, -6.0f}),
+                    "HUD_Icon_Ad")
+                   .GetHandle();
+  hud.InfiniteIcon =
+      Icon(b, button, "InfiniteIcon", RectSpec::At({0.5f, 0.0f}, {64.0f, 34.0f}, {0.0f, 2.0f}),
+           "HUD_Icon_Infinite")
+          .GetHandle();
+  hud.InfiniteIcon->SetActive(false);
+  hud.BoostIncreamentTime = &Pill(b, button, "IncreamentTime",
+                                  RectSpec::At({0.5f, 0.0f}, {100.0f, 32.0f}, {0.0f, 0.0f}), 22.0f);
+  engine::Text& free = Label(b, button, "FREE", 24.0f, kCounterInk,
+                             RectSpec::At({0.5f, 0.0f}, {100.0f, 32.0f}, {0.0f, 0.0f}));
+  hud.FreeText = free.Owner().GetHandle();
+  hud.FreeText->SetActive(false);
+
+  // The remaining time and the multiplier in force stand beside the button.
+  hud.BoostRemainTime = &Pill(b, bottom, "BoostRemainTimeBg",
+                              RectSpec::At({0.0f, 0.0f}, {130.0f, 38.0f}, {225.0f, 240.0f}), 24.0f,
+                              &hud.BoostRemainTimeBg);
+  hud.BoostRemainTimeBg->SetActive(false);
+  hud.BoostValueText = &Label(b, bottom, "x1", 34.0f, kMultiplierInk,
+                              RectSpec::At({0.0f, 0.0f}, {120.0f, 40.0f}, {225.0f, 292.0f}));
+  hud.BoostValueText->Owner().SetActive(false);
+
+  // One widget per token kind the shop sells, up the left edge.
+  for (int i = 0; i < kTokenWidgets; ++i) {
+    SceneObject& token = Icon(b, bottom, "Token" + std::to_string(i),
+                              RectSpec::At({0.0f, 0.0f}, {80.0f, 80.0f},
+                                           {70.0f, 420.0f + 105.0f * static_cast<float>(i)}),
+                              "Hud_Boost_Token");
+    auto* icon = token.GetComponent<engine::Image>();
+    engine::Text& time = Pill(b, token, "RemainTime",
+                              RectSpec::At({0.5f, 0.0f}, {96.0f, 28.0f}, {0.0f, -6.0f}), 20.0f);
+    token.SetActive(false);
+    hud.TokenObjs.push_back({token.GetHandle(), icon, &time});
+  }
+}
+
+void BuildFeatureWidgets(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bottom) {
+  // The ad-supply bubble slides in from the right edge: its holder sits just inside the edge
+  // and the bubble moves along it, 20 in when shown and 240 in (out of view) when hidden.
+  SceneObject& holder =
+      b.Node(bottom, "AdSupplyHolder",
+             RectSpec::At({1.0f, 0.0f}, {0.0f, 0.0f}, {-150.0f, 760.0f}, {0.0f, 0.5f}));
+  SceneObject& bubble =
+      b.Node(holder, "AdSupplyObj",
+             RectSpec::At({0.0f, 0.5f}, {128.0f, 128.0f}, {20.0f, 0.0f}, {0.0f, 0.5f}));
+  bubble.AddComponent<engine::Image>().SetSprite("Common", "HUD_Bubble");
+  hud.AdSupplyObj = bubble.GetHandle();
+  hud.AdSupplyBtn = &bubble.AddComponent<engine::Button>();
+  SceneObject& rewardIcon =
+      Icon(b, bubble, "RewardIcon", RectSpec::At({0.5f, 0.5f}, {64.0f, 64.0f}, {0.0f, 10.0f}),
+           "Currency_Money");
+  hud.AdSupplyRewardIcon = rewardIcon.GetComponent<engine::Image>();
+  hud.AdSupplyRewardValue = &Pill(b, bubble, "RewardValue",
+                                  RectSpec::At({0.5f, 0.0f}, {120.0f, 32.0f}, {0.0f, 6.0f}), 22.0f);
+  engine::Text& buff =
+      Pill(b, bubble, "BuffObj", RectSpec::At({1.0f, 1.0f}, {64.0f, 30.0f}, {-10.0f, -4.0f}), 20.0f,
+           &hud.AdSupplyBuffObj);
+  hud.AdSupplyBuffText = &buff;
+  hud.AdSupplyBuffObj->SetActive(false);
+  bubble.SetActive(false);
+
+  // The featured dish: a choose button, or the running dish with its time and a stop button.
+  SceneObject& hitMenu =
+      b.Node(bottom, "HitMenuObj", RectSpec::At({1.0f, 0.0f}, {120.0f, 120.0f}, {-90.0f, 420.0f}));
+  hud.HitMenuObj = hitMenu.GetHandle();
+  hud.HitMenuBtn = &IconButton(b, hitMenu, "HitMenuBtn", RectSpec::Stretch(), "HUD_Btn_HitMenu");
+  SceneObject& hitOn = Icon(b, hitMenu, "HitMenuOnObj", RectSpec::Stretch(), "HUD_Frame_Dish");
+  hud.HitMenuOnObj = hitOn.GetHandle();
+  SceneObject& dish =
+      Icon(b, hitOn, "HitMenuIcon", RectSpec::At({0.5f, 0.5f}, {80.0f, 80.0f}, {0.0f, 6.0f}), "");
+  hud.HitMenuIcon = dish.GetComponent<engine::Image>();
+  hud.HitMenuRemainTime = &Pill(b, hitOn, "HitMenuRemainTime",
+                                RectSpec::At({0.5f, 0.0f}, {120.0f, 30.0f}, {0.0f, -8.0f}), 20.0f);
+  hud.HitMenuCancelBtn =
+      &IconButton(b, hitOn, "HitMenuCancelBtn",
+                  RectSpec::At({1.0f, 1.0f}, {40.0f, 40.0f}, {-4.0f, -4.0f}), "Common_Btn_Close");
+  hitOn.SetActive(false);
+  hitMenu.SetActive(false);
+
+  // The helper: a pick button, or the present helper with its info button; the time under it.
+  SceneObject& helper =
+      b.Node(bottom, "HelperObj", RectSpec::At({1.0f, 0.0f}, {120.0f, 120.0f}, {-90.0f, 570.0f}));
+  hud.HelperObj = helper.GetHandle();
+  hud.HelperBtn = &IconButton(b, helper, "HelperBtn", RectSpec::Stretch(), "HUD_Btn_Helper");
+  engine::Button& helperOn =
+      IconButton(b, helper, "HelperOnBtn", RectSpec::Stretch(), "HUD_Helper_On");
+  hud.HelperOnBtn = &helperOn;
+  hud.HelperOnObj = helperOn.Owner().GetHandle();
+  hud.HelperOnObj->SetActive(false);
+  hud.HelperRemainTime = &Pill(b, helper, "HelperRemainTime",
+                               RectSpec::At({0.5f, 0.0f}, {120.0f, 30.0f}, {0.0f, -8.0f}), 20.0f);
+  hud.HelperRemainTime->Owner().SetActive(false);
+  helper.SetActive(false);
+}
+
+void BuildEventParts(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& top) {
+  // The event entry, main play: under the shop button on the right.
+  SceneObject& seasonal =
+      b.Node(top, "SeasonalRoot", RectSpec::At({1.0f, 1.0f}, {112.0f, 112.0f}, {-64.0f, -330.0f}));
+  hud.SeasonalRoot = seasonal.GetHandle();
+  engine::Button& entry =
+      IconButton(b, seasonal, "SeasonalBtn", RectSpec::Stretch(), "HUD_Event_Entry");
+  hud.SeasonalBtn = &entry;
+  hud.SeasonalBGImg1 = entry.Owner().GetComponent<engine::Image>();
+  // The frame's ribbon across its top.
+  SceneObject& tail =
+      Icon(b, entry.Owner(), "SeasonalBGImg2",
+           RectSpec::At({0.5f, 1.0f}, {124.0f, 32.0f}, {0.0f, 2.0f}), "HUD_Event_Tail");
+  hud.SeasonalBGImg2 = tail.GetComponent<engine::Image>();
+  SceneObject& eventIcon =
+      Icon(b, entry.Owner(), "SeasonalIcon",
+           RectSpec::At({0.5f, 0.5f}, {76.0f, 76.0f}, {0.0f, 8.0f}), "HUD_Event_Icon");
+  hud.SeasonalIcon = eventIcon.GetComponent<engine::Image>();
+  hud.SeasonalTime = &Pill(b, entry.Owner(), "SeasonalTime",
+                           RectSpec::At({0.5f, 0.0f}, {124.0f, 30.0f}, {0.0f, -4.0f}), 20.0f);
+  hud.SeasonalNotOpenObj =
+      Icon(b, entry.Owner(), "SeasonalNotOpenObj",
+           RectSpec::At({0.0f, 1.0f}, {40.0f, 40.0f}, {8.0f, -8.0f}), "HUD_Icon_Wait")
+          .GetHandle();
+  hud.SeasonalNotOpenObj->SetActive(false);
+  SceneObject& lock =
+      Icon(b, entry.Owner(), "SeasonalLockImg",
+           RectSpec::At({1.0f, 1.0f}, {44.0f, 44.0f}, {-8.0f, -8.0f}), "HUD_Icon_Lock");
+  hud.SeasonalLockImg = lock.GetComponent<engine::Image>();
+  seasonal.SetActive(false);
+
+  // The way back to main play, event play: on the left under the counters.
+  SceneObject& main =
+      b.Node(top, "MainRoot", RectSpec::At({0.0f, 1.0f}, {110.0f, 110.0f}, {64.0f, -500.0f}));
+  hud.MainRoot = main.GetHandle();
+  hud.MainBtn = &IconButton(b, main, "MainBtn", RectSpec::Stretch(), "HUD_Btn_Main", "Back");
+  main.SetActive(false);
+
+  // The mission strip, event play: a panel across the screen under the progress bar.
+  SceneObject& strip =
+      b.Node(top, "MissionRoot", RectSpec::At({0.5f, 1.0f}, {600.0f, 150.0f}, {0.0f, -352.0f}));
+  hud.MissionRoot = strip.GetHandle();
+  strip.AddComponent<engine::Image>().SetSprite("Common", "HUD_Panel_Mission");
+  engine::Button& pass =
+      IconButton(b, strip, "MissionBtn", RectSpec::At({0.0f, 0.5f}, {88.0f, 88.0f}, {54.0f, 10.0f}),
+                 "HUD_Btn_Pass");
+  hud.MissionBtn = &pass;
+  hud.MissionNormalPassObj =
+      Icon(b, pass.Owner(), "NormalPass", RectSpec::At({0.5f, 0.0f}, {60.0f, 24.0f}, {0.0f, -4.0f}),
+           "HUD_Pass_Normal")
+          .GetHandle();
+  hud.MissionPremiumPassObj =
+      Icon(b, pass.Owner(), "PremiumPass",
+           RectSpec::At({0.5f, 0.0f}, {60.0f, 24.0f}, {0.0f, -4.0f}), "HUD_Pass_Premium")
+          .GetHandle();
+  hud.MissionPremiumPassObj->SetActive(false);
+  RectSpec nameRect = RectSpec::At({0.0f, 1.0f}, {310.0f, 56.0f}, {110.0f, -38.0f}, {0.0f, 0.5f});
+  hud.MissionName = &Label(b, strip, "", 22.0f, kBarInk, nameRect);
+  hud.MissionName->SetAlignment(engine::UiAlignment::MiddleLeft);
+  hud.MissionSeasonalTime =
+      &Pill(b, strip, "MissionSeasonalTime",
+            RectSpec::At({1.0f, 1.0f}, {140.0f, 32.0f}, {-80.0f, 4.0f}), 20.0f);
+
+  SceneObject& rewards = b.Node(strip, "MissionRewardRoot",
+                                RectSpec::At({1.0f, 0.5f}, {150.0f, 80.0f}, {-86.0f, -2.0f}));
+  hud.MissionRewardRoot = rewards.GetHandle();
+  auto article = [&](SceneObject& parent, const std::string& name, const RectSpec& rect,
+                     const std::string& frame) -> ItemArticle& {
+    SceneObject& node = Icon(b, parent, name, rect, frame);
+    auto& item = node.AddComponent<ItemArticle>();
+    SceneObject& itemIcon =
+        Icon(b, node, "Icon", RectSpec::At({0.5f, 0.5f}, {48.0f, 48.0f}, {0.0f, 6.0f}), "");
+    item.icon = itemIcon.GetComponent<engine::Image>();
+    item.countText = &Label(b, node, "", 20.0f, kCounterInk,
+                            RectSpec::At({0.5f, 0.0f}, {70.0f, 24.0f}, {0.0f, 8.0f}));
+    return item;
+  };
+  hud.MissionReward =
+      &article(rewards, "MissionReward", RectSpec::At({0.0f, 0.5f}, {70.0f, 70.0f}, {36.0f, 0.0f}),
+               "HUD_Frame_Reward");
+  SceneObject& premiumRoot = b.Node(rewards, "PremiumRewardRoot",
+                                    RectSpec::At({1.0f, 0.5f}, {70.0f, 70.0f}, {-36.0f, 0.0f}));
+  hud.PremiumRewardRoot = premiumRoot.GetHandle();
+  hud.PremiumReward =
+      &article(premiumRoot, "PremiumReward", RectSpec::Stretch(), "HUD_Frame_Reward_Premium");
+  Icon(b, rewards, "PremiumLock", RectSpec::At({1.0f, 0.5f}, {34.0f, 34.0f}, {-20.0f, 20.0f}),
+       "HUD_Icon_Lock")
+      .SetActive(true);
+  SceneObject& done = b.Node(strip, "MissionPassRoot",
+                             RectSpec::At({1.0f, 0.5f}, {150.0f, 80.0f}, {-86.0f, -2.0f}));
+  hud.MissionPassRoot = done.GetHandle();
+  Icon(b, done, "Done", RectSpec::At({0.5f, 0.5f}, {70.0f, 70.0f}), "HUD_Icon_Done");
+  done.SetActive(false);
+
+  // The chips, one per mission of the theme, in a row along the strip's foot.
+  SceneObject& chips =
+      b.Node(strip, "MissionOrderRoot",
+             RectSpec::At({0.0f, 0.0f}, {300.0f, 24.0f}, {110.0f, 30.0f}, {0.0f, 0.5f}));
+  hud.MissionOrderRoot = chips.GetHandle();
+  chips.AddComponent<engine::HorizontalLayoutGroup>().SetSpacing(4.0f);
+  SceneObject& chip =
+      b.Node(strip, "MissionOrderObj", RectSpec::At({0.0f, 0.5f}, {24.0f, 18.0f}, {0.0f, 0.0f}));
+  chip.AddComponent<engine::Image>().SetSprite("Common", "HUD_Mission_Chip");
+  chip.SetActive(false);
+  hud.MissionOrderObj = chip.GetHandle();
+  hud.MissionNaviBtn =
+      &IconButton(b, strip, "MissionNaviBtn",
+                  RectSpec::At({0.0f, 0.0f}, {44.0f, 44.0f}, {412.0f, 30.0f}), "HUD_Btn_Navi");
+  strip.SetActive(false);
 }
 
 void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
@@ -79,49 +332,56 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
       root, "TopRoot", RectSpec::At({0.5f, 1.0f}, {720.0f, 220.0f}, {0.0f, 0.0f}, {0.5f, 1.0f}));
   hud.TopRoot = top.GetHandle();
   hud.MoneyBtn =
-      &Counter(b, top, "Money", RectSpec::At({0.0f, 1.0f}, {240.0f, 64.0f}, {150.0f, -56.0f}),
-               "Icon_Money", hud.MoneyIcon, hud.MoneyText);
+      &Counter(b, top, "Money", RectSpec::At({0.0f, 1.0f}, {250.0f, 64.0f}, {150.0f, -56.0f}),
+               "Currency_Money", hud.MoneyIcon, hud.MoneyText);
   engine::Button& cash =
-      Counter(b, top, "Cash", RectSpec::At({0.0f, 1.0f}, {200.0f, 64.0f}, {400.0f, -56.0f}),
-              "Icon_Gem", hud.CashIcon, hud.CashText);
+      Counter(b, top, "Cash", RectSpec::At({0.0f, 1.0f}, {200.0f, 64.0f}, {405.0f, -56.0f}),
+              "Currency_Gem", hud.CashIcon, hud.CashText);
   hud.CashBtn = &cash;
   hud.CashObj = cash.Owner().GetHandle();
   hud.MenuBtn =
-      &IconButton(b, top, "MenuBtn", RectSpec::At({1.0f, 1.0f}, {80.0f, 80.0f}, {-56.0f, -56.0f}),
+      &IconButton(b, top, "MenuBtn", RectSpec::At({1.0f, 1.0f}, {84.0f, 84.0f}, {-56.0f, -56.0f}),
                   "Hud_Btn_Setting");
-  hud.ShopBtn =
-      &IconButton(b, top, "ShopBtn", RectSpec::At({1.0f, 1.0f}, {96.0f, 96.0f}, {-64.0f, -170.0f}),
-                  "Hud_Btn_Shop", "Shop");
+  hud.ShopBtn = &IconButton(b, top, "ShopBtn",
+                            RectSpec::At({1.0f, 1.0f}, {104.0f, 104.0f}, {-64.0f, -172.0f}),
+                            "Hud_Btn_Shop", "Shop");
   hud.CheatBtn =
       &IconButton(b, top, "CheatBtn", RectSpec::At({0.0f, 1.0f}, {48.0f, 48.0f}, {30.0f, -200.0f}),
                   "Hud_Btn_Cheat");
 
-  // The progress bar: a dark track whose fill grows from the left.
+  // The progress bar: a framed track whose fill grows from the left.
   SceneObject& gauge =
-      b.Node(top, "Progress", RectSpec::At({0.5f, 1.0f}, {420.0f, 28.0f}, {-40.0f, -130.0f}));
-  gauge.AddComponent<engine::Image>().SetColor(kGaugeBg);
+      b.Node(top, "Progress", RectSpec::At({0.5f, 1.0f}, {420.0f, 34.0f}, {-40.0f, -132.0f}));
+  gauge.AddComponent<engine::Image>().SetSprite("Common", "HUD_Gauge_Bg");
   SceneObject& fillArea = b.Node(gauge, "FillArea");
   RectSpec fillRect = RectSpec::Stretch();
   fillRect.anchorMax = {0.0f, 1.0f};
+  fillRect.sizeDelta = {0.0f, -10.0f};
   SceneObject& fill = b.Node(fillArea, "Fill", fillRect);
   auto& fillImage = fill.AddComponent<engine::Image>();
-  fillImage.SetColor(kGaugeFill);
+  fillImage.SetSprite("Common", "HUD_Gauge_Fill");
   auto& slider = gauge.AddComponent<engine::Slider>();
   slider.SetFillRect(fill.GetComponent<engine::RectTransform>());
   slider.SetInteractable(false);
   hud.Progress = &slider;
   hud.ProgressFillImg = &fillImage;
 
+  // The package area on the left, under the counters; bought packages fly here.
   SceneObject& package =
-      b.Node(top, "PackageTrans", RectSpec::At({0.0f, 1.0f}, {96.0f, 96.0f}, {64.0f, -200.0f}));
+      b.Node(top, "PackageArea", RectSpec::At({0.0f, 1.0f}, {104.0f, 104.0f}, {64.0f, -200.0f}));
+  hud.PackageArea = package.GetHandle();
   hud.PackageTrans = package.GetHandle();
+  IconButton(b, package, "PackageBtn", RectSpec::Stretch(), "HUD_Package", "Offer");
+  package.SetActive(false);
+
+  BuildEventParts(b, hud, top);
 
   // --- bottom group ---
   SceneObject& bottom = b.Node(
       root, "BottomRoot", RectSpec::At({0.5f, 0.0f}, {720.0f, 360.0f}, {0.0f, 0.0f}, {0.5f, 0.0f}));
   hud.BottomRoot = bottom.GetHandle();
   hud.UpgradeBtn = &IconButton(b, bottom, "UpgradeBtn",
-                               RectSpec::At({0.5f, 0.0f}, {220.0f, 110.0f}, {0.0f, 100.0f}),
+                               RectSpec::At({0.5f, 0.0f}, {240.0f, 110.0f}, {0.0f, 100.0f}),
                                "Hud_Btn_Upgrade", "Upgrades");
   hud.AbilityItemBtn = &IconButton(b, bottom, "AbilityItemBtn",
                                    RectSpec::At({0.0f, 0.0f}, {110.0f, 110.0f}, {90.0f, 100.0f}),
@@ -134,39 +394,23 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.ItemBtn = &IconButton(b, bottom, "ItemBtn",
                             RectSpec::At({1.0f, 0.0f}, {110.0f, 110.0f}, {-90.0f, 100.0f}),
                             "Hud_Btn_Costume", "Costume");
-  hud.BoostBtn = &IconButton(b, bottom, "BoostBtn",
-                             RectSpec::At({0.0f, 0.0f}, {110.0f, 110.0f}, {90.0f, 260.0f}),
-                             "Hud_Btn_Boost", "Boost");
-  // The boost tokens stack above the boost button; the multiplier in force sits beside it.
-  hud.BoostValueText = &Label(b, bottom, "x2", kButtonFont, kBarInk,
-                              RectSpec::At({0.0f, 0.0f}, {80.0f, 30.0f}, {190.0f, 300.0f}));
-  hud.BoostValueText->Owner().SetActive(false);
-  for (int i = 0; i < kTokenWidgets; ++i) {
-    SceneObject& token = b.Node(root, "Token" + std::to_string(i),
-                                RectSpec::At({0.0f, 0.0f}, {84.0f, 84.0f},
-                                             {60.0f, 420.0f + 100.0f * static_cast<float>(i)}));
-    auto& icon = token.AddComponent<engine::Image>();
-    icon.SetSprite("Common", "Hud_Boost_Token");
-    engine::Text& time = Label(b, token, "", 20.0f, kBarInk,
-                               RectSpec::At({0.5f, 0.0f}, {100.0f, 24.0f}, {0.0f, -10.0f}));
-    token.SetActive(false);
-    hud.TokenObjs.push_back({token.GetHandle(), &icon, &time});
-  }
+  BuildBoostPanel(b, hud, bottom);
   SceneObject& next = b.Node(bottom, "NextStageRoot",
-                             RectSpec::At({1.0f, 0.0f}, {140.0f, 120.0f}, {-90.0f, 260.0f}));
+                             RectSpec::At({1.0f, 0.0f}, {130.0f, 120.0f}, {-90.0f, 270.0f}));
   hud.NextStageRoot = next.GetHandle();
   hud.NextStageBtn =
       &IconButton(b, next, "NextStageBtn", RectSpec::Stretch(), "Hud_Btn_NextStage", "Next stage");
   hud.NextChapterBtn = &IconButton(b, next, "NextChapterBtn", RectSpec::Stretch(),
                                    "Hud_Btn_NextChapter", "Next chapter");
+  BuildFeatureWidgets(b, hud, bottom);
 
   // The slide moves the top group up and the bottom group down, out of view.
   auto& topSlide = top.AddComponent<HudSlideTween>();
   topSlide.target = top.GetComponent<engine::RectTransform>();
-  topSlide.hiddenOffset = {0.0f, kSlideDistance};
+  topSlide.hiddenOffset = {0.0f, kTopSlideDistance};
   auto& bottomSlide = bottom.AddComponent<HudSlideTween>();
   bottomSlide.target = bottom.GetComponent<engine::RectTransform>();
-  bottomSlide.hiddenOffset = {0.0f, -kSlideDistance};
+  bottomSlide.hiddenOffset = {0.0f, -kBottomSlideDistance};
   hud.slide.tweens = {&topSlide, &bottomSlide};
 }
 

@@ -284,5 +284,39 @@ TEST_F(Lifecycle, BuildScopeHoldsCallbacksUntilTheTreeIsFinished) {
   EXPECT_TRUE(component->IsActiveAndEnabled());
 }
 
+// Only the late step of its own; its Update is the base one.
+class LateOnly : public Component {
+ public:
+  LateOnly(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+
+ protected:
+  void LateUpdate(float) override { journal_->push_back(name_ + ":late"); }
+
+ private:
+  Journal* journal_;
+  std::string name_;
+};
+
+TEST_F(Lifecycle, ComponentsWithoutAFrameStepAreSkippedAndTheOthersKeepTheirOrder) {
+  SceneObject& object = runtime.CreateObject("cat");
+  object.AddComponent<Recorder>(journal, "a");
+  auto& quiet = object.AddComponent<LateOnly>(journal, "q");
+  object.AddComponent<Recorder>(journal, "b");
+  for (int frame = 0; frame < 3; ++frame) {
+    journal.clear();
+    runtime.Tick(kStep);
+  }
+  EXPECT_THAT(journal, ElementsAre("a:update", "b:update", "a:late", "q:late", "b:late"));
+
+  // Off and on again: back at the end of the enable order, still with its late step only.
+  quiet.SetEnabled(false);
+  quiet.SetEnabled(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    journal.clear();
+    runtime.Tick(kStep);
+  }
+  EXPECT_THAT(journal, ElementsAre("a:update", "b:update", "a:late", "b:late", "q:late"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/root/game_root.h"
 #include "core/root/game_root_fixture.h"
+#include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
@@ -20,64 +21,25 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/boost_token_data.h"
+#include "playerdata/records/event_data.h"
+#include "playerdata/records/helper_data.h"
+#include "playerdata/records/main_food_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_mode.h"
 #include "support/screen_picture.h"
+#include "systems/ad_supply_system.h"
+#include "systems/boost_system.h"
+#include "systems/event_system.h"
 #include "ui/framework/components/good_effect.h"
 #include "ui/framework/ui_system.h"
+#include "ui/hud/hud_fixture.h"
 
 namespace {
 
-using game_root_testing::RootBoot;
-
-// The booted game with a play mode whose start opens the HUD, as the running game does.
-class HudTotalTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(boot.Boot()); }
-
-  UserDataSystem& User() { return boot.Root().UserData(); }
-  StageData& Stage() { return User().CurMode->GetStageData(); }
-
-  // Starts play on the stage: the mode's UI step opens the HUD.
-  HUDTotal* StartPlay(int stage) {
-    Stage().StageIdx = stage;
-    Mode().LoadUI();
-    for (int frame = 0; frame < 5; ++frame) {
-      boot.Frame();
-    }
-    return boot.Root().UISystem().GetUI<HUDTotal>();
-  }
-
-  void LeavePlay() {
-    Mode().UnLoadUI();
-    for (int frame = 0; frame < 3; ++frame) {
-      boot.Frame();
-    }
-  }
-
-  static bool Shown(const engine::Component* part) {
-    return part != nullptr && part->Owner().ActiveInHierarchy();
-  }
-
-  void SetMoney(int money) {
-    User().CurMode->Money().Set(engine::BigInteger(money));
-    User().SyncHUDCurrency(-1);
-  }
-
-  // The mode's object lives in the loaded scene; a scene change may take it.
-  InGameMode& Mode() {
-    if (!mode) {
-      mode = &boot.runtime.CreateObject("Mode").AddComponent<InGameMode>();
-    }
-    return *mode.Get();
-  }
-
-  RootBoot boot;
-  engine::Handle<InGameMode> mode;
-};
+using hud_testing::HudTotalTest;
 
 TEST_F(HudTotalTest, WhatTheHudShowsDependsOnTheStage) {
   struct Case {
@@ -171,6 +133,21 @@ TEST_F(HudTotalTest, AReleasedHudIsNeverCalled) {
   User().Cash.Set(77);
   slot->LevelProperty.Set(5);
   UiReward::SyncHUDCurrency(-1);
+  GameRoot& root = boot.Root();
+  root.BoostSystem().IsBoost.Set(!root.BoostSystem().IsBoost.Value());
+  root.BoostSystem().RemainBoostTime.Set(77);
+  root.BoostSystem().BoostIncreamentValue.Set(7.0f);
+  root.BoostSystem().multiRevenue.Set(2);
+  root.AdSupplySystem().AdSupplyProperty.Set(AdSupplySystem::Status::Show);
+  User().CurMode->GetMainFoodData().SelectFoodProperty.Set(2);
+  User().HelperData.InviteHelperProperty.Set(4);
+  root.EventSystem().EventTimeProperty.Set(1234);
+  root.EventSystem().CurOpenedEventIdx.Set(-1);
+  User().userEventData.MissionOrderProperty.Set(3);
+  User().CurMode->UpdatedData().Add(99);
+  for (int frame = 0; frame < 30; ++frame) {
+    boot.Frame();  // a slide of the bubble would be running now
+  }
   // A fresh stage builds a fresh HUD that shows the new values.
   HUDTotal* next = StartPlay(2);
   ASSERT_NE(next, nullptr);
@@ -207,6 +184,13 @@ TEST_F(HudTotalTest, SlidesOutAndBackOnScreenActions) {
   }
   EXPECT_FALSE(hud->slide.appear);
   EXPECT_GT(top->AnchoredPosition().y, home + 100.0f);  // out of view, and it stays there
+  // Every part of both groups is out of view, the widgets standing high on the sides too.
+  for (const engine::SceneObject* part :
+       {hud->MissionRoot.Get(), hud->SeasonalRoot.Get(), hud->HelperObj.Get(),
+        hud->HitMenuObj.Get(), hud->AdSupplyObj.Get(), hud->TokenObjs.back().Object.Get()}) {
+    const engine::Rect r = part->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_TRUE(r.y > 1280.0f || r.YMax() < 0.0f) << part->Name();
+  }
   hud->ScreenAction(true);
   for (int frame = 0; frame < 60; ++frame) {
     boot.Frame();
@@ -220,63 +204,127 @@ TEST_F(HudTotalTest, SlidesOutAndBackOnScreenActions) {
 }
 
 // The HUD over a plain floor colour, written to the build folder and read back.
-class HudScreenshotTest : public HudTotalTest, public ::testing::WithParamInterface<int> {
+struct ShotCase {
+  const char* name;
+  int stage;
+  bool event;
+};
+
+class HudScreenshotTest : public HudTotalTest, public ::testing::WithParamInterface<ShotCase> {
  protected:
   // The app owns the UI system of a running game from its first frame; the test stands in.
   engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
 };
 
 TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
-  const int stage = GetParam();
-  SetMoney(stage == 1 ? 1250 : 48200000);
-  HUDTotal* hud = StartPlay(stage);
-  ASSERT_NE(hud, nullptr);
+  const ShotCase& shot = GetParam();
+  HUDTotal* hud = nullptr;
+  if (shot.event) {
+    // The mission chips' colours, as the game's configuration would register them.
+    Config* config = Config::Instance();
+    config->_imageColorDefines = {{"Event_Mission_Now", engine::Color::FromBytes(242, 140, 56)},
+                                  {"Event_Mission_On", engine::Color::FromBytes(108, 191, 91)},
+                                  {"Event_Mission_Empty", engine::Color::FromBytes(201, 209, 218)}};
+    ASSERT_TRUE(config->Load());
+    hud = EnterEvent();
+    ASSERT_NE(hud, nullptr);
+    SetMoney(86400);
+    User().userEventData.MissionOrderProperty.Set(3);
+    boot.Root().EventSystem().EventTimeProperty.Set(2 * 86400 + 5 * 3600);
+  } else {
+    SetMoney(shot.stage == 1 ? 1250 : 48200000);
+    if (shot.stage > 1) {
+      // A running token and an ad-supply offer, as a late player sees them.
+    }
+    hud = StartPlay(shot.stage);
+    ASSERT_NE(hud, nullptr);
+    if (shot.stage > 1) {
+      boot.Root().BoostSystem().AddTookenEndTime(1);
+      int level = 1;
+      for (auto& [machine, slot] : Stage().SlotState) {
+        static_cast<void>(machine);
+        slot->LevelProperty.Set(level * 40);
+        ++level;
+      }
+      AdSupplySystem& supply = boot.Root().AdSupplySystem();
+      supply.AdSupplyReward =
+          Config::RewardItemData(static_cast<int>(Config::RewardType::Currency),
+                                 static_cast<int>(Config::CurrencyID::Cash), engine::BigInteger(5));
+      supply.AdSupplyProperty.Set(AdSupplySystem::Status::Show);
+      boot.Root().EventSystem().EventTimeProperty.Set(3 * 86400 + 7 * 3600);
+    }
+  }
+  for (int frame = 0; frame < 60; ++frame) {
+    boot.Frame();
+  }
   engine::SdlRendererOptions options;
   options.offscreen = true;
   options.size = {720, 1280};
+  options.artFolder = (game_root_testing::ShippedAssets() / "art").string();
   engine::RenderStatus status = engine::RenderStatus::Ok();
   auto renderer = engine::SdlRenderer::Create(options, status);
   ASSERT_TRUE(renderer) << status.error();
   engine::DrawList list;
   engine::EmitDrawList(ui, list);
-  const std::string shot = screentest::ShotPath("hud_stage_" + std::to_string(stage));
+  const std::string path = screentest::ShotPath(std::string("hud_") + shot.name);
   const engine::Color floor = engine::Color::FromBytes(140, 184, 158);
-  ASSERT_TRUE(renderer->RequestScreenshot(shot));
+  ASSERT_TRUE(renderer->RequestScreenshot(path));
   renderer->BeginFrame(floor);
   renderer->Submit(list);
   ASSERT_TRUE(renderer->EndFrame());
-  const screentest::Picture picture(shot);
+  const screentest::Picture picture(path);
   ASSERT_TRUE(picture.Loaded());
 
   // A box of the picture (y down) around an element's canvas rectangle (y up).
-  auto inked = [&](const engine::Component* part) {
-    const engine::Rect r = part->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
+  auto inked = [&](const engine::SceneObject& part) {
+    const engine::Rect r = part.GetComponent<engine::RectTransform>()->CanvasRect();
     const int top = 1280 - static_cast<int>(r.y + r.height);
     return picture.CountOtherThan(floor, static_cast<int>(r.x), top,
                                   static_cast<int>(r.x + r.width),
                                   top + static_cast<int>(r.height));
   };
-  const auto area = [](const engine::Component* part) {
-    const engine::Rect r = part->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
+  const auto area = [](const engine::SceneObject& part) {
+    const engine::Rect r = part.GetComponent<engine::RectTransform>()->CanvasRect();
     return static_cast<int>(r.width * r.height);
   };
+  const auto drawn = [&](const engine::SceneObject& part) { return inked(part) > area(part) / 2; };
+  // Round drawings leave their corners bare.
+  const auto drawnRound = [&](const engine::SceneObject& part) {
+    return inked(part) > area(part) / 3;
+  };
   EXPECT_FALSE(hud->MoneyText->String().empty());
-  EXPECT_GT(inked(hud->MoneyText.Get()), area(hud->MoneyText.Get()) / 2);
-  EXPECT_GT(inked(hud->UpgradeBtn.Get()), area(hud->UpgradeBtn.Get()) / 2);
+  EXPECT_TRUE(drawn(hud->MoneyText->Owner()));
+  EXPECT_TRUE(drawn(hud->UpgradeBtn->Owner()));
   const engine::Rect money =
       hud->MoneyBtn->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
   EXPECT_GT(money.y, 1100.0f);  // the counters sit in the top bar
   const engine::Rect upgrade =
       hud->UpgradeBtn->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
   EXPECT_LT(upgrade.y + upgrade.height, 300.0f);  // the upgrade button along the bottom
-  if (stage > 1) {
-    EXPECT_GT(inked(hud->CashText.Get()), area(hud->CashText.Get()) / 2);
+  if (shot.stage > 1 || shot.event) {
+    EXPECT_TRUE(drawn(hud->CashText->Owner()));
   } else {
-    EXPECT_EQ(inked(hud->CashText.Get()), 0);  // no gems on the first stage
+    EXPECT_EQ(inked(hud->CashText->Owner()), 0);  // no gems on the first stage
+  }
+  if (shot.event) {
+    EXPECT_TRUE(drawn(*hud->MissionRoot));
+    EXPECT_TRUE(drawn(*hud->MainRoot));
+    EXPECT_TRUE(drawn(hud->MissionName->Owner()));
+  } else if (shot.stage > 1) {
+    EXPECT_TRUE(drawn(*hud->SeasonalRoot));
+    EXPECT_TRUE(drawnRound(*hud->TokenObjs[0].Object));
+    EXPECT_TRUE(drawnRound(*hud->AdSupplyObj));
+    EXPECT_TRUE(drawn(*hud->HelperObj));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, HudScreenshotTest, ::testing::Values(1, 21));
+INSTANTIATE_TEST_SUITE_P(Scenes, HudScreenshotTest,
+                         ::testing::Values(ShotCase{"stage_1", 1, false},
+                                           ShotCase{"stage_21", 21, false},
+                                           ShotCase{"event", 0, true}),
+                         [](const ::testing::TestParamInfo<ShotCase>& shot) {
+                           return std::string(shot.param.name);
+                         });
 
 }  // namespace
 

@@ -251,7 +251,8 @@ namespace {
 
 // A list of 100 labelled rows scrolled to the middle, drawn as a player sees it.
 TEST_F(RecycleScrollRectTest, ScreenshotOfAListScrolledToTheMiddle) {
-  list->heightSpace = 4;                           // 96 high rows, a gap of 4 between them
+  list->heightSpace = 4;  // 96 high rows, a gap of 4 between them
+  list->Owner().GetComponent<engine::Image>()->SetSprite("Common", "HUD_List_Panel");
   list->Owner().AddComponent<engine::RectMask>();  // rows half out of the view are cut at its edge
   list->AddListener([this](int index, SceneObject& slot) {
     shown[&slot] = index;
@@ -264,7 +265,7 @@ TEST_F(RecycleScrollRectTest, ScreenshotOfAListScrolledToTheMiddle) {
         rect.SetAnchors({0, 1}, {0, 1});
         rect.SetPivot({0, 0.5f});
         rect.SetSizeDelta({400, 96});
-        slot.AddComponent<engine::Image>().SetColor({0.99f, 0.95f, 0.87f, 1.0f});
+        slot.AddComponent<engine::Image>().SetSprite("Common", "HUD_List_Row");
         SceneObject& label = slot.CreateChild("Label");
         auto& labelRect = label.AddComponent<RectTransform>();
         labelRect.SetAnchors({0, 0}, {1, 1});
@@ -282,6 +283,7 @@ TEST_F(RecycleScrollRectTest, ScreenshotOfAListScrolledToTheMiddle) {
   engine::SdlRendererOptions options;
   options.offscreen = true;
   options.size = {720, 1280};
+  options.artFolder = std::string(WHISKER_SOURCE_DIR) + "/assets/art";
   engine::RenderStatus status = engine::RenderStatus::Ok();
   auto renderer = engine::SdlRenderer::Create(options, status);
   ASSERT_TRUE(renderer) << status.error();
