@@ -1,7 +1,8 @@
 // The restaurant floor: one simulation step (1/60 s of game time) on the busiest walk-in
-// stage at its largest crowd and on the busiest drive-through with every car, one dispatcher
-// run, a route uncached and cached, one queue step of the cars, and game seconds per real
-// second headless, on stage 1, the busiest stage and the busiest drive-through.
+// stage at its largest crowd, with and without its customer groups driving, and on the busiest
+// drive-through with every car, one dispatcher run, a route uncached and cached, one queue step
+// of the cars, and game seconds per real second headless, on stage 1, the busiest stage (with
+// and without its groups) and the busiest drive-through.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/customer_group.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/headless_floor.h"
 #include "restaurant/in_game_restaurant.h"
@@ -36,7 +38,7 @@ constexpr int kDriveThruCars = 5;
 // the extra desks open, the guests given and every cat the stage's upgrades can hire.
 class BusyFloor {
  public:
-  BusyFloor(int stage, int guests, int cashiers, int chefs, int cars = 0)
+  BusyFloor(int stage, int guests, int cashiers, int chefs, int cars = 0, bool groups = false)
       : session(kAssets, scratch.Path(), 1) {
     engine::SetLogLevel(spdlog::level::err);
     ok = session.Boot() && session.StartStage(stage);
@@ -63,6 +65,13 @@ class BusyFloor {
     };
     add(Config::StaffType::Cashier, 1, cashiers);
     add(Config::StaffType::Chef, 1, chefs);
+    if (groups) {
+      // Every group desk open, its vehicle on its rounds.
+      for (const auto& group : floor.CustomerGroupList) {
+        floor.OpenGroup();
+        group->Desk()->onClick();
+      }
+    }
     const int present = FloorData::CurStage()->GuestCount;
     for (int i = present; i < guests; ++i) {
       restaurant.CreateCustomer(0, -1, nullptr);
@@ -129,6 +138,27 @@ void BM_CarQueueStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CarQueueStep)->Unit(benchmark::kNanosecond);
 
+// The busiest walk-in floor at its largest crowd with both customer groups coming and going.
+void BM_FloorStepWithGroups(benchmark::State& state) {
+  BusyFloor busy(kBusiestStage, 14, 3, 3, 0, true);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  for (auto _ : state) {
+    busy.session.Frame();
+  }
+  const InGameRestaurantStage& floor = *busy.session.Restaurant()->GetStage();
+  int trips = 0;
+  for (const auto& group : floor.CustomerGroupList) {
+    trips += group->Trips;
+  }
+  state.counters["guests"] = static_cast<double>(busy.session.Restaurant()->activecustomer.size());
+  state.counters["groups"] = static_cast<double>(floor.CustomerGroupList.size());
+  state.counters["trips"] = static_cast<double>(trips);
+}
+BENCHMARK(BM_FloorStepWithGroups)->Unit(benchmark::kMicrosecond);
+
 void BM_DispatcherRun(benchmark::State& state) {
   BusyFloor busy(kBusiestStage, 14, 3, 3);
   if (!busy.ok) {
@@ -165,9 +195,10 @@ BENCHMARK(BM_RouteAcrossTheFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 // Game seconds per real second of a whole played game at the 1/60 s step.
 void BM_HeadlessSpeed(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
+  const bool groups = state.range(1) != 0;
   const bool driveThru = stage == kBusiestDriveThru;
   BusyFloor busy(stage, stage == 1 ? 2 : (driveThru ? kDriveThruGuests : 14), stage == 1 ? 1 : 3,
-                 stage == 1 ? 1 : 3, driveThru ? kDriveThruCars : 0);
+                 stage == 1 ? 1 : 3, driveThru ? kDriveThruCars : 0, groups);
   if (!busy.ok) {
     state.SkipWithError("the floor did not load");
     return;
@@ -185,9 +216,10 @@ void BM_HeadlessSpeed(benchmark::State& state) {
   state.counters["x_real_time"] = real > 0.0 ? played / real : 0.0;
 }
 BENCHMARK(BM_HeadlessSpeed)
-    ->Arg(1)
-    ->Arg(kBusiestStage)
-    ->Arg(kBusiestDriveThru)
+    ->Args({1, 0})
+    ->Args({kBusiestStage, 0})
+    ->Args({kBusiestStage, 1})
+    ->Args({kBusiestDriveThru, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

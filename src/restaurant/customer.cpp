@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/config.h"
+#include "core/root/game_root.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "masterdata/derived/stage_machine_extention.h"
@@ -13,12 +14,16 @@
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/customer_group.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/floor_modifiers.h"
 #include "restaurant/in_game_path.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_desk.h"
 #include "restaurant/in_game_restaurant_stage.h"
+#include "systems/ability_system.h"
+#include "systems/buff_system.h"
+#include "systems/income_rules.h"
 
 namespace {
 
@@ -62,7 +67,7 @@ void ICustomer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
 }
 
 void ICustomer::SetTip(int slotIdx, const engine::BigInteger& originPrice) {
-  // Tips come with the tip jars; until then a served portion drops none.
+  // A guest with no jar to put it in (the car's window) drops none here.
   static_cast<void>(slotIdx);
   static_cast<void>(originPrice);
 }
@@ -162,8 +167,21 @@ void ICustomer::SetReturnWait() {
 bool Customer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
   CustomerType = Type::Normal;
   ICustomer::Init(stage, createOrder, group);
-  if (group >= 0) {
-    engine::Log().warn("{}: the floor has no customer groups yet; the guest comes alone", name);
+  OrderBubbleCount = 0;
+  Group = group >= 0 ? stage.GetCustomerGroup(group) : nullptr;
+  if (Group != nullptr) {
+    // Seated at the group's desk from the start, riding its vehicle until it is dropped.
+    IngameDesk = Group->Desk();
+    if (IngameDesk == nullptr || !IngameDesk->EnterCustomer(*this)) {
+      IngameDesk = nullptr;
+      Group = nullptr;
+      return false;
+    }
+    CurPath = IngameDesk->EnterPathOf(DeskSeatNum);
+    state = State::WaitEnter;
+    moveDelay = 0.0f;
+    position = Group->GetCustomerTrans(DeskSeatNum);
+    return true;
   }
   IngameDesk = stage.FindEmptyDeskAndEnter(*this);
   if (IngameDesk == nullptr) {
@@ -271,7 +289,7 @@ void Customer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
     IngameDesk->OutCustomer(*this);
     IngameDesk = nullptr;
     state = State::Out;
-    if (IngameStage != nullptr) {
+    if (IngameStage != nullptr && Group == nullptr) {
       if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
         restaurant->CreateCustomer(0, -1, nullptr);
       }
@@ -295,6 +313,47 @@ bool Customer::StepPath(float frameDeltaTime) {
   return false;
 }
 
+// The tip comes from the dish's value, not its price, and lands in the jar at the seat.
+void Customer::SetTip(int slotIdx, const engine::BigInteger& originPrice) {
+  GameRoot* root = GameRoot::Instance();
+  if (root == nullptr || IngameDesk == nullptr) {
+    return;
+  }
+  const AbilitySystem& abilities = root->AbilitySystem();
+  if (!abilities.isThrowTip()) {
+    return;
+  }
+  const SlotData* slot = FloorData::SlotOf(slotIdx);
+  const float production = slot == nullptr ? 0.0f : slot->ProductionTime;
+  const bool critical = isCritical();
+  const engine::BigInteger tip =
+      IncomeRules::Tip(abilities, originPrice, production, critical, costume_ability204_value);
+  IngameDesk->AddTip(DeskSeatNum, tip, critical);
+}
+
+void Customer::EnterStart() {
+  deltaTime = 0.0f;
+  if (CurPath != nullptr) {
+    state = State::Enter;
+    return;
+  }
+  state = State::WaitOrder;
+  if (IngameStage != nullptr) {
+    IngameStage->RunDispatcher();
+  }
+}
+
+void Customer::LeaveGroup() {
+  if (IngameDesk != nullptr) {
+    IngameDesk->OutCustomer(*this);
+  }
+  IngameDesk = nullptr;
+  Group = nullptr;
+  CurPath = nullptr;
+  OrderFoodList.clear();
+  state = State::Out;
+}
+
 void Customer::Tick(float frameDeltaTime) {
   switch (state) {
     case State::Enter:
@@ -315,6 +374,14 @@ void Customer::Tick(float frameDeltaTime) {
       }
       break;
     case State::Out:
+      if (Group != nullptr) {
+        // Back at its vehicle seat: on board, waiting for the others.
+        if (StepPath(frameDeltaTime)) {
+          state = State::WaitOut;
+          Group->ExitGroup();
+        }
+        break;
+      }
       if (StepPath(frameDeltaTime)) {
         if (OnEnd) {
           // Cleared before it runs: the pool may hand this guest out again inside it.
@@ -325,11 +392,16 @@ void Customer::Tick(float frameDeltaTime) {
       }
       break;
     case State::WaitEnter:
+    case State::WaitOut:
+      // Riding: the seat moves with the vehicle.
+      if (Group != nullptr) {
+        position = Group->GetCustomerTrans(DeskSeatNum);
+      }
+      break;
     case State::WaitOrder:
     case State::ProcessOrder:
     case State::Wait:
     case State::WaitFood:
-    case State::WaitOut:
       break;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 
+class CustomerGroup;
 class InGamePath;
 class InGameRestaurantDesk;
 class InGameRestaurantStage;
@@ -97,12 +98,14 @@ class ICustomer {
 };
 
 // The walk-in guest: takes a free seat, walks in on the seat's path, orders one dish in one or
-// more portions, is served portion by portion, walks out and is replaced by a new walk-in.
+// more portions, is served portion by portion, walks out and is replaced by a new walk-in. In a
+// customer group it rides the group's vehicle to the group's desk and back instead.
 class Customer : public ICustomer {
  public:
   bool Init(InGameRestaurantStage& stage, int createOrder, int group) override;
   void CreateOrder() override;
   void ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) override;
+  void SetTip(int slotIdx, const engine::BigInteger& originPrice) override;
   void WaitStaff() override { state = State::WaitFood; }
   engine::Vec3 GetReceiveTrans() const override { return GetOrderTrans(); }
   engine::Vec3 GetOrderTrans() const override;
@@ -110,8 +113,13 @@ class Customer : public ICustomer {
   void Tick(float deltaTime) override;
 
   InGameRestaurantDesk* CurDesk() const { return IngameDesk; }
+  // Dropped by its group: walks from the vehicle to its seat, or orders at once without a way.
+  void EnterStart();
+  // Its group is going with the floor: no desk, no group, nothing to walk.
+  void LeaveGroup();
 
   InGameRestaurantDesk* IngameDesk = nullptr;
+  CustomerGroup* Group = nullptr;
   float moveDelay = 0.0f;
   int DeskSeatNum = 0;
   // The bubble's count: portions of the order not yet delivered.

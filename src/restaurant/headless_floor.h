@@ -41,6 +41,9 @@ class HeadlessFloor {
   // Seconds of play, the player deciding once at the start of each.
   void PlaySeconds(int seconds, ScriptedPlayer& player);
 
+  // Moves the wall clock on without playing, as time passes while the game is closed.
+  void AdvanceClockSeconds(std::int64_t seconds) { clock_.AdvanceNanos(seconds * 1'000'000'000); }
+
   InGameRestaurant* Restaurant() const;
   engine::Runtime& Runtime() { return runtime_; }
   const std::filesystem::path& DataFolder() const { return dataFolder_; }

@@ -20,6 +20,7 @@
 #include "restaurant/car_customer.h"
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
+#include "restaurant/floor_group_view.h"
 #include "restaurant/floor_view.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
@@ -155,11 +156,16 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   if (engine::World::For(GetRuntime()) != nullptr) {
     object.AddComponent<FloorWidgets>().Build(stage);
     object.AddComponent<FloorView>().Build(stage);
+    object.AddComponent<FloorGroupView>().Build(stage);
   }
 }
 
 void InGameRestaurant::UnLoad() {
   InGameMode::UnLoad();
+  // The groups let go of their riders while both still exist.
+  if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
+    stage->ReleaseGroups();
+  }
   activecustomer.clear();
   activeWaiter.clear();
   customerPool_.clear();
@@ -234,6 +240,19 @@ void InGameRestaurant::ReturnCustomer(ICustomer& customer) {
   }
 }
 
+void InGameRestaurant::AddActiveStaff(ICustomer& customer) {
+  if (std::find(activecustomer.begin(), activecustomer.end(), &customer) == activecustomer.end()) {
+    activecustomer.push_back(&customer);
+  }
+}
+
+void InGameRestaurant::RemoveActiveStaff(ICustomer& customer) {
+  const auto found = std::find(activecustomer.begin(), activecustomer.end(), &customer);
+  if (found != activecustomer.end()) {
+    activecustomer.erase(found);
+  }
+}
+
 void InGameRestaurant::CreateCar(int order, std::function<void(int)> loadComp) {
   CarRequests.push_back(order);
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
@@ -253,9 +272,22 @@ void InGameRestaurant::CreateStaff(Config::StaffType type, int index, int events
                     });
 }
 
-void InGameRestaurant::HandOverStaff(const StaffRequest& request,
-                                     const std::function<void()>& loadComp) {
+void InGameRestaurant::CreateEventStaff(std::function<void(IStaff*)> loadComp) {
+  const StaffRequest request{Config::StaffType::Cashier, -1, -1, false, true, false};
+  StaffRequests.push_back(request);
+  HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
+                    [request, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
+                      IStaff* staff = mode.HandOverStaff(request, nullptr);
+                      if (loadComp) {
+                        loadComp(staff);
+                      }
+                    });
+}
+
+IStaff* InGameRestaurant::HandOverStaff(const StaffRequest& request,
+                                        const std::function<void()>& loadComp) {
   ++ArrivedStaffCount;
+  IStaff* made = nullptr;
   InGameRestaurantStage* stage = CurInGameStage.Get();
   if (stage != nullptr && stage->IsSetUp()) {
     std::unique_ptr<IStaff> staff;
@@ -268,6 +300,7 @@ void InGameRestaurant::HandOverStaff(const StaffRequest& request,
       staff->name = std::to_string(activeWaiter.size() + 1);
       staff->Init(*stage, request.index, request.eventstaffIdx, request.isSelf, request.isClosed,
                   request.isHelper);
+      made = staff.get();
       activeWaiter.push_back(staff.get());
       staffStore_.push_back(std::move(staff));
     }
@@ -279,6 +312,7 @@ void InGameRestaurant::HandOverStaff(const StaffRequest& request,
   if (stage != nullptr && stage->IsSetUp()) {
     ActionNextStaff();
   }
+  return made;
 }
 
 void InGameRestaurant::RemoveStaff(IStaff& staff) {

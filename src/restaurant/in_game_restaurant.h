@@ -53,11 +53,17 @@ class InGameRestaurant : public InGameMode {
   void CreateCar(int order, std::function<void(int)> loadComp);
   // The queue step: how far along its lane each entering and each ordered car may drive.
   void MoveCar();
+  // Despite their names both act on the guests: a customer group takes its riders off the
+  // floor's guests and puts them back when it drops them. Adding a listed guest does nothing.
+  void AddActiveStaff(ICustomer& customer);
+  void RemoveActiveStaff(ICustomer& customer);
   // Cars on the lanes, those driving off not counted.
   int CarsOnLanes() const;
   // A cat of the type, set up on the next frame; loadComp runs then.
   void CreateStaff(Config::StaffType type, int index, int eventstaffIdx, bool isSelf, bool isClosed,
                    bool isHelper, std::function<void()> loadComp);
+  // The rapid-cat offer cat: a cashier at the event spot, handed over on the next frame.
+  void CreateEventStaff(std::function<void(IStaff*)> loadComp);
   // Takes the cat off the floor; it is destroyed once the current step is over.
   void RemoveStaff(IStaff& staff);
 
@@ -102,7 +108,7 @@ class InGameRestaurant : public InGameMode {
   void HandOverCustomer(int order, int group, const std::function<void(Customer*)>& loadComp);
   void HandOverCar(int order, const std::function<void(int)>& loadComp);
   void PrepareCarPool();
-  void HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
+  IStaff* HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
   void ReturnCustomer(ICustomer& customer);
   void SetUpStage(StageLayout layout);
   void Phase1OrderTaking();

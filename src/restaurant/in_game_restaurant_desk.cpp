@@ -3,8 +3,25 @@
 #include <algorithm>
 
 #include "restaurant/customer.h"
+#include "restaurant/customer_group.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/tip.h"
+
+namespace {
+
+// Two anchors are one place when closer than this (squared).
+constexpr float kSamePlaceSquared = 1e-10f;
+
+bool SamePlace(engine::Vec3 a, engine::Vec3 b) {
+  const engine::Vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z < kSamePlaceSquared;
+}
+
+}  // namespace
+
+InGameRestaurantDesk::InGameRestaurantDesk() = default;
+InGameRestaurantDesk::~InGameRestaurantDesk() = default;
 
 void InGameRestaurantDesk::Setup(InGameRestaurantStage* stage, const StageLayout::Desk& desk,
                                  const StageLayout& layout) {
@@ -27,6 +44,8 @@ void InGameRestaurantDesk::Setup(InGameRestaurantStage* stage, const StageLayout
 void InGameRestaurantDesk::Init(int slotIndex) {
   constexpr int kGroupDeskBase = 100;
   DeskIndex = slotIndex >= kGroupDeskBase ? slotIndex - kGroupDeskBase : slotIndex;
+  Group = slotIndex >= kGroupDeskBase && stage_ != nullptr ? stage_->GetCustomerGroup(DeskIndex)
+                                                           : nullptr;
   // A seat without an order spot cannot be served: only as many guests as order spots sit.
   MaxCustomerCount = static_cast<int>(std::min(DeskTrans.size(), CustomerTrans.size()));
   EnterPath.clear();
@@ -34,6 +53,31 @@ void InGameRestaurantDesk::Init(int slotIndex) {
   MaxSeat = static_cast<int>(CustomerTrans.size());
   Customers.assign(static_cast<std::size_t>(MaxSeat), nullptr);
   shownPrice.assign(static_cast<std::size_t>(MaxSeat), engine::BigInteger(0));
+  // One jar per place: seats whose anchors stand together share it.
+  tips.clear();
+  for (const engine::Vec3 anchor : ValueEffectTrans) {
+    const bool known = std::any_of(tips.begin(), tips.end(), [anchor](const auto& jar) {
+      return SamePlace(jar->ValueTrans, anchor);
+    });
+    if (!known) {
+      tips.push_back(std::make_unique<Tip>());
+      tips.back()->Create(anchor);
+      tips.back()->AddPrice(engine::BigInteger(0), false);
+    }
+  }
+}
+
+void InGameRestaurantDesk::AddTip(int deskNum, const engine::BigInteger& tipPrice, bool critical) {
+  if (deskNum < 0 || deskNum >= static_cast<int>(ValueEffectTrans.size())) {
+    return;
+  }
+  const engine::Vec3 anchor = ValueEffectTrans[static_cast<std::size_t>(deskNum)];
+  for (const auto& jar : tips) {
+    if (SamePlace(jar->ValueTrans, anchor)) {
+      jar->AddPrice(tipPrice, critical);
+      return;
+    }
+  }
 }
 
 bool InGameRestaurantDesk::IsEmpty() const {
@@ -42,14 +86,17 @@ bool InGameRestaurantDesk::IsEmpty() const {
   return taken < MaxCustomerCount;
 }
 
+// A path without points is a seat where the guest already stands: there is nothing to walk.
 const InGamePath* InGameRestaurantDesk::EnterPathOf(int seat) const {
-  return seat >= 0 && seat < static_cast<int>(EnterPath.size())
+  return seat >= 0 && seat < static_cast<int>(EnterPath.size()) &&
+                 EnterPath[static_cast<std::size_t>(seat)].GetPathIndexMax() > 0
              ? &EnterPath[static_cast<std::size_t>(seat)]
              : nullptr;
 }
 
 const InGamePath* InGameRestaurantDesk::ExitPathOf(int seat) const {
-  return seat >= 0 && seat < static_cast<int>(ExitPath.size())
+  return seat >= 0 && seat < static_cast<int>(ExitPath.size()) &&
+                 ExitPath[static_cast<std::size_t>(seat)].GetPathIndexMax() > 0
              ? &ExitPath[static_cast<std::size_t>(seat)]
              : nullptr;
 }
@@ -87,6 +134,10 @@ void InGameRestaurantDesk::onClick() {
     return;
   }
   status = Status::Opened;
+  if (Group != nullptr) {
+    Group->EnterGroup();
+    return;
+  }
   if (InGameRestaurant* restaurant = stage_->Restaurant()) {
     for (int order = 0; order < MaxCustomerCount; ++order) {
       restaurant->CreateCustomer(order, -1, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/big_integer.h"
@@ -9,12 +10,19 @@
 #include "restaurant/stage_layout.h"
 
 class Customer;
+class CustomerGroup;
 class InGameRestaurantStage;
+class Tip;
 
 // One table of the floor: its seats, the order spot of each seat where a cashier stands, one
 // walking path in and one out per seat, and the box that covers a desk not open yet.
 class InGameRestaurantDesk {
  public:
+  InGameRestaurantDesk();
+  ~InGameRestaurantDesk();
+  InGameRestaurantDesk(const InGameRestaurantDesk&) = delete;
+  InGameRestaurantDesk& operator=(const InGameRestaurantDesk&) = delete;
+
   enum class Status { Closed = 0, WaitOpen = 1, Opened = 2 };
 
   void Setup(InGameRestaurantStage* stage, const StageLayout::Desk& desk,
@@ -32,6 +40,8 @@ class InGameRestaurantDesk {
   bool EnterCustomer(Customer& customer);
   void OutCustomer(Customer& customer);
   void ShowValueEffect(int seatnum, const engine::BigInteger& price);
+  // Into the jar standing at the seat's tip anchor; a seat without a jar drops nothing.
+  void AddTip(int deskNum, const engine::BigInteger& tipPrice, bool critical);
 
   bool IsOpend() const { return status == Status::Opened; }
   bool isWaitOpend() const { return status == Status::WaitOpen; }
@@ -52,6 +62,10 @@ class InGameRestaurantDesk {
   Status status = Status::Opened;
   // The last price shown over each seat, for the window's pop-up.
   std::vector<engine::BigInteger> shownPrice;
+  // The customer group of a group desk; null for the other desks.
+  CustomerGroup* Group = nullptr;
+  // The tip jars, one per distinct place of the seats' tip anchors.
+  std::vector<std::unique_ptr<Tip>> tips;
   // The floor's widgets pop the figure up over the seat.
   std::function<void(int seatnum, const engine::BigInteger& price)> OnValueShown;
 

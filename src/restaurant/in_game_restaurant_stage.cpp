@@ -5,18 +5,23 @@
 #include <numeric>
 
 #include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/world/tile_map.h"
 #include "masterdata/stage_tables.h"
+#include "playerdata/game_type.h"
 #include "playerdata/records/helper_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/customer.h"
+#include "restaurant/customer_group.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_system.h"
+#include "restaurant/staff/i_staff.h"
+#include "systems/event_system.h"
 
 namespace {
 
@@ -27,6 +32,15 @@ float PlanarDistanceSquared(engine::Vec3 a, engine::Vec3 b) {
 }
 
 }  // namespace
+
+InGameRestaurantStage::InGameRestaurantStage() = default;
+InGameRestaurantStage::~InGameRestaurantStage() = default;
+
+void InGameRestaurantStage::OnDestroy() {
+  ReleaseGroups();
+  disposables.Clear();
+  EventStaffObj = nullptr;
+}
 
 void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layout,
                                  const std::function<void()>& LoadComplete) {
@@ -93,6 +107,8 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
   }
   sectionOrder_.resize(PassSections.size());
 
+  SetUpGroups(*stage);
+
   DeskList.clear();
   SubDeskList.clear();
   for (std::size_t d = 0; d < Layout.desks.size(); ++d) {
@@ -115,6 +131,11 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
   }
   setUp_ = true;
 
+  for (std::size_t g = 0; g < CustomerGroupList.size(); ++g) {
+    if (static_cast<int>(g) < stage->GroupCount) {
+      CustomerGroupList[g]->EnterGroup();
+    }
+  }
   for (int order = 0; order < stage->GuestCount; ++order) {
     restaurant.CreateCustomer(order, -1, nullptr);
   }
@@ -139,11 +160,182 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
     restaurant.CreateStaff(type, record == nullptr ? 0 : record->StaffCount, -1, false, false, true,
                            nullptr);
   }
+  disposables.Clear();
+  if (GameRoot* root = GameRoot::Instance();
+      root != nullptr && root->CurGameType == GameType::Event) {
+    SetUpEventStaff();
+  }
   if (LoadComplete) {
     LoadComplete();
   }
   if (GameRoot* root = GameRoot::Instance()) {
     root->InGameSystem().InitPopups();
+  }
+}
+
+// ---------------------------------------------------------------- event part-timers
+
+namespace {
+
+Varnholt::EventSystem* Events() {
+  GameRoot* root = GameRoot::Instance();
+  return root == nullptr ? nullptr : &root->EventSystem();
+}
+
+}  // namespace
+
+void InGameRestaurantStage::SetUpEventStaff() {
+  UserDataSystem* user = FloorData::User();
+  Varnholt::EventSystem* events = Events();
+  InGameRestaurant* restaurant = Restaurant();
+  if (user == nullptr || events == nullptr || restaurant == nullptr) {
+    return;
+  }
+  auto& records = user->userEventData.EventStaffs;
+  // The count before the expired ones go: a full house with one expired offers nothing yet.
+  if (static_cast<int>(records.size()) < events->event_rapidcat_max_count) {
+    CreateEventStaff();
+  }
+  const StaffData* cashiers = FloorData::StaffOf(static_cast<int>(Config::StaffType::Cashier));
+  int index = cashiers == nullptr ? 0 : cashiers->StaffCount;
+  const std::int64_t now = TimeSystem::GetCurTime().Ticks();
+  const auto expired = [now](const EventStaffData& r) {
+    return r.EndTime.Ticks() != 0 && r.EndTime.Ticks() <= now;
+  };
+  const auto before = records.size();
+  records.erase(std::remove_if(records.begin(), records.end(), expired), records.end());
+  if (records.size() != before) {
+    user->Save(false);
+  }
+  for (const EventStaffData& record : records) {
+    restaurant->CreateStaff(Config::StaffType::Cashier, index, record.Idx, false, false, false,
+                            nullptr);
+    ++index;
+  }
+}
+
+void InGameRestaurantStage::CreateEventStaff() {
+  InGameRestaurant* restaurant = Restaurant();
+  if (ShownEventStaff || restaurant == nullptr) {
+    return;
+  }
+  ShownEventStaff = true;
+  const engine::Handle<InGameRestaurantStage> self(this);
+  restaurant->CreateEventStaff([self](IStaff* staff) {
+    InGameRestaurantStage* stage = self.Get();
+    if (stage == nullptr || staff == nullptr || !stage->ShownEventStaff) {
+      return;
+    }
+    stage->EventStaffObj = staff;
+    stage->SubscribeEventStaff();
+  });
+}
+
+void InGameRestaurantStage::SubscribeEventStaff() {
+  Varnholt::EventSystem* events = Events();
+  if (events == nullptr) {
+    return;
+  }
+  disposables.Add(events->EventStaffProperty.Subscribe([this](bool shown) {
+    if (EventStaffObj != nullptr) {
+      EventStaffObj->Visible = shown;
+      EventStaffObj->ShowRapidUI(shown);
+    }
+  }));
+}
+
+bool InGameRestaurantStage::OnClickEventStaff() {
+  const UserDataSystem* user = FloorData::User();
+  Varnholt::EventSystem* events = Events();
+  if (user == nullptr || events == nullptr || !events->EventStaffProperty.Value() ||
+      static_cast<int>(user->userEventData.EventStaffs.size()) >=
+          events->event_rapidcat_max_count) {
+    return false;
+  }
+  engine::Log().info("The rapid-cat offer was tapped; its popup is not in the game yet");
+  return true;
+}
+
+void InGameRestaurantStage::AddEventStaff(bool isAd) {
+  UserDataSystem* user = FloorData::User();
+  Varnholt::EventSystem* events = Events();
+  if (user == nullptr || events == nullptr || EventStaffObj == nullptr) {
+    engine::Log().warn("{}: a rapid cat was hired with no offer cat on the floor", Layout.fileName);
+    return;
+  }
+  const engine::DateTime now = TimeSystem::GetCurTime();
+  auto& records = user->userEventData.EventStaffs;
+  const int idx = records.empty() ? 0 : records.back().Idx + 1;
+  const engine::DateTime end =
+      isAd ? engine::DateTime(now.Ticks() +
+                              static_cast<std::int64_t>(events->event_rapidcat_ad_activetime) *
+                                  engine::DateTime::kTicksPerSecond)
+           : engine::DateTime();
+  records.emplace_back(idx, end);
+  IStaff* hired = EventStaffObj;
+  EventStaffObj = nullptr;
+  ShownEventStaff = false;
+  disposables.Clear();
+  hired->Visible = true;
+  hired->StartPartTime(idx, end);
+  hired->ShowRapidUI(false);
+  user->userEventData.EventStaffShowTime =
+      engine::DateTime(now.Ticks() + static_cast<std::int64_t>(events->event_rapidcat_cooltime) *
+                                         engine::DateTime::kTicksPerSecond);
+  events->EventStaffProperty.Set(false);
+  user->Save(false);
+  if (static_cast<int>(records.size()) < events->event_rapidcat_max_count) {
+    CreateEventStaff();
+  }
+}
+
+void InGameRestaurantStage::UpdateEventStaff() {
+  if (ShownEventStaff) {
+    return;
+  }
+  disposables.Clear();
+  const UserDataSystem* user = FloorData::User();
+  Varnholt::EventSystem* events = Events();
+  if (user != nullptr && events != nullptr &&
+      static_cast<int>(user->userEventData.EventStaffs.size()) < events->event_rapidcat_max_count) {
+    CreateEventStaff();
+  }
+}
+
+// ---------------------------------------------------------------- customer groups
+
+void InGameRestaurantStage::SetUpGroups(const StageData& stage) {
+  ReleaseGroups();
+  CustomerGroupList.clear();
+  for (const StageLayout::GroupDesk& groupDesk : Layout.groupDesks) {
+    CustomerGroupList.push_back(std::make_unique<CustomerGroup>());
+    CustomerGroupList.back()->Setup(*this, groupDesk, Layout);
+  }
+  for (std::size_t g = 0; g < CustomerGroupList.size(); ++g) {
+    CustomerGroup& group = *CustomerGroupList[g];
+    const bool opened = static_cast<int>(g) < stage.GroupCount;
+    group.Desk()->SetOpend(opened);
+    group.Desk()->Init(static_cast<int>(g) + 100);
+    group.Init(*this, static_cast<int>(g));
+  }
+  if (stage.GroupCount > static_cast<int>(CustomerGroupList.size())) {
+    engine::Log().error("{}: {} customer groups are open but the floor has {} group desks",
+                        Layout.fileName, stage.GroupCount, CustomerGroupList.size());
+  }
+}
+
+CustomerGroup* InGameRestaurantStage::GetCustomerGroup(int idx) const {
+  if (CustomerGroupList.empty() || idx < 0) {
+    return nullptr;
+  }
+  const std::size_t at =
+      idx < static_cast<int>(CustomerGroupList.size()) ? static_cast<std::size_t>(idx) : 0;
+  return CustomerGroupList[at].get();
+}
+
+void InGameRestaurantStage::ReleaseGroups() {
+  for (const auto& group : CustomerGroupList) {
+    group->Release();
   }
 }
 
@@ -184,6 +376,14 @@ void InGameRestaurantStage::OpenDesk() {
 
 void InGameRestaurantStage::OpenGroup() {
   ++OpenGroupCount;
+  // The first group not yet open waits behind its box for the player's tap.
+  for (const auto& group : CustomerGroupList) {
+    InGameRestaurantDesk* desk = group->Desk();
+    if (desk->status == InGameRestaurantDesk::Status::Closed) {
+      desk->SetWaitOpend();
+      break;
+    }
+  }
   UserDataSystem* user = FloorData::User();
   StageData* stage = FloorData::CurStage();
   if (user == nullptr || stage == nullptr) {
@@ -299,5 +499,8 @@ void InGameRestaurantStage::Tick(float deltaTime) {
     for (const auto& slot : line->Slots) {
       slot->Tick(deltaTime);
     }
+  }
+  for (const auto& group : CustomerGroupList) {
+    group->Tick(deltaTime);
   }
 }

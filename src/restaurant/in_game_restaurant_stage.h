@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
+#include "engine/reactive/subscription.h"
 #include "restaurant/in_game_astar.h"
 #include "restaurant/in_game_restaurant_desk.h"
 #include "restaurant/in_game_restaurant_front.h"
@@ -15,7 +16,11 @@
 #include "restaurant/in_game_restaurant_slot_group.h"
 #include "restaurant/stage_layout.h"
 
+class StageData;
+
 class Customer;
+class CustomerGroup;
+class IStaff;
 class InGameRestaurant;
 class StageData;
 
@@ -45,11 +50,27 @@ class InGameRestaurantStage : public engine::Component {
                                                         engine::Vec3 staffPosition);
   InGameRestaurantPassSection* FindSectionWithFood(int foodSlotIdx);
   InGameRestaurantSlotGroup* GetSlotGroup(int idx) const;
+  // The group at idx; the first group past the end, null on a floor without groups.
+  CustomerGroup* GetCustomerGroup(int idx) const;
+  // Every group lets go of its passengers and its desk; the floor is about to go.
+  void ReleaseGroups();
   // The drive-through window; null on a stage without one.
   InGameRestaurantFront* GetFront() const { return DriveFront.get(); }
   // The resting spots of the type: SpawnGroup on a Diner stage and for chefs, the cashier
   // spots for cashiers elsewhere.
   const std::vector<engine::Vec3>& GetSpawnTransform(int staffType) const;
+
+  // Event play's rapid cats. The offer: one offer cat at the event spot, shown while the
+  // event's offer flag is on, until the event's most rapid cats are hired.
+  void CreateEventStaff();
+  void SubscribeEventStaff();
+  // The tap on the offer cat: the rapid-cat popup when a hire is possible. The popup is not
+  // built yet; the tap logs and is answered true when it would open.
+  bool OnClickEventStaff();
+  // The hire, after a watched ad (isAd: for a limited time) or a purchase (for good).
+  void AddEventStaff(bool isAd);
+  // A part-timer has left: a new offer when there is room for one.
+  void UpdateEventStaff();
 
   // The dispatcher of the restaurant this floor belongs to.
   void RunDispatcher();
@@ -57,6 +78,8 @@ class InGameRestaurantStage : public engine::Component {
   void Tick(float deltaTime);
 
   InGameRestaurant* Restaurant() const { return restaurant_.Get(); }
+  InGameRestaurantStage();
+  ~InGameRestaurantStage() override;
   bool IsSetUp() const { return setUp_; }
 
   InGameAstar Astar;
@@ -72,6 +95,11 @@ class InGameRestaurantStage : public engine::Component {
   std::vector<std::unique_ptr<InGameRestaurantDesk>> SubDeskList;
   std::vector<std::unique_ptr<InGameRestaurantPassSection>> PassSections;
   std::vector<std::unique_ptr<InGameRestaurantSlotGroup>> SlotList;
+  std::vector<std::unique_ptr<CustomerGroup>> CustomerGroupList;
+
+  IStaff* EventStaffObj = nullptr;
+  bool ShownEventStaff = false;
+  engine::SubscriptionGroup disposables;
   std::unique_ptr<InGameRestaurantFront> DriveFront;
   engine::Vec3 CarEnterTrans;
   engine::Vec3 CarExitTrans;
@@ -80,8 +108,13 @@ class InGameRestaurantStage : public engine::Component {
   int OpenDeskCount = 0;
   int OpenGroupCount = 0;
 
+ protected:
+  void OnDestroy() override;
+
  private:
   void SetUpPaths(InGameRestaurantDesk& desk);
+  void SetUpGroups(const StageData& stage);
+  void SetUpEventStaff();
   // The drive-through window and its three lanes, on a drive-through stage with one.
   void SetUpDriveThrough();
   // The stage's cars, as many as the lanes hold.

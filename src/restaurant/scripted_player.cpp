@@ -12,11 +12,14 @@
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/customer_group.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/staff/i_staff.h"
+#include "restaurant/tip.h"
+#include "systems/event_system.h"
 
 namespace {
 
@@ -91,11 +94,36 @@ ScriptedPlayer::Action ScriptedPlayer::Step(InGameRestaurant& restaurant) {
       return Action::OpenedBox;
     }
   }
+  for (const auto& group : stage->CustomerGroupList) {
+    if (group->Desk()->isWaitOpend()) {
+      group->Desk()->onClick();
+      return Action::OpenedBox;
+    }
+  }
   for (IStaff* staff : restaurant.activeWaiter) {
     if (staff->isClosed() && !staff->isEventStaff) {
       staff->OnClick();
       return Action::OpenedBox;
     }
+  }
+  // Full tip jars are emptied on the way; that costs no decision.
+  for (const auto* list : {&stage->DeskList, &stage->SubDeskList}) {
+    for (const auto& desk : *list) {
+      for (const auto& jar : desk->tips) {
+        jar->OnClick();
+      }
+    }
+  }
+  for (const auto& group : stage->CustomerGroupList) {
+    for (const auto& jar : group->Desk()->tips) {
+      jar->OnClick();
+    }
+  }
+  // A rapid cat on offer is hired with a watched ad, as the popup would after one.
+  if (stage->EventStaffObj != nullptr && stage->EventStaffObj->Visible &&
+      stage->OnClickEventStaff()) {
+    stage->AddEventStaff(true);
+    return Action::HiredPartTimer;
   }
   if (StageComplete(restaurant)) {
     GameRoot* root = GameRoot::Instance();
@@ -189,6 +217,7 @@ ScriptedPlayer::Action ScriptedPlayer::Step(InGameRestaurant& restaurant) {
     case Action::None:
     case Action::OpenedBox:
     case Action::ClearedStage:
+    case Action::HiredPartTimer:
       return Action::None;
   }
   ++purchases_;

@@ -4,12 +4,21 @@
 
 class InGameRestaurant;
 
-// A patient player for tests and tools: it taps every box waiting on the floor and buys the
-// cheapest thing it can afford (a machine, a machine level or a stage upgrade) through the same
-// steps the screens take, and it clears the stage once every machine is at the top level.
+// A patient player for tests and tools: it taps every box waiting on the floor, empties the tip
+// jars, hires a rapid cat on offer in event play (with an ad) and buys the cheapest thing it
+// can afford (a machine, a machine level or a stage upgrade) through the same steps the screens
+// take, and it clears the stage once every machine is at the top level.
 class ScriptedPlayer {
  public:
-  enum class Action { None, OpenedBox, Installed, LevelledUp, BoughtUpgrade, ClearedStage };
+  enum class Action {
+    None,
+    OpenedBox,
+    Installed,
+    LevelledUp,
+    BoughtUpgrade,
+    ClearedStage,
+    HiredPartTimer
+  };
 
   // One decision on the running floor.
   Action Step(InGameRestaurant& restaurant);

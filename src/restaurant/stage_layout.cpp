@@ -27,6 +27,7 @@ using engine::GridCell;
 // Upgrade effects that change what a floor must hold.
 constexpr int kAddGuest = 301;
 constexpr int kOpenDesk = 302;
+constexpr int kOpenGroup = 304;
 constexpr int kDinerType = 1;
 // Larger floors than this are a broken file, not a stage.
 constexpr int kMaxCells = 4096;
@@ -179,6 +180,37 @@ std::optional<StageLayout::DriveThrough> ReadDriveThrough(Reader& read, const Js
   return front;
 }
 
+// ---------------------------------------------------------------- customer groups
+
+// "group_desks" is optional: a floor without customer groups leaves it out.
+std::vector<StageLayout::GroupDesk> ReadGroupDesks(Reader& read, const Json& root) {
+  std::vector<StageLayout::GroupDesk> groups;
+  if (!root.contains("group_desks")) {
+    return groups;
+  }
+  const Json* list = read.List(root, "", "group_desks");
+  if (list == nullptr) {
+    return groups;
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const std::string path = fmt::format("group_desks[{}]", i);
+    const Json& item = (*list)[i];
+    StageLayout::GroupDesk group;
+    if (const Json* desk = read.Field(item, path, "desk")) {
+      const std::string deskPath = path + ".desk";
+      group.desk.cell = read.CellField(*desk, deskPath, "cell");
+      group.desk.seats = read.Cells(*desk, deskPath, "seats");
+      group.desk.orderSpots = read.Cells(*desk, deskPath, "order_spots");
+      group.desk.tipAnchors = read.Cells(*desk, deskPath, "tip_anchors");
+    }
+    group.vehicleSeats = read.Cells(item, path, "vehicle_seats");
+    group.enterPath = read.Cells(item, path, "enter_path");
+    group.exitPath = read.Cells(item, path, "exit_path");
+    groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
 }  // namespace
 
 engine::Vec3 StageLayout::WorldOf(GridCell cell) const {
@@ -253,6 +285,7 @@ StageLayoutResult ParseStageLayout(std::string_view text, std::string fileName) 
     }
   }
   layout.driveThrough = ReadDriveThrough(read, root);
+  layout.groupDesks = ReadGroupDesks(read, root);
   if (const Json* camera = read.Field(root, "", "camera")) {
     layout.cameraMinX = read.Float(*camera, "camera", "min_x", layout.cameraMinX);
     layout.cameraMaxX = read.Float(*camera, "camera", "max_x", layout.cameraMaxX);
@@ -305,6 +338,7 @@ struct StageNeeds {
   std::vector<int> machineNums;
   int guests = 0;    // walk-ins the main desks must seat, with every guest upgrade bought
   int subDesks = 0;  // extra desks the upgrades open
+  int groups = 0;    // customer groups the stage starts with and its upgrades open
 };
 
 template <class UpgradeTable>
@@ -321,6 +355,8 @@ void AddUpgradeNeeds(const Varnholt::Tables& tables, int stage, StageNeeds& need
       needs.guests += row.ability_value();
     } else if (row.ability_type() == kOpenDesk) {
       ++needs.subDesks;
+    } else if (row.ability_type() == kOpenGroup) {
+      ++needs.groups;
     }
   }
 }
@@ -331,6 +367,9 @@ StageNeeds NeedsOf(const Varnholt::Tables& tables, int stage) {
   needs.row = stages == nullptr ? nullptr : stages->GetData(stage);
   if (needs.row != nullptr && !needs.row->customers().empty()) {
     needs.guests = needs.row->customers()[0];
+  }
+  if (needs.row != nullptr && needs.row->customers().size() > 2) {
+    needs.groups = needs.row->customers()[2];
   }
   if (const auto* machines = tables.GetTable<Varnholt::StageMachine>()) {
     for (const auto& row : machines->DataList()) {
@@ -496,6 +535,36 @@ int MaxCarsOf(const Varnholt::Tables& tables, const Varnholt::StageSetData& row)
   return cars;
 }
 
+// ---------------------------------------------------------------- customer groups check
+
+// The group desks: as many as the stage can open, each with a vehicle of at least one seat and
+// no more seats than the desk can serve, parked where its passengers can walk to the desk, and
+// ways in and out that meet at the parking place.
+template <class WalkTo, class Problem>
+void CheckGroupDesks(const StageLayout& layout, const StageNeeds& needs, const WalkTo& walkTo,
+                     const Problem& problem) {
+  if (static_cast<int>(layout.groupDesks.size()) < needs.groups) {
+    problem(fmt::format("{} group desks, but the stage and its upgrades open {} customer groups",
+                        layout.groupDesks.size(), needs.groups));
+  }
+  for (std::size_t g = 0; g < layout.groupDesks.size(); ++g) {
+    const StageLayout::GroupDesk& group = layout.groupDesks[g];
+    const std::size_t served = std::min(group.desk.seats.size(), group.desk.orderSpots.size());
+    if (group.vehicleSeats.empty() || group.vehicleSeats.size() > served) {
+      problem(fmt::format("group {} has {} vehicle seats; its desk serves {}", g,
+                          group.vehicleSeats.size(), served));
+    }
+    for (std::size_t s = 0; s < group.vehicleSeats.size(); ++s) {
+      walkTo(group.vehicleSeats[s], fmt::format("vehicle seat {} of group {}", s, g));
+    }
+    if (group.enterPath.size() < 2 || group.exitPath.size() < 2) {
+      problem(fmt::format("group {} needs at least two points on each of its ways", g));
+    } else if (group.enterPath.back() != group.exitPath.front()) {
+      problem(fmt::format("group {}: its way out does not start where its way in ends", g));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckStageLayout(const StageLayout& layout,
@@ -565,6 +634,11 @@ std::vector<std::string> CheckStageLayout(const StageLayout& layout,
   };
   checkDesks(layout.desks, "desk");
   checkDesks(layout.subDesks, "sub desk");
+  std::vector<StageLayout::Desk> groupDesks;
+  for (const StageLayout::GroupDesk& group : layout.groupDesks) {
+    groupDesks.push_back(group.desk);
+  }
+  checkDesks(groupDesks, "group desk");
   for (std::size_t i = 0; i < layout.passSections.size(); ++i) {
     walkTo(layout.passSections[i].chefSpot, fmt::format("chef spot of pass section {}", i));
     walkTo(layout.passSections[i].cashierSpot, fmt::format("cashier spot of pass section {}", i));
@@ -619,6 +693,7 @@ std::vector<std::string> CheckStageLayout(const StageLayout& layout,
     problem(fmt::format("{} sub desks, but the stage upgrades open {}", layout.subDesks.size(),
                         needs.subDesks));
   }
+  CheckGroupDesks(layout, needs, walkTo, problem);
   if (layout.desks.empty()) {
     problem("no desk");
   }

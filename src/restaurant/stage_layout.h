@@ -36,6 +36,14 @@ struct StageLayout {
     std::vector<MachineCopy> copies;
     engine::GridCell upgradeAnchor;
   };
+  // The desk of one customer group and its vehicle's ways. The vehicle's seats are given where
+  // they are while it is parked at the end of its way in; its ways may run beyond the grid.
+  struct GroupDesk {
+    Desk desk;
+    std::vector<engine::GridCell> vehicleSeats;
+    std::vector<engine::GridCell> enterPath;
+    std::vector<engine::GridCell> exitPath;
+  };
   // The drive-through: a lane outside the wall on which cars queue to the order window, drive
   // on to the pick-up window and leave; cashiers serve them from inside.
   struct DriveThrough {
@@ -66,6 +74,7 @@ struct StageLayout {
   std::vector<Desk> subDesks;
   std::vector<PassSection> passSections;
   std::vector<MachineLine> machineLines;
+  std::vector<GroupDesk> groupDesks;         // group g serves groupDesks[g]
   std::optional<DriveThrough> driveThrough;  // none on stages without a drive-through
   float cameraMinX = -5.0f;
   float cameraMaxX = 5.0f;

@@ -27,6 +27,7 @@ DRIVE_THRU = 3
 
 ADD_GUEST = 301
 OPEN_DESK = 302
+OPEN_GROUP = 304
 ADD_CASHIER = 401
 ADD_CHEF = 402
 
@@ -162,6 +163,64 @@ def layout_of(row, machines, upgrades, part_timers):
     }
 
 
+# ---------------------------------------------------------------- customer groups
+# A group wing on the right of the floor: one desk per customer group, seats around it, and one
+# road lane per group along the right edge, where the group's vehicle drives up from below the
+# floor, parks beside its desk and drives on out over the top without crossing another's lane.
+
+GROUP_SEATS = 3
+# The desks' columns; the road lanes come on top.
+GROUP_DESK_COLUMNS = 4
+GROUP_ROW_HEIGHT = 4
+# How far beyond the floor the vehicles appear and vanish, in cells.
+GROUP_ROAD_MARGIN = 3
+
+
+def group_count(row, upgrades):
+    """Customer groups the stage can reach: its start count and every group upgrade."""
+    start = row["customers"][2] if len(row["customers"]) > 2 else 0
+    opened = sum(1 for u in upgrades if u["stage"] == row["stage"] and u["ability_type"] == OPEN_GROUP)
+    return start + opened
+
+
+def add_group_wing(layout, groups):
+    """Widens the floor by the group wing and adds its desks; other places keep their cells."""
+    if groups <= 0:
+        return
+    grid = layout["grid"]
+    x0 = grid["width"]
+    width = x0 + GROUP_DESK_COLUMNS + groups
+    height = grid["height"]
+    if 2 + groups * GROUP_ROW_HEIGHT > height:
+        sys.exit("stage {}: {} customer groups do not fit beside a floor {} cells high".format(
+            layout["stage"], groups, height))
+    cx = x0 + 2
+    blocked = {tuple(c) for c in layout["blocked"]}
+    group_desks = []
+    for g in range(groups):
+        cy = 2 + g * GROUP_ROW_HEIGHT
+        blocked.add((cx, cy))
+        park_y = cy
+        road_x = x0 + GROUP_DESK_COLUMNS + g
+        group_desks.append({
+            "desk": {
+                "cell": [cx, cy],
+                "seats": [[cx - 1, cy], [cx + 1, cy], [cx, cy - 1]],
+                "order_spots": [[cx - 1, cy + 1], [cx + 1, cy + 1], [cx - 1, cy - 1]],
+                "tip_anchors": [[cx, cy], [cx, cy], [cx, cy]],
+            },
+            # The vehicle's seats while it is parked at the end of its way in.
+            "vehicle_seats": [[road_x, park_y + 1], [road_x, park_y], [road_x, park_y - 1]],
+            "enter_path": [[road_x, -GROUP_ROAD_MARGIN], [road_x, park_y]],
+            "exit_path": [[road_x, park_y], [road_x, height + GROUP_ROAD_MARGIN]],
+        })
+    grid["width"] = width
+    layout["blocked"] = [list(c) for c in sorted(blocked)]
+    layout["group_desks"] = group_desks
+    layout["camera"] = {"min_x": -width / 2.0, "max_x": width / 2.0,
+                        "min_y": -height / 2.0, "max_y": height / 2.0}
+
+
 # ---------------------------------------------------------------- drive-through
 
 ADD_CAR = 303
@@ -269,6 +328,7 @@ def main():
         layout = layout_of(row, machines, upgrades, part_timers if event else 0)
         if row["type"] == DRIVE_THRU:
             layout = add_drive_through(layout, row, upgrades)
+        add_group_wing(layout, group_count(row, upgrades))
         name = stage_file_name(row["stage"])
         with open(os.path.join(args.out, name), "w", encoding="utf-8", newline="\n") as f:
             json.dump(layout, f, indent=1, sort_keys=True)

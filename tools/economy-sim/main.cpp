@@ -1,7 +1,7 @@
-// Plays every main stage headless, each from a fresh stage record and no money, with the
-// scripted player, and prints the game time it takes to clear it: every machine installed and
-// at the stage's top level; then, for the drive-through stages, what their cars did. The
-// content README's played-economy tables are this output.
+// Plays every main stage and then every event stage headless, each from a fresh stage record and
+// no money, with the scripted player, and prints the game time it takes to clear it: every
+// machine installed and at the stage's top level; then, for the main drive-through stages, what
+// their cars did. The content README's played-economy tables are this output.
 
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/root/game_root.h"
 #include "engine/log/log.h"
 #include "engine/math/big_integer.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "playerdata/game_type.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor_data.h"
@@ -22,6 +24,7 @@
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
 
 namespace {
@@ -72,6 +75,67 @@ void PrintDriveThroughs(const std::vector<DriveThroughRecord>& records) {
   }
 }
 
+// One stage played to its clear and its table row printed; false when it did not clear.
+bool PlayStage(HeadlessFloor& floor, const Varnholt::StageSetData& row, int machineCount,
+               int maxMinutes, std::vector<DriveThroughRecord>* driveThroughs) {
+  if (!floor.StartStage(row.stage())) {
+    fmt::print("| {} | {} | {} | {} | - | the floor did not load |\n", row.stage(),
+               KindOf(row.type()), machineCount, row.machine_max_lv());
+    return false;
+  }
+  ScriptedPlayer player;
+  const double start = floor.GameSeconds();
+  bool cleared = false;
+  while (floor.GameSeconds() - start < maxMinutes * 60.0) {
+    InGameRestaurant* restaurant = floor.Restaurant();
+    if (restaurant != nullptr && ScriptedPlayer::StageComplete(*restaurant)) {
+      cleared = true;
+      if (driveThroughs != nullptr) {
+        NoteDriveThrough(*restaurant, *driveThroughs);
+      }
+      break;
+    }
+    floor.PlaySeconds(1, player);
+  }
+  const double minutes = (floor.GameSeconds() - start) / 60.0;
+  if (cleared) {
+    fmt::print("| {} | {} | {} | {} | {} | {:.1f} |\n", row.stage(), KindOf(row.type()),
+               machineCount, row.machine_max_lv(), player.Purchases(), minutes);
+  } else {
+    fmt::print("| {} | {} | {} | {} | {} | not cleared in {} |\n", row.stage(), KindOf(row.type()),
+               machineCount, row.machine_max_lv(), player.Purchases(), maxMinutes);
+  }
+  return cleared;
+}
+
+// ---------------------------------------------------------------- event stages
+// The event stages are played in event play (its own money, rapid cats on offer), entered
+// once: the calendar's event holds the session's clock for days.
+int PlayEventStages(HeadlessFloor& floor, const std::vector<const Varnholt::StageSetData*>& rows,
+                    const Varnholt::StageMachine& machines, int maxMinutes) {
+  if (rows.empty()) {
+    return 0;
+  }
+  GameRoot* root = GameRoot::Instance();
+  root->InGameSystem().ChangeInGameMode(GameType::Event, false, {});
+  for (int frame = 0; frame < 10; ++frame) {
+    floor.Frame();
+  }
+  if (root->CurGameType != GameType::Event || !floor.WaitForFloor()) {
+    fmt::print("| event | - | - | - | - | event play did not start |\n");
+    return static_cast<int>(rows.size());
+  }
+  int failures = 0;
+  for (const Varnholt::StageSetData* row : rows) {
+    int machineCount = 0;
+    for (const auto& machine : machines.DataList()) {
+      machineCount += machine.stage() == row->stage() ? 1 : 0;
+    }
+    failures += PlayStage(floor, *row, machineCount, maxMinutes, nullptr) ? 0 : 1;
+  }
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +159,12 @@ int main(int argc, char** argv) {
   const auto* themes = loaded.tables->GetTable<Varnholt::EventMap>();
   const auto* machines = loaded.tables->GetTable<Varnholt::StageMachine>();
   std::vector<const Varnholt::StageSetData*> mainStages;
+  std::vector<const Varnholt::StageSetData*> eventStages;
   for (const auto& row : stages->DataList()) {
     if (themes == nullptr || themes->GetData(row.region()) == nullptr) {
       mainStages.push_back(&row);
+    } else {
+      eventStages.push_back(&row);
     }
   }
 
@@ -119,35 +186,9 @@ int main(int argc, char** argv) {
     for (const auto& machine : machines->DataList()) {
       machineCount += machine.stage() == row->stage() ? 1 : 0;
     }
-    if (!floor.StartStage(row->stage())) {
-      fmt::print("| {} | {} | {} | {} | - | the floor did not load |\n", row->stage(),
-                 KindOf(row->type()), machineCount, row->machine_max_lv());
-      ++failures;
-      continue;
-    }
-    ScriptedPlayer player;
-    const double start = floor.GameSeconds();
-    bool cleared = false;
-    while (floor.GameSeconds() - start < maxMinutes * 60.0) {
-      InGameRestaurant* restaurant = floor.Restaurant();
-      if (restaurant != nullptr && ScriptedPlayer::StageComplete(*restaurant)) {
-        cleared = true;
-        NoteDriveThrough(*restaurant, driveThroughs);
-        break;
-      }
-      floor.PlaySeconds(1, player);
-    }
-    const double minutes = (floor.GameSeconds() - start) / 60.0;
-    if (cleared) {
-      fmt::print("| {} | {} | {} | {} | {} | {:.1f} |\n", row->stage(), KindOf(row->type()),
-                 machineCount, row->machine_max_lv(), player.Purchases(), minutes);
-    } else {
-      fmt::print("| {} | {} | {} | {} | {} | not cleared in {} |\n", row->stage(),
-                 KindOf(row->type()), machineCount, row->machine_max_lv(), player.Purchases(),
-                 maxMinutes);
-      ++failures;
-    }
+    failures += PlayStage(floor, *row, machineCount, maxMinutes, &driveThroughs) ? 0 : 1;
   }
+  failures += PlayEventStages(floor, eventStages, *machines, maxMinutes);
   PrintDriveThroughs(driveThroughs);
   std::filesystem::remove_all(data);
   return failures == 0 ? 0 : 1;

@@ -57,6 +57,17 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   FloorModifiers::WatchBuffs(subscriptions_,
                              [this](BuffSystem::BuffType type) { UpdateBuff(type); });
 
+  Visible = true;
+  RapidUIShown = false;
+  EndTime = engine::DateTime();
+  if (index < 0 && eventstaffIdx < 0) {
+    // The offer cat stands at the event spot, boxed in no box: it takes no work until hired.
+    state = State::Closed;
+    position = stage.EventStaffTrans;
+    CurPos = position;
+    TargetPosition = position.XY();
+    return;
+  }
   const std::vector<engine::Vec3>& spots = stage.GetSpawnTransform(StaffType);
   const int closedBefore =
       stage.Restaurant() == nullptr ? 0 : stage.Restaurant()->GetClosedStaff(StaffType);
@@ -68,7 +79,17 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   }
   CurPos = position;
   TargetPosition = position.XY();
-  EndTime = engine::DateTime();
+  if (EventStaffIdx >= 0) {
+    // A hired part-timer works until its saved end.
+    if (const UserDataSystem* user = FloorData::User()) {
+      for (const EventStaffData& record : user->userEventData.EventStaffs) {
+        if (record.Idx == EventStaffIdx) {
+          EndTime = record.EndTime;
+          break;
+        }
+      }
+    }
+  }
   if (isHelperStaff) {
     // The helper stays for the invitation's time and leaves after the job it is on then.
     const UserDataSystem* user = FloorData::User();
@@ -233,10 +254,24 @@ void IStaff::MoveEmptyPos(engine::Vec2 target) {
 }
 
 void IStaff::OnClick() {
+  if (IsOfferCat()) {
+    if (IngameStage != nullptr) {
+      IngameStage->OnClickEventStaff();
+    }
+    return;
+  }
   if (state != State::Closed) {
     return;
   }
   state = State::Idle;
+  RunDispatcher();
+}
+
+void IStaff::StartPartTime(int eventstaffIdx, engine::DateTime endTime) {
+  EventStaffIdx = eventstaffIdx;
+  EndTime = endTime;
+  Visible = true;
+  ChangeState(State::Wait);
   RunDispatcher();
 }
 
@@ -271,10 +306,28 @@ void IStaff::EndJob() {
     RunDispatcher();
     return;
   }
+  // Every job ends with the dish delivered or handed back, so the cat leaves with empty paws.
   ChangeState(State::Closed);
   RunDispatcher();
-  if (IngameStage != nullptr && IngameStage->Restaurant() != nullptr) {
-    IngameStage->Restaurant()->RemoveStaff(*this);
+  const bool partTimer = EventStaffIdx >= 0;
+  if (partTimer) {
+    if (UserDataSystem* user = FloorData::User()) {
+      auto& records = user->userEventData.EventStaffs;
+      const int idx = EventStaffIdx;
+      const auto gone = std::find_if(records.begin(), records.end(),
+                                     [idx](const EventStaffData& r) { return r.Idx == idx; });
+      if (gone != records.end()) {
+        records.erase(gone);
+      }
+      user->Save(false);
+    }
+  }
+  InGameRestaurantStage* stage = IngameStage;
+  if (stage != nullptr && stage->Restaurant() != nullptr) {
+    stage->Restaurant()->RemoveStaff(*this);
+  }
+  if (partTimer && stage != nullptr) {
+    stage->UpdateEventStaff();
   }
 }
 

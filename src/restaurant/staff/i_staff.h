@@ -61,6 +61,12 @@ class IStaff {
   void SetCurPos() { CurPos = engine::Vec3(position.XY()); }
   // The tap on a boxed cat: it comes out and can be given work.
   void OnClick();
+  // The hired offer cat starts working as a part-timer; endTime zero means it stays for good.
+  void StartPartTime(int eventstaffIdx, engine::DateTime endTime);
+  // The offer notice over the offer cat.
+  void ShowRapidUI(bool value) { RapidUIShown = value; }
+  // The offer cat: an event cat standing at the offer spot, not yet hired.
+  bool IsOfferCat() const { return isEventStaff && EventStaffIdx < 0; }
   static Direction GetDir(engine::Vec2 from, engine::Vec2 to);
   bool isCritical() const;
   bool isDirectMake() const;
@@ -73,6 +79,10 @@ class IStaff {
   bool isEventStaff = false;
   int EventStaffIdx = -1;
   engine::DateTime EndTime;
+  // Whether the cat's object is shown (the offer cat hides while no offer runs) and its offer
+  // notice.
+  bool Visible = true;
+  bool RapidUIShown = false;
   engine::Vec3 CurPos;
   engine::Vec3 position;
   engine::Vec2 TargetPosition;

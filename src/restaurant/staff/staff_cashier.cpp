@@ -73,13 +73,17 @@ void StaffCashier::ChangeState(State s) {
     return;
   }
   const int line = FoodInfo->itemIdx;
-  targetSection->GetCompFood(line, FoodInfo->itemValue);
+  InGameRestaurantPassSection* section = targetSection;
+  section->GetCompFood(line, FoodInfo->itemValue);
   targetSection = nullptr;
   InGameRestaurant* restaurant = IngameStage == nullptr ? nullptr : IngameStage->Restaurant();
   targetCustomer = restaurant == nullptr ? nullptr : restaurant->FindCustomerCompleteFood(line);
   if (targetCustomer == nullptr || !targetCustomer->ReadyToReceiveFood(line)) {
-    // Nobody waits for it any more: the portion is dropped and the cat is free.
+    // Nobody waits for it any more: the portion goes back on the counter for the next guest
+    // of that dish, and the cat is free with empty paws.
     engine::Log().warn("{}: nobody waits for the portion of machine {}", name, line);
+    section->AddFood(*FoodInfo);
+    section->ServeCompFood(line, FoodInfo->itemValue);
     targetCustomer = nullptr;
     FoodInfo.reset();
     EndJob();

@@ -278,8 +278,9 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
     if (root == nullptr) {
       continue;
     }
-    if (!root->ActiveSelf()) {
-      root->SetActive(true);
+    // The rapid-cat offer cat stays out of sight while no offer runs.
+    if (root->ActiveSelf() != cat->Visible) {
+      root->SetActive(cat->Visible);
     }
     root->SetPosition(cat->position);
     cat->Trans = model.root;

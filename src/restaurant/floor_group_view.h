@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
+class InGameRestaurantStage;
+class Tip;
+
+// What the floor view leaves to the customer groups and the tips: the group desks, each
+// group's vehicle with its riders on board, and the tip jars of every desk with the sum they
+// hold. Placeholder sprites until the art arrives, moved after each step like the floor's. A tap
+// on a jar collects it; a tap on a group desk's box opens it.
+class FloorGroupView : public engine::Component {
+ public:
+  void Build(InGameRestaurantStage& stage);
+
+ protected:
+  void LateUpdate(float deltaTime) override;
+
+ private:
+  struct Jar {
+    Tip* tip = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+  };
+  engine::SpriteRenderer& MakeSprite(const char* name, engine::Vec3 position, engine::Vec2 size,
+                                     int order);
+
+  InGameRestaurantStage* stage_ = nullptr;
+  std::vector<engine::SpriteRenderer*> vehicles_;
+  std::vector<engine::SpriteRenderer*> groupDesks_;
+  // One per vehicle seat, in group order.
+  std::vector<engine::SpriteRenderer*> riders_;
+  std::vector<Jar> jars_;
+};
