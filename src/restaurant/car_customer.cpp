@@ -142,21 +142,7 @@ void CarCustomer::CreateOrder() {
   const int drawnLines = random.Range(1, static_cast<int>(candidates_.size()) + 1);
   const auto lines = static_cast<std::size_t>(std::min(drawnLines, kMaxOrderLines));
   if (candidates_.empty()) {
-    // Nothing installed and nothing to install it with: the first machine's price is granted,
-    // so a new floor can never be stuck.
-    if (user->CurMode->Money().Value() == engine::BigInteger(0)) {
-      const Varnholt::Tables* tables = FloorData::Tables();
-      const auto* machines =
-          tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageMachine>();
-      const auto price = machines == nullptr ? std::nullopt
-                                             : Varnholt::StageMachineExtention::GetInstallPrice(
-                                                   *machines, IngameStage->StageIdx, 1);
-      if (price) {
-        user->SetReward(static_cast<int>(Config::RewardType::Currency),
-                        static_cast<int>(Config::CurrencyID::Money), *price, true);
-      }
-      IngameStage->UpdateSlotOpenStatus();
-    }
+    GrantFirstMachineWhenBroke(*user);
     candidates_.push_back(1);
   }
   DrawLines(lines);

@@ -157,6 +157,24 @@ void ICustomer::UpdateCriticalRatio() {
   CriticalRatio = FloorModifiers::TipCriticalRatio();
 }
 
+void ICustomer::GrantFirstMachineWhenBroke(UserDataSystem& user) {
+  // Nothing installed and nothing to install it with: the first machine's price is granted,
+  // so a new floor can never be stuck.
+  if (IngameStage == nullptr || user.CurMode->Money().Value() != engine::BigInteger(0)) {
+    return;
+  }
+  const Varnholt::Tables* tables = FloorData::Tables();
+  const auto* machines = tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageMachine>();
+  const auto price = machines == nullptr ? std::nullopt
+                                         : Varnholt::StageMachineExtention::GetInstallPrice(
+                                               *machines, IngameStage->StageIdx, 1);
+  if (price) {
+    user.SetReward(static_cast<int>(Config::RewardType::Currency),
+                   static_cast<int>(Config::CurrencyID::Money), *price, true);
+  }
+  IngameStage->UpdateSlotOpenStatus();
+}
+
 void ICustomer::SetReturnWait() {
   engine::Log().debug("{} is returned", name);
   state = State::WaitOrder;
@@ -240,21 +258,7 @@ void Customer::CreateOrder() {
   }
   int machine = 1;
   if (candidates_.empty()) {
-    // Nothing installed and nothing to install it with: the first machine's price is granted,
-    // so a new floor can never be stuck.
-    if (user->CurMode->Money().Value() == engine::BigInteger(0)) {
-      const Varnholt::Tables* tables = FloorData::Tables();
-      const auto* machines =
-          tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageMachine>();
-      const auto price = machines == nullptr ? std::nullopt
-                                             : Varnholt::StageMachineExtention::GetInstallPrice(
-                                                   *machines, IngameStage->StageIdx, 1);
-      if (price) {
-        user->SetReward(static_cast<int>(Config::RewardType::Currency),
-                        static_cast<int>(Config::CurrencyID::Money), *price, true);
-      }
-      IngameStage->UpdateSlotOpenStatus();
-    }
+    GrantFirstMachineWhenBroke(*user);
   } else {
     machine = candidates_[index];
   }

@@ -12,6 +12,7 @@ class CustomerGroup;
 class InGamePath;
 class InGameRestaurantDesk;
 class InGameRestaurantStage;
+class UserDataSystem;
 
 // One guest of the floor: its state, its order lines and the path it walks. The dispatcher and
 // the cats move an order forward one portion at a time until every portion is served.
@@ -92,6 +93,9 @@ class ICustomer {
 
  protected:
   OrderInfo* FirstLine(int itemIdx, int OrderInfo::*count);
+  // The credit rule of an order with nothing to order: on a floor with no money, the first
+  // machine's install price is granted.
+  void GrantFirstMachineWhenBroke(UserDataSystem& user);
 
  private:
   engine::SubscriptionGroup buffWatches_;
