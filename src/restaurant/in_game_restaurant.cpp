@@ -162,9 +162,11 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
 
 void InGameRestaurant::UnLoad() {
   InGameMode::UnLoad();
-  // The groups let go of their riders while both still exist.
+  // The groups let go of their riders while both still exist, and the stage forgets the
+  // offered part-timer before the staff go (its watch may still fire until the stage is gone).
   if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
     stage->ReleaseGroups();
+    stage->EventStaffObj = nullptr;
   }
   activecustomer.clear();
   activeWaiter.clear();
