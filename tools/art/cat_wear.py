@@ -35,23 +35,10 @@ def compose(item, revolution):
 
 def main(argv):
     check = "--check" in argv[1:]
-    stale = []
-    for idx, item in sorted(costumes.COSTUMES.items()):
-        for revolution in (False, True):
-            name = f"CatWear_{idx}" + ("_Revolution" if revolution else "")
-            text = compose(item, revolution)
-            costumes.check_palette(text, name)
-            target = costumes.ART / f"{name}.svg"
-            if check:
-                if not target.exists() or target.read_text(encoding="utf-8") != text:
-                    stale.append(target.name)
-            else:
-                target.write_text(text, encoding="utf-8")
-    if stale:
-        print("Worn costume drawings differ from tools/art/cat_wear.py (run it and commit):",
-              " ".join(stale))
-        return 1
-    return 0
+    drawings = ((f"CatWear_{idx}" + ("_Revolution" if revolution else ""), compose(item, revolution))
+                for idx, item in sorted(costumes.COSTUMES.items())
+                for revolution in (False, True))
+    return costumes.write_or_check(drawings, check, [], "cat_wear.py")
 
 
 if __name__ == "__main__":

@@ -1122,6 +1122,22 @@ def check_palette(text, name):
         sys.exit(f"{name}: colours not in {PALETTE.name}: {', '.join(sorted(missing))}")
 
 
+def write_or_check(drawings, check, stale, script):
+    """Writes each (name, text) drawing, or with check lists the stale ones; returns the exit code."""
+    for name, text in drawings:
+        check_palette(text, name)
+        target = ART / f"{name}.svg"
+        if check:
+            if not target.exists() or target.read_text(encoding="utf-8") != text:
+                stale.append(target.name)
+        else:
+            target.write_text(text, encoding="utf-8")
+    if stale:
+        print(f"Drawings differ from tools/art/{script} (run it and commit):", " ".join(stale))
+        return 1
+    return 0
+
+
 def main(argv):
     check = "--check" in argv[1:]
     stale = []
@@ -1132,20 +1148,9 @@ def main(argv):
         print("Costume drawings no costume names (remove them):", " ".join(strays))
         if check:
             stale.extend(strays)
-    for name, (item, revolution) in sorted(sprites.items()):
-        text = compose(item, revolution)
-        check_palette(text, name)
-        target = ART / f"{name}.svg"
-        if check:
-            if not target.exists() or target.read_text(encoding="utf-8") != text:
-                stale.append(target.name)
-        else:
-            target.write_text(text, encoding="utf-8")
-    if stale:
-        print("Costume drawings differ from tools/art/costumes.py (run it and commit):",
-              " ".join(stale))
-        return 1
-    return 0
+    drawings = ((name, compose(item, revolution))
+                for name, (item, revolution) in sorted(sprites.items()))
+    return write_or_check(drawings, check, stale, "costumes.py")
 
 
 if __name__ == "__main__":
