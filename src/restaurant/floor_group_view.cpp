@@ -20,7 +20,8 @@ constexpr int kDeskOrder = 1;
 constexpr int kVehicleOrder = 8;
 constexpr int kRiderOrder = 9;
 constexpr int kJarOrder = 12;
-constexpr float kRiderSize = 0.7f;
+// A rider is a guest's drawing (64 × 80), smaller, in its seat.
+constexpr engine::Vec2 kRiderSize{0.56f, 0.7f};
 constexpr float kJarSize = 0.5f;
 // A vehicle covers its seats and a little more, within its lane.
 constexpr float kVehicleWidth = 0.9f;
@@ -59,8 +60,8 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
     vehicles_.push_back(&MakeSprite("Group_Vehicle", group->position,
                                     {kVehicleWidth * cell, length}, kVehicleOrder));
     for (int seat = 0; seat < group->CustomerCount(); ++seat) {
-      riders_.push_back(&MakeSprite("Customer", group->GetCustomerTrans(seat),
-                                    {kRiderSize * cell, kRiderSize * cell}, kRiderOrder));
+      riders_.push_back(
+          &MakeSprite("Customer", group->GetCustomerTrans(seat), kRiderSize * cell, kRiderOrder));
     }
   }
   const auto addJars = [this, cell](InGameRestaurantDesk& desk) {
