@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/geometry/rect.h"
@@ -19,11 +20,13 @@
 #include "restaurant/stage_layout.h"
 #include "restaurant/visuals/dish_sprite.h"
 #include "restaurant/visuals/floor_actor_models.h"
+#include "restaurant/visuals/floor_tiles.h"
 
 namespace {
 
 constexpr const char* kAtlas = "Floor";
 // Drawing order: the floor's furniture under the actors, a counter's dish on its counter.
+constexpr int kFloorOrder = -1;
 constexpr int kFurnitureOrder = 0;
 constexpr int kDishOrder = kFurnitureOrder + 2;
 constexpr int kActorOrder = 10;
@@ -82,22 +85,6 @@ std::unordered_set<engine::GridCell, engine::GridCellHash> FurnitureCells(
     cells.insert(layout.driveThrough->valueEffect);
   }
   return cells;
-}
-
-// Where the floor drawings of one side of the grid start. Each overlaps the next by a cell, so
-// every seam lies inside a drawing and no soft edge shows the backdrop through; the last one is
-// moved back to end at the floor's edge.
-std::vector<int> FloorDrawingStarts(int cells) {
-  std::vector<int> starts;
-  const int side = FloorView::kFloorDrawingCells;
-  const int step = std::max(1, side - 1);
-  for (int at = 0;; at += step) {
-    starts.push_back(std::max(0, std::min(at, cells - side)));
-    if (at + side >= cells) {
-      break;
-    }
-  }
-  return starts;
 }
 
 }  // namespace
@@ -208,20 +195,13 @@ void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::st
 }
 
 void FloorView::BuildFloorTiles(const StageLayout& layout) {
-  const int side = kFloorDrawingCells;
-  const float cell = layout.cellSize;
-  const float extent = static_cast<float>(side) * cell;
-  for (const int y : FloorDrawingStarts(layout.height)) {
-    for (const int x : FloorDrawingStarts(layout.width)) {
-      const engine::Vec3 lowCell = layout.WorldOf({x, y});
-      const engine::Vec3 centre{lowCell.x + (extent - cell) / 2.0f,
-                                lowCell.y + (extent - cell) / 2.0f, 1.0f};
-      engine::SpriteRenderer& tiles = MakeSprite("Floor", centre, {extent, extent}, -1);
-      // The drawing's tiles alternate from its top-left corner; turning it over keeps the
-      // alternation of the whole floor where a drawing starts on the other colour.
-      tiles.SetFlip((x + y) % 2 == 0, false);
-    }
-  }
+  engine::SceneObject& object = GetRuntime().CreateObject("Floor", &Owner());
+  object.SetPosition({0.0f, 0.0f, 1.0f});
+  auto& tiles = object.AddComponent<FloorTiles>();
+  const engine::Vec2 size = layout.GridWorldSize();
+  tiles.Set(engine::Rect::FromCenter({0.0f, 0.0f}, size * 0.5f), layout.width, layout.height,
+            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"));
+  tiles.SetSortingOrder(kFloorOrder);
 }
 
 void FloorView::BuildWalls(const StageLayout& layout) {

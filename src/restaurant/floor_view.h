@@ -19,7 +19,7 @@ class InGameRestaurantPassSection;
 class InGameRestaurantStage;
 struct StageLayout;
 
-// The floor as the window shows it: sprites for the tiles, walls, desks, counters and machines,
+// The floor as the window shows it: its tiles, sprites for the walls, desks, counters and machines,
 // and the animated models of the guests and cats, moved to their actors after each step. A
 // sprite's name says what it shows, so a placeholder's colour still tells states apart.
 class FloorView : public engine::Component {
@@ -30,8 +30,6 @@ class FloorView : public engine::Component {
   static constexpr float kHudBottomPixels = 335.0f;
   // Room around the framed places, in cells.
   static constexpr float kFrameMarginCells = 0.25f;
-  // The cells one floor drawing covers: it shows one tile per cell.
-  static constexpr int kFloorDrawingCells = 8;
 
   // Where the world camera looks and half the height it shows, in world units.
   struct Framing {
@@ -70,8 +68,7 @@ class FloorView : public engine::Component {
                      const char* name, engine::Vec2 size);
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* name);
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name);
-  // Floor drawings cell for cell over the grid; those at the far edges overlap their neighbours
-  // instead of being squeezed.
+  // The floor's tiles, one per cell.
   void BuildFloorTiles(const StageLayout& layout);
   // Walls where the layout blocks a cell that no desk, counter, machine or window stands on.
   void BuildWalls(const StageLayout& layout);

@@ -31,6 +31,7 @@
 #include "restaurant/visuals/costume_equip.h"
 #include "restaurant/visuals/dish_sprite.h"
 #include "restaurant/visuals/floor_actor_models.h"
+#include "restaurant/visuals/floor_tiles.h"
 
 namespace {
 
@@ -212,8 +213,10 @@ TEST_F(FloorViewTest, WallsStandOnlyWhereNoFurnitureIs) {
           static_cast<int>(std::floor((at.y + size.y / 2.0f) / layout.cellSize))};
     };
     int walls = 0;
-    int floorOrder = 0;
-    int furnitureOrder = -1;
+    const auto tiles = Floor().Owner().GetComponentsInChildren<FloorTiles>(true);
+    ASSERT_EQ(tiles.size(), 1u);
+    const int floorOrder = tiles.front()->SortingOrder();
+    int furnitureOrder = floorOrder - 1;
     for (const engine::SpriteRenderer* sprite : Sprites()) {
       const auto cell = cellOf(sprite->Owner().Position());
       if (sprite->Sprite() == "Wall") {
@@ -221,8 +224,6 @@ TEST_F(FloorViewTest, WallsStandOnlyWhereNoFurnitureIs) {
         EXPECT_TRUE(blocked.count(cell)) << cell.first << "," << cell.second;
         EXPECT_FALSE(furniture.count(cell))
             << "a wall under furniture at " << cell.first << "," << cell.second;
-      } else if (sprite->Sprite() == "Floor") {
-        floorOrder = sprite->SortingOrder();
       } else if (sprite->Sprite() == "Desk" || sprite->Sprite() == "PassSection") {
         furnitureOrder = sprite->SortingOrder();
       }
@@ -237,8 +238,8 @@ TEST_F(FloorViewTest, WallsStandOnlyWhereNoFurnitureIs) {
   }
 }
 
-// Every sprite of a busy floor (tiles, furniture, cats with their pieces and dishes, guests,
-// cars, group vehicles) keeps its drawing's own proportions.
+// Every sprite of a busy floor (furniture, cats with their pieces and dishes, guests, cars,
+// group vehicles) keeps its drawing's own proportions.
 TEST_F(FloorViewTest, EveryDrawingKeepsItsOwnAspect) {
   const engine::SvgArt art = engine::SvgArt::Open(ShippedAssets() / "art");
   for (const int stage : {kDinerStage, kGroupStage, kDriveThruStage}) {
@@ -260,7 +261,7 @@ TEST_F(FloorViewTest, EveryDrawingKeepsItsOwnAspect) {
           << sprite->Sprite() << " on " << sprite->Owner().Name();
       checked.insert(sprite->Sprite());
     }
-    EXPECT_TRUE(checked.count("Floor") && checked.count("Desk")) << "the furniture was seen";
+    EXPECT_TRUE(checked.count("Desk") && checked.count("Machine_Idle")) << "the furniture was seen";
 
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(), [](const std::string& name) {
       return name.rfind("Cat_", 0) == 0;
@@ -421,6 +422,63 @@ TEST_F(FloorViewTest, TheInvitedHelperCatWearsItsCostumes) {
               static_cast<int>(Config::CostumeParts::Body))
         << "the own cat wears nothing the player has not equipped";
   }
+}
+
+// The tiles lie square for square under the grid: two cells a side, each square in its colour
+// and its neighbours in the other, from the grid's lower-left corner, a seam between two cells
+// and nothing outside; a palette without the tile colours keeps the shipped ones.
+TEST(FloorTilesTest, EveryCellGetsItsTileAndNeighboursAlternate) {
+  const FloorTiles::Look look = FloorTiles::ReadLook(ShippedAssets() / "art");
+  FloorTiles tiles;
+  // A 5 × 3 grid of unit cells, its lower-left corner at the world's origin; twenty pixels a
+  // unit with the origin at pixel (100, 200): the grid spans x 100..200 and y 140..200.
+  tiles.Set({0.0f, 0.0f, 5.0f, 3.0f}, 5, 3, look);
+  const engine::ScreenMapping mapping{{0.0f, 0.0f}, {100.0f, 200.0f}, 20.0f};
+  engine::DrawList list;
+  tiles.Emit(list, mapping, {0, -1});
+  // What the list paints at a pixel: the last rectangle over it.
+  const auto colourAt = [&list](float x, float y) {
+    std::optional<engine::Color> colour;
+    for (const engine::DrawCommand* command : list.Sorted()) {
+      if (const auto* fill = std::get_if<engine::FillRectCommand>(&command->body)) {
+        if (fill->rect.Contains({x, y})) {
+          colour = fill->color;
+        }
+      }
+    }
+    return colour;
+  };
+  // Cells (column, row from the bottom) and whether their square is an even one.
+  const struct {
+    int column;
+    int row;
+    bool even;
+  } cells[] = {{0, 0, true},  {1, 1, true}, {2, 0, false}, {3, 1, false}, {4, 0, true},
+               {0, 2, false}, {2, 2, true}, {3, 2, true},  {4, 2, false}};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(cell.column * 10 + cell.row);
+    const float x = 100.0f + 20.0f * static_cast<float>(cell.column) + 10.0f;
+    const float y = 200.0f - 20.0f * static_cast<float>(cell.row) - 10.0f;
+    const std::optional<engine::Color> colour = colourAt(x, y);
+    ASSERT_TRUE(colour.has_value());
+    EXPECT_EQ(colour->ToBytes(), (cell.even ? look.even : look.odd).ToBytes());
+  }
+  const std::optional<engine::Color> seam = colourAt(120.0f, 190.0f);
+  ASSERT_TRUE(seam.has_value());
+  EXPECT_EQ(seam->ToBytes(), look.seam.ToBytes()) << "the seam between columns 0 and 1";
+  EXPECT_FALSE(colourAt(99.0f, 190.0f).has_value()) << "nothing outside the grid";
+  EXPECT_FALSE(colourAt(201.0f, 190.0f).has_value());
+  EXPECT_FALSE(colourAt(150.0f, 139.0f).has_value());
+  EXPECT_NE(look.even.ToBytes(), look.odd.ToBytes());
+
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / "floor_tiles_bare_palette";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "palette.json") << R"({"tileA": "#102030"})";
+  const FloorTiles::Look partial = FloorTiles::ReadLook(folder);
+  EXPECT_EQ(partial.even.ToBytes(), engine::Color::FromBytes(0x10, 0x20, 0x30).ToBytes());
+  EXPECT_EQ(partial.odd.ToBytes(), look.odd.ToBytes())
+      << "the shipped colour where the palette has none";
 }
 
 }  // namespace

@@ -1397,10 +1397,6 @@ def body_of(name):
     return inner, [float(v) for v in box.split()]
 
 
-# Cells a side of the floor drawing (FloorView::kFloorDrawingCells).
-FLOOR_CELLS = 8
-
-
 def floor_sprites():
     out = {}
     cust, box = body_of("Customer")
@@ -1422,17 +1418,15 @@ def floor_sprites():
                          .replace('<polygon points="40,47 32,50 40,53"', '<polygon display="none" points="40,47 32,50 40,53"')
                          .replace('<circle cx="32" cy="50" r="2" fill="@redDark"/>', ''),
                          " ".join("%g" % v for v in cbox))
-    # The floor: one tile per cell, FLOOR_CELLS a side; the floor view lays these side by side
-    # (turned over where one starts on the other colour), so the seams carry the same thin line
-    # as the tiles inside, half on each side.
-    side = FLOOR_CELLS * 16
+    # The floor: tiles of the whole floor with a skirting of wall at the top
     tiles = ""
-    for r in range(FLOOR_CELLS):
-        for c in range(FLOOR_CELLS):
+    for r in range(12):
+        for c in range(12):
             tiles += f'<rect x="{c * 16}" y="{r * 16}" width="16" height="16" fill="@{"tileA" if (r + c) % 2 == 0 else "tileB"}"/>'
-    out["Floor"] = svg(tiles + '<path d="' + "".join(f"M0 {r * 16} h{side} " for r in range(FLOOR_CELLS + 1))
-                       + "".join(f"M{c * 16} 0 v{side} " for c in range(FLOOR_CELLS + 1))
-                       + '" stroke="@panelEdge" stroke-width="0.75"/>', side, side)
+    out["Floor"] = svg(tiles + '<path d="' + "".join(f"M0 {r * 16} h192 " for r in range(1, 12))
+                       + "".join(f"M{c * 16} 0 v192 " for c in range(1, 12))
+                       + '" stroke="@panelEdge" stroke-width="0.75"/>'
+                       + '<rect x="0" y="0" width="192" height="192" fill="none" stroke="@woodDark" stroke-width="4"/>', 192, 192)
     counter, pbox = body_of("Pass_Counter")
     out["PassSection"] = svg_box(counter, " ".join("%g" % v for v in pbox))
     machine, mbox = body_of("Food_Machine")
