@@ -26,6 +26,7 @@
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant_pass_section.h"
 #include "restaurant/in_game_restaurant_slot_group.h"
+#include "restaurant/scripted_player.h"
 #include "restaurant/staff/i_staff.h"
 #include "restaurant/stage_layout.h"
 #include "restaurant/visuals/costume_equip.h"
@@ -422,6 +423,19 @@ TEST_F(FloorViewTest, TheInvitedHelperCatWearsItsCostumes) {
               static_cast<int>(Config::CostumeParts::Body))
         << "the own cat wears nothing the player has not equipped";
   }
+  // Its time over, the helper leaves after its job, and its model goes with it: a cat made
+  // later where it lived is dressed anew.
+  EXPECT_EQ(Models().CatModelCount(), Restaurant().activeWaiter.size());
+  const int stay = FloorData::DefineValue("invite_appear_timer", 0);
+  ScriptedPlayer player;
+  session->PlaySeconds(stay + 120, player);
+  for (const IStaff* cat : Restaurant().activeWaiter) {
+    ASSERT_FALSE(cat->isHelperStaff) << "the helper never left";
+  }
+  // One model per cat still there (the player's scripted buys may have brought more cats).
+  EXPECT_EQ(Models().CatModelCount(), Restaurant().activeWaiter.size());
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(Models().ModelOf(*own), nullptr) << "the own cat keeps its model";
 }
 
 // The tiles lie square for square under the grid: two cells a side, each square in its colour

@@ -383,7 +383,7 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
       }
     }
   }
-  // Models of actors that left the floor are hidden (guests come back from their pool).
+  // Models of guests that left the floor are hidden: guests come back from their pool.
   const auto hideGone = [](auto& models, const auto& active) {
     for (auto& [actor, model] : models) {
       engine::SceneObject* root = model.root.Get();
@@ -393,6 +393,18 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
       }
     }
   };
-  hideGone(cats_, restaurant.activeWaiter);
   hideGone(guests_, restaurant.activecustomer);
+  // A cat that left (a helper or part-timer whose time is over) is not pooled: its model goes,
+  // so a cat made later in its place is dressed anew.
+  for (auto it = cats_.begin(); it != cats_.end();) {
+    const auto& active = restaurant.activeWaiter;
+    if (std::find(active.begin(), active.end(), it->first) != active.end()) {
+      ++it;
+      continue;
+    }
+    if (engine::SceneObject* root = it->second.root.Get()) {
+      engine::Destroy(*root);
+    }
+    it = cats_.erase(it);
+  }
 }

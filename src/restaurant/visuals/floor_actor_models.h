@@ -66,6 +66,8 @@ class FloorActorModels : public engine::Component {
 
   // The model drawn for a cat; null before its first Sync.
   const Model* ModelOf(const IStaff& cat) const;
+  // The cats' models kept: one per cat on the floor.
+  std::size_t CatModelCount() const { return cats_.size(); }
 
  private:
   Model& CatModel(IStaff& cat);
