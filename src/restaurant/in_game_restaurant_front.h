@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
 #include "restaurant/in_game_path.h"
@@ -50,6 +52,8 @@ class InGameRestaurantFront {
   // price, how many were served, and the tips in the jar with its critical look.
   engine::BigInteger shownPrice;
   int shownCount = 0;
+  // The floor's widgets pop the sale up over the window.
+  std::function<void(const engine::BigInteger& price)> OnValueShown;
   // Cars served to the last portion and sent off since the stage loaded.
   int servedCars = 0;
   engine::BigInteger TipValue;
