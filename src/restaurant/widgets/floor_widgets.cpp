@@ -450,12 +450,12 @@ void FloorWidgets::UpdateGuests() {
 }
 
 void FloorWidgets::UpdateCar(const CarCustomer& car, std::size_t hint) {
-  // Below left, below right, above right, above left: the places the bubble's mirrorings fit.
+  // Lower left, lower right, upper right, upper left: the places the bubble's mirrorings fit.
   const engine::Vec3 places[CarCustomer::kMaxOrderLines] = {
-      {-kCarBubbleSide, -kCarBubbleUp, 0.0f},
-      {kCarBubbleSide, -kCarBubbleUp, 0.0f},
-      {kCarBubbleSide, kCarBubbleUp, 0.0f},
-      {-kCarBubbleSide, kCarBubbleUp, 0.0f},
+      {-kCarBubbleSide, kCarBubbleBelow, 0.0f},
+      {kCarBubbleSide, kCarBubbleBelow, 0.0f},
+      {kCarBubbleSide, kCarBubbleAbove, 0.0f},
+      {-kCarBubbleSide, kCarBubbleAbove, 0.0f},
   };
   if (car.state == ICustomer::State::Out) {
     return;
@@ -596,7 +596,7 @@ void FloorWidgets::UpdateCounters() {
   if (stage == nullptr) {
     return;
   }
-  const engine::Vec3 top{0.0f, kCounterTop, 0.0f};
+  const engine::Vec3 top{0.0f, kCounterLabel, 0.0f};
   for (std::size_t i = 0; i < stage->PassSections.size(); ++i) {
     const InGameRestaurantPassSection& section = *stage->PassSections[i];
     auto& entry = Track(counters_, i, &section, section.Position + top, freeLabels_);

@@ -43,11 +43,15 @@ class FloorWidgets : public engine::Component {
   // Where the widgets stand above their actors, in world units.
   static constexpr float kGuestHead = 0.35f;
   static constexpr float kCatHead = 0.35f;
-  // A car's four bubbles stand around it, one per order line.
-  static constexpr float kCarBubbleSide = 0.45f;
-  static constexpr float kCarBubbleUp = 0.4f;
-  // The portion a counter shows has its value just above the counter.
-  static constexpr float kCounterTop = 0.3f;
+  // A car's four bubbles stand at its sides, one per order line, clear of the car: an upper
+  // pair, and a lower pair with their tails turned up (a bubble is drawn about a cell above its
+  // anchor).
+  static constexpr float kCarBubbleSide = 1.15f;
+  static constexpr float kCarBubbleAbove = 0.0f;
+  static constexpr float kCarBubbleBelow = -1.6f;
+  // The value of a counter's portion sits on the counter's front, clear of the cats that stand
+  // behind it.
+  static constexpr float kCounterLabel = -0.4f;
 
   void Build(InGameRestaurantStage& stage);
 

@@ -35,6 +35,7 @@
 #include "systems/event_system.h"
 #include "ui/framework/ui_system.h"
 #include "widget_floor.h"
+#include "widget_shot.h"
 
 namespace {
 
@@ -367,6 +368,86 @@ TEST_F(FloorPopUps, TheOfferCatShowsItsNoticeWhileTheOfferRuns) {
   events.EventStaffProperty.Set(true);
   Frames(2);
   EXPECT_TRUE(notice->Owner().ActiveSelf());
+}
+
+// The busy floors as the window shows them: the labels stand over their actors and are drawn.
+TEST_F(FloorPopUps, ScreenshotsOfBusyFloorsShowTheLabelsOverTheirActors) {
+  const auto rectOf = [this](const engine::Graphic& graphic) {
+    const std::optional<engine::Rect> r = screentest::ScreenRectOf(*ui, graphic);
+    EXPECT_TRUE(r.has_value());
+    return r.value_or(engine::Rect{});
+  };
+  const engine::Rect screen{0.0f, 0.0f, 720.0f, 1280.0f};
+
+  Start(kCounterStage);
+  OpenEveryMachine();
+  LookThroughCamera();
+  const IStaff* carrier = nullptr;
+  const InGameRestaurantPassSection* counter = nullptr;
+  ASSERT_TRUE(PlayUntil(180.0f, [&] {
+    carrier = nullptr;
+    counter = nullptr;
+    for (const IStaff* cat : Restaurant().activeWaiter) {
+      InGameItemValue* label = Widgets().CarriedValueOf(*cat);
+      if (cat->FoodInfo && label != nullptr && label->Owner().ActiveSelf() && !label->isHide) {
+        carrier = cat;
+      }
+    }
+    for (const auto& section : Floor().PassSections) {
+      InGameItemValue* label = Widgets().CounterValueOf(*section);
+      if (label != nullptr && label->Owner().ActiveSelf() && !label->isHide) {
+        counter = section.get();
+      }
+    }
+    return carrier != nullptr && counter != nullptr;
+  })) << "no moment with a carried dish and a filled counter within 3 minutes";
+  Seconds(0.2f);  // the labels' pop-in has ended
+  const screentest::Picture floor =
+      widget_testing::ShootFloor(session->Runtime(), *ui, "widget_labels_stage_3");
+  ASSERT_TRUE(floor.Loaded());
+  for (InGameItemValue* label : {Widgets().CounterValueOf(*counter)}) {
+    const engine::Rect text = rectOf(*label->MoneyText);
+    EXPECT_TRUE(screentest::Within(text, screen));
+    EXPECT_GT(floor.CountInk(text, widget_testing::kShotClear), 40) << "the figure is drawn";
+    // On its counter.
+    const engine::Vec2 at = ui->WorldToScreen(counter->Position);
+    EXPECT_NEAR(text.x + text.width / 2.0f, at.x, 4.0f);
+    EXPECT_NEAR(text.y + text.height / 2.0f, 1280.0f - at.y, 30.0f);
+  }
+
+  Start(kDriveThruStage);
+  OpenEveryMachine();
+  LookThroughCamera();
+  const CarCustomer* car = nullptr;
+  ASSERT_TRUE(PlayUntil(180.0f, [&] {
+    for (const ICustomer* guest : Restaurant().activecustomer) {
+      const auto* c = dynamic_cast<const CarCustomer*>(guest);
+      InGameOrderUI* bubble = c == nullptr ? nullptr : Widgets().CarBubbleOf(*c, 0);
+      if (bubble != nullptr && bubble->Owner().ActiveSelf() && c->OrderFoodList.size() >= 2) {
+        car = c;
+        return true;
+      }
+    }
+    return false;
+  })) << "no car ordered two lines within 3 minutes";
+  Seconds(0.3f);
+  const screentest::Picture cars =
+      widget_testing::ShootFloor(session->Runtime(), *ui, "widget_car_bubbles_stage_4");
+  ASSERT_TRUE(cars.Loaded());
+  const engine::Vec2 at = ui->WorldToScreen(car->position);
+  for (int line = 0; line < 2; ++line) {
+    SCOPED_TRACE(line);
+    InGameOrderUI* bubble = Widgets().CarBubbleOf(*car, line);
+    if (bubble == nullptr || !bubble->Owner().ActiveSelf()) {
+      continue;  // served already
+    }
+    const engine::Rect icon = rectOf(*bubble->OrderItem);
+    EXPECT_TRUE(screentest::Within(icon, screen));
+    EXPECT_GT(cars.CountInk(icon, widget_testing::kShotClear), 40);
+    // Line 0 stands left of the car, line 1 right of it.
+    const float centre = icon.x + icon.width / 2.0f;
+    EXPECT_EQ(centre > at.x, line == 1);
+  }
 }
 
 }  // namespace
