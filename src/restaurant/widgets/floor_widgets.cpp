@@ -429,6 +429,7 @@ void FloorWidgets::UpdateCats() {
     return;
   }
   const engine::Vec3 head{0.0f, kCatHead, 0.0f};
+  const engine::Vec3 partTimeRise{0.0f, kPartTimeBarRise, 0.0f};
   for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
     const IStaff& cat = *restaurant->activeWaiter[i];
     auto& entry = Track(progress_, i, &cat, cat.position + head, freeProgress_);
@@ -445,7 +446,8 @@ void FloorWidgets::UpdateCats() {
       }
     }
     if (cat.isEventStaff && cat.EndTime.Ticks() != 0) {
-      auto& hired = Track(rapid_, i, &cat, cat.position + head, freeRapid_);
+      // Over the job's bar, so both read while the part-timer works.
+      auto& hired = Track(rapid_, i, &cat, cat.position + head + partTimeRise, freeRapid_);
       if (InGameRapidProgress* bar = hired.widget.Get()) {
         bar->SetEndTime(cat.EndTime);
         if (!bar->Owner().ActiveSelf()) {
@@ -547,6 +549,15 @@ void FloorWidgets::ShowValue(const InGameRestaurantDesk& desk, int seat,
 InGameOrderUI* FloorWidgets::OrderUIOf(const ICustomer& customer) const {
   for (const auto& e : orders_) {
     if (e.actor == &customer) {
+      return e.widget.Get();
+    }
+  }
+  return nullptr;
+}
+
+InGameRapidProgress* FloorWidgets::RapidProgressOf(const IStaff& staff) const {
+  for (const auto& e : rapid_) {
+    if (e.actor == &staff) {
       return e.widget.Get();
     }
   }

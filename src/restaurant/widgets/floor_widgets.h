@@ -38,6 +38,7 @@ class FloorWidgets : public engine::Component {
   // Where the widgets stand above their actors, in world units.
   static constexpr float kGuestHead = 0.35f;
   static constexpr float kCatHead = 0.35f;
+  static constexpr float kPartTimeBarRise = 0.15f;
 
   void Build(InGameRestaurantStage& stage);
 
@@ -52,10 +53,13 @@ class FloorWidgets : public engine::Component {
   InGameOpenSlot* OpenSlot() const { return openSlot_.Get(); }
   InGameOrderUI* OrderUIOf(const ICustomer& customer) const;
   InGameProgress* ProgressOf(const IStaff& staff) const;
+  // The part-time bar over a hired event cat with an end time; null for any other cat.
+  InGameRapidProgress* RapidProgressOf(const IStaff& staff) const;
   engine::SceneObject* LineAnchor(int slotGroup) const;
   // Widgets waiting in the free lists for the next actor.
   std::size_t FreeOrderUIs() const { return freeOrders_.size(); }
   std::size_t FreeProgresses() const { return freeProgress_.size(); }
+  std::size_t FreeRapidProgresses() const { return freeRapid_.size(); }
 
  protected:
   void LateUpdate(float deltaTime) override;
