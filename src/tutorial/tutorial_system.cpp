@@ -38,6 +38,8 @@ bool TutorialSystem::IsActive(std::string_view compareKey) const {
   return false;
 }
 
+void TutorialSystem::EndTuto() {}
+
 bool TutorialSystem::IsClearTuto(std::string_view key) const {
   const UserDataSystem* user = User();
   return user != nullptr &&

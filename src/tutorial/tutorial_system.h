@@ -32,6 +32,9 @@ class TutorialSystem {
   // end is never left waiting. A key without a scenario stays not done, so it still plays once
   // its scenario exists.
   void StartTutorial(const std::string& key, bool initCallback);
+  // Ends the running scenario; the next queued one would start. None runs yet, so it does
+  // nothing.
+  void EndTuto();
   // Run once when the active tutorial ends, then dropped.
   std::function<void()> OnActiveTutoEnd;
 
