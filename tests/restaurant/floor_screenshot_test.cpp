@@ -181,7 +181,7 @@ TEST_P(FloorShot, CatsGuestsAndCarriedDishesAreDrawnWhereTheyStand) {
       const engine::Rect dish = ScreenBox(*held);
       EXPECT_GT(dish.width, 12.0f);
       EXPECT_LT(BareFloor(picture, screentest::Inset(dish, dish.width * 0.25f)), 0.5)
-          << "the dish " << model->food->Sprite() << " is drawn over the cat's head";
+          << "the dish " << model->food->Sprite() << " is drawn in the cat's paw";
       ++dishes;
     }
   }

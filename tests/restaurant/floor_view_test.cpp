@@ -299,12 +299,15 @@ TEST_F(FloorViewTest, ACatCarryingADishShowsItAtItsHand) {
       EXPECT_EQ(dish->Sprite(), DishSprite(Floor().StageIdx, cat->FoodInfo->itemIdx));
       EXPECT_EQ(dish->Sprite().rfind("Menu_Icon_", 0), 0u) << dish->Sprite();
       EXPECT_EQ(model->critical->ActiveInHierarchy(), cat->FoodInfo->isCritical);
-      // Held up over the head: the drawing is above the cat's own.
+      // Held out in the paw on the side the cat faces, beside its face, below the top of its
+      // head (where the value label floats).
       const auto body = model->root->GetComponent<engine::SpriteRenderer>()->WorldBounds();
       const auto held = dish->WorldBounds();
       ASSERT_TRUE(body && held);
-      EXPECT_GT(held->Center().y, body->Center().y);
-      EXPECT_LT(std::abs(held->Center().x - body->Center().x), body->width / 2.0f);
+      EXPECT_TRUE(body->ContainsWithEdges(held->Center()));
+      EXPECT_LT(held->YMax(), body->YMax());
+      const bool facesLeft = model->root->LocalScale().x < 0.0f;
+      EXPECT_EQ(held->Center().x < body->Center().x, facesLeft);
     }
   }
   // The same dish turned critical shows its mark; put down, the paws are empty again.

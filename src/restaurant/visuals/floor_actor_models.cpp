@@ -111,10 +111,11 @@ constexpr PiecePlace kChefCoat{{0.5f, 0.3125f}, {0.5f, 0.32f}};
 constexpr PiecePlace kCashierApron{{0.46f, 0.316f}, {0.5f, 0.32f}};
 // A worn costume is drawn in the frames' own 64 × 80 box, so it lies exactly over the cat.
 constexpr PiecePlace kWorn{kBodySize, kBodyPivot};
-// The carried dish is held up over the head, clear of the hats, where it reads at a glance;
-// its critical mark sparkles at the dish's upper corner.
-constexpr PiecePlace kCarriedDish{{0.45f, 0.45f}, {0.5f, -2.0f}};
-constexpr PiecePlace kCarriedCritical{{0.2f, 0.2f}, {-0.625f, -6.0f}};
+// The carried dish is held out in the front paw, beside the face, so the face still shows and
+// the value label over the head leaves it clear; its critical mark sparkles at the dish's upper
+// corner.
+constexpr PiecePlace kCarriedDish{{0.4f, 0.4f}, {-0.375f, -0.375f}};
+constexpr PiecePlace kCarriedCritical{{0.16f, 0.16f}, {-2.94f, -2.94f}};
 constexpr const char* kCriticalSprite = "Effect_Sparkle";
 
 // The piece a cat wears for a costume: the costume icons show a whole cat, so the floor uses the
