@@ -445,6 +445,15 @@ void FloorWidgets::UpdateCats() {
         bar->Hide();
       }
     }
+    if (cat.IsOfferCat() && cat.Visible && cat.RapidUIShown) {
+      auto& offer = Track(offers_, 0, &cat, cat.position + head, freeOffers_);
+      if (InGameRapidCatUI* notice = offer.widget.Get()) {
+        if (!notice->Owner().ActiveSelf()) {
+          notice->Show();
+        }
+        notice->UpdatePos();
+      }
+    }
     if (cat.isEventStaff && cat.EndTime.Ticks() != 0) {
       // Over the job's bar, so both read while the part-timer works.
       auto& hired = Track(rapid_, i, &cat, cat.position + head + partTimeRise, freeRapid_);
@@ -459,6 +468,7 @@ void FloorWidgets::UpdateCats() {
   }
   Sweep(progress_, freeProgress_);
   Sweep(rapid_, freeRapid_);
+  Sweep(offers_, freeOffers_);
 }
 
 void FloorWidgets::UpdateCopies() {
@@ -549,6 +559,15 @@ void FloorWidgets::ShowValue(const InGameRestaurantDesk& desk, int seat,
 InGameOrderUI* FloorWidgets::OrderUIOf(const ICustomer& customer) const {
   for (const auto& e : orders_) {
     if (e.actor == &customer) {
+      return e.widget.Get();
+    }
+  }
+  return nullptr;
+}
+
+InGameRapidCatUI* FloorWidgets::RapidCatUIOf(const IStaff& staff) const {
+  for (const auto& e : offers_) {
+    if (e.actor == &staff) {
       return e.widget.Get();
     }
   }

@@ -20,6 +20,7 @@ class InGameItemValue;
 class InGameOpenSlot;
 class InGameOrderUI;
 class InGameProgress;
+class InGameRapidCatUI;
 class InGameRapidProgress;
 class InGameRestaurantDesk;
 class InGameRestaurantSlot;
@@ -29,10 +30,11 @@ class InGameUpgradeUI;
 
 // The widgets of one loaded floor and the floor objects they stand on: a panel per installed
 // machine line and the install panel for the closed ones (both answer taps on the lines), an
-// order bubble over each guest, a bar over each working cat and regrowing machine copy, and
-// the value pop-ups of the seats. Each actor's widget follows an anchor object moved to the
-// actor after every step; when the actor leaves the floor the anchor goes and the widget
-// returns to a free list for the next actor. Everything goes with the floor's object.
+// order bubble over each guest, a bar over each working cat and regrowing machine copy, the
+// rapid-cat offer notice and part-time bars in event play, and the value pop-ups of the seats. Each
+// actor's widget follows an anchor object moved to the actor after every step; when the actor
+// leaves the floor the anchor goes and the widget returns to a free list for the next actor.
+// Everything goes with the floor's object.
 class FloorWidgets : public engine::Component {
  public:
   // Where the widgets stand above their actors, in world units.
@@ -55,6 +57,8 @@ class FloorWidgets : public engine::Component {
   InGameProgress* ProgressOf(const IStaff& staff) const;
   // The part-time bar over a hired event cat with an end time; null for any other cat.
   InGameRapidProgress* RapidProgressOf(const IStaff& staff) const;
+  // The notice over the rapid-cat offer cat while its offer shows; null otherwise.
+  InGameRapidCatUI* RapidCatUIOf(const IStaff& staff) const;
   engine::SceneObject* LineAnchor(int slotGroup) const;
   // Widgets waiting in the free lists for the next actor.
   std::size_t FreeOrderUIs() const { return freeOrders_.size(); }
@@ -112,9 +116,11 @@ class FloorWidgets : public engine::Component {
   std::vector<ActorEntry<InGameProgress>> progress_;
   std::vector<ActorEntry<InGameProgress>> copies_;
   std::vector<ActorEntry<InGameRapidProgress>> rapid_;
+  std::vector<ActorEntry<InGameRapidCatUI>> offers_;
   std::vector<engine::Handle<InGameOrderUI>> freeOrders_;
   std::vector<engine::Handle<InGameProgress>> freeProgress_;
   std::vector<engine::Handle<InGameRapidProgress>> freeRapid_;
+  std::vector<engine::Handle<InGameRapidCatUI>> freeOffers_;
   std::vector<engine::Handle<InGameItemValue>> values_;
   std::vector<SeatAnchor> seats_;
   engine::SubscriptionGroup subscriptions_;
