@@ -429,7 +429,6 @@ void FloorWidgets::UpdateCats() {
     return;
   }
   const engine::Vec3 head{0.0f, kCatHead, 0.0f};
-  const engine::Vec3 partTimeRise{0.0f, kPartTimeBarRise, 0.0f};
   for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
     const IStaff& cat = *restaurant->activeWaiter[i];
     auto& entry = Track(progress_, i, &cat, cat.position + head, freeProgress_);
@@ -455,8 +454,8 @@ void FloorWidgets::UpdateCats() {
       }
     }
     if (cat.isEventStaff && cat.EndTime.Ticks() != 0) {
-      // Over the job's bar, so both read while the part-timer works.
-      auto& hired = Track(rapid_, i, &cat, cat.position + head + partTimeRise, freeRapid_);
+      // The bar's own art stands it over the job's bar, so both read while it works.
+      auto& hired = Track(rapid_, i, &cat, cat.position + head, freeRapid_);
       if (InGameRapidProgress* bar = hired.widget.Get()) {
         bar->SetEndTime(cat.EndTime);
         if (!bar->Owner().ActiveSelf()) {

@@ -40,7 +40,6 @@ class FloorWidgets : public engine::Component {
   // Where the widgets stand above their actors, in world units.
   static constexpr float kGuestHead = 0.35f;
   static constexpr float kCatHead = 0.35f;
-  static constexpr float kPartTimeBarRise = 0.15f;
 
   void Build(InGameRestaurantStage& stage);
 
