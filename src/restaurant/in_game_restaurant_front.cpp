@@ -69,6 +69,9 @@ int InGameRestaurantFront::CarPlaces() const {
 void InGameRestaurantFront::ShowValueEffect(const engine::BigInteger& price) {
   shownPrice = price;
   ++shownCount;
+  if (OnValueShown) {
+    OnValueShown(price);
+  }
 }
 
 void InGameRestaurantFront::AddTip(const engine::BigInteger& tipPrice, bool critical) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/math/big_integer.h"
@@ -63,6 +64,8 @@ class InGameRestaurantFront {
   // how many were served.
   engine::BigInteger shownPrice;
   int shownCount = 0;
+  // The floor's widgets pop the sale up over the window.
+  std::function<void(const engine::BigInteger& price)> OnValueShown;
   // Cars served to the last portion and sent off since the stage loaded.
   int servedCars = 0;
   // The window's tip jar, collected by a tap like the desks' jars.

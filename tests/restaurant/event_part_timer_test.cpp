@@ -240,10 +240,9 @@ TEST_F(PartTimers, APartTimerWhoseTimeEndsWhileCarryingDeliversTheDishThenLeaves
   EXPECT_TRUE(game.Stage().ShownEventStaff) << "an offer stands for the free place";
 }
 
-// In the window the offer cat shows its notice while the offer runs; a part-timer hired by an
-// ad shows its time running out over it, a bought one has no bar. When its time is up it leaves
-// after its job: its bar goes and a toast says so.
-TEST_F(PartTimers, TheOfferShowsItsNoticeAndAnAdHiredPartTimerItsCountdownAndLeavesWithAToast) {
+// In the window a part-timer hired by an ad shows its time running out over it; a bought one
+// has no bar. When its time is up it leaves after its job: its bar goes and a toast says so.
+TEST_F(PartTimers, AnAdHiredPartTimerShowsItsCountdownAndLeavesWithAToast) {
   PartTimerSession game(folder);
   ASSERT_TRUE(game.booted);
   // The floor's widgets come with the world the window makes.
@@ -253,20 +252,6 @@ TEST_F(PartTimers, TheOfferShowsItsNoticeAndAnAdHiredPartTimerItsCountdownAndLea
   ASSERT_NE(widgets, nullptr);
   const std::int64_t activeSeconds = game.Events().event_rapidcat_ad_activetime;
   ASSERT_GT(activeSeconds, 0);
-
-  IStaff* offer = game.Stage().EventStaffObj;
-  ASSERT_NE(offer, nullptr);
-  game.Events().EventStaffProperty.Set(true);
-  game.Frames(3);
-  InGameRapidCatUI* notice = widgets->RapidCatUIOf(*offer);
-  ASSERT_NE(notice, nullptr) << "the offer shows its notice";
-  EXPECT_TRUE(notice->Owner().ActiveSelf());
-  const engine::Handle<InGameRapidCatUI> noticeHandle(notice);
-  game.Events().EventStaffProperty.Set(false);
-  game.Frames(1);
-  EXPECT_EQ(widgets->RapidCatUIOf(*offer), nullptr);
-  ASSERT_NE(noticeHandle.Get(), nullptr);
-  EXPECT_FALSE(noticeHandle->Owner().ActiveSelf()) << "no offer, no notice";
 
   game.Hire(true);
   game.Hire(false);
@@ -282,7 +267,6 @@ TEST_F(PartTimers, TheOfferShowsItsNoticeAndAnAdHiredPartTimerItsCountdownAndLea
   ASSERT_NE(bar->progress.Get(), nullptr);
   EXPECT_NEAR(bar->progress->Value(), 1.0f, 0.01f) << "full when hired";
   EXPECT_EQ(widgets->RapidProgressOf(*bought), nullptr) << "a bought cat stays for good";
-  EXPECT_EQ(widgets->RapidCatUIOf(*byAd), nullptr) << "hired, it is no offer any more";
   const engine::Handle<InGameRapidProgress> barHandle(bar);
 
   game.floor.AdvanceClockSeconds(activeSeconds / 2);

@@ -96,7 +96,7 @@ TEST_F(PartTimerShot, TheHiredPartTimerShowsItsBarAndTheNextOfferItsNotice) {
   Seconds(0.3f);
 
   InGameRapidProgress* bar = Widgets().RapidProgressOf(*hired);
-  InGameRapidCatUI* notice = Widgets().RapidCatUIOf(*offer);
+  InGameRapidCatUI* notice = Widgets().OfferNoticeOf(*offer);
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(notice, nullptr);
   const screentest::Picture picture = Shoot("event_part_timer_bar");
