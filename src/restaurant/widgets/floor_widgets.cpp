@@ -33,6 +33,7 @@
 #include "restaurant/widgets/in_game_upgrade_ui.h"
 #include "restaurant/widgets/widget_support.h"
 #include "systems/buff_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
@@ -42,6 +43,9 @@ constexpr std::size_t kMaxValuePopUps = 24;
 // A machine line takes taps over its copies and half a cell around them.
 constexpr float kTapMargin = 0.5f;
 constexpr const char* kPanelSound = "toast";
+// The first stages of the main road and of the event road, where the tutorials begin.
+constexpr int kFirstStage = 1;
+constexpr int kFirstEventStage = 10001;
 // A walk-in's one bubble is drawn unturned.
 constexpr int kWalkInBubbleDir = 3;
 
@@ -147,6 +151,13 @@ void FloorWidgets::BuildLine(InGameRestaurantSlotGroup& line) {
         tapped->ClickSlot();
       }
     });
+    // The first tutorial of a road starts by pointing at its first machine line.
+    const int stageIdx = line.Stage().StageIdx;
+    if (line.SlotGroupIdx == 1 && (stageIdx == kFirstStage || stageIdx == kFirstEventStage)) {
+      tap.AddComponent<TutorialRegister>().AddData(stageIdx == kFirstStage
+                                                       ? TutorialIdent::Stage1_FirstSlot
+                                                       : TutorialIdent::Stage10001_FirstSlot);
+    }
   }
   if (line.OpenSlotCount > 0) {
     LoadUpgradeUI(line);
