@@ -503,6 +503,7 @@ void FloorWidgets::UpdateCats() {
     return;
   }
   const engine::Vec3 head{0.0f, kCatHead, 0.0f};
+  const engine::Vec3 partTimeRise{0.0f, kPartTimeBarRise, 0.0f};
   for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
     const IStaff& cat = *restaurant->activeWaiter[i];
     auto& entry = Track(progress_, i, &cat, cat.position + head, freeProgress_);
@@ -519,7 +520,8 @@ void FloorWidgets::UpdateCats() {
       }
     }
     if (cat.isEventStaff && cat.EndTime.Ticks() != 0) {
-      auto& hired = Track(rapid_, i, &cat, cat.position + head, freeRapid_);
+      // Over the job's bar, so both read while the part-timer works.
+      auto& hired = Track(rapid_, i, &cat, cat.position + head + partTimeRise, freeRapid_);
       if (InGameRapidProgress* bar = hired.widget.Get()) {
         bar->SetEndTime(cat.EndTime);
         if (!bar->Owner().ActiveSelf()) {
@@ -618,6 +620,23 @@ void FloorWidgets::UpdateCounters() {
   Sweep(counters_, freeLabels_);
 }
 
+void FloorWidgets::UpdateTipJar(Tip& jar, std::size_t hint) {
+  auto& entry = Track(tipJars_, hint, &jar, jar.ValueTrans, freeLabels_);
+  const bool full = jar.ValueUI.has_value() && jar.ValueUI->active;
+  ShowLabel(entry, full ? &jar.TipValue : nullptr, full && jar.isCritical, true);
+  // The amount just collected pops up once over the jar; the record only asks for it.
+  if (jar.GetValueUI && jar.GetValueUI->active && jar.GetValueUI->hideTime > 0.0f) {
+    const std::string text = jar.GetValueUI->text;
+    const engine::Handle<engine::SceneObject> anchor = entry.anchor;
+    jar.GetValueUI->active = false;
+    jar.GetValueUI->hideTime = 0.0f;
+    PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
+      value.Init(anchor);
+      value.PopUp(text, false);
+    });
+  }
+}
+
 void FloorWidgets::UpdateTipJars() {
   InGameRestaurantStage* stage = stage_.Get();
   if (stage == nullptr) {
@@ -627,23 +646,12 @@ void FloorWidgets::UpdateTipJars() {
   for (const auto* list : {&stage->DeskList, &stage->SubDeskList}) {
     for (const auto& desk : *list) {
       for (const auto& tip : desk->tips) {
-        Tip& jar = *tip;
-        auto& entry = Track(tipJars_, hint++, &jar, jar.ValueTrans, freeLabels_);
-        const bool full = jar.ValueUI.has_value() && jar.ValueUI->active;
-        ShowLabel(entry, full ? &jar.TipValue : nullptr, full && jar.isCritical, true);
-        // The amount just collected pops up once over the jar; the record only asks for it.
-        if (jar.GetValueUI && jar.GetValueUI->active && jar.GetValueUI->hideTime > 0.0f) {
-          const std::string text = jar.GetValueUI->text;
-          const engine::Handle<engine::SceneObject> anchor = entry.anchor;
-          jar.GetValueUI->active = false;
-          jar.GetValueUI->hideTime = 0.0f;
-          PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
-            value.Init(anchor);
-            value.PopUp(text, false);
-          });
-        }
+        UpdateTipJar(*tip, hint++);
       }
     }
+  }
+  if (InGameRestaurantFront* front = stage->GetFront(); front != nullptr && front->Tip) {
+    UpdateTipJar(*front->Tip, hint);
   }
   Sweep(tipJars_, freeLabels_);
 }
@@ -764,6 +772,15 @@ void FloorWidgets::PopUp(std::vector<engine::Handle<W>>& pool, std::function<voi
 InGameOrderUI* FloorWidgets::OrderUIOf(const ICustomer& customer) const {
   for (const auto& e : orders_) {
     if (e.actor == &customer) {
+      return e.widget.Get();
+    }
+  }
+  return nullptr;
+}
+
+InGameRapidProgress* FloorWidgets::RapidProgressOf(const IStaff& staff) const {
+  for (const auto& e : rapid_) {
+    if (e.actor == &staff) {
       return e.widget.Get();
     }
   }

@@ -52,6 +52,7 @@ class FloorWidgets : public engine::Component {
   // The value of a counter's portion sits on the counter's front, clear of the cats that stand
   // behind it.
   static constexpr float kCounterLabel = -0.4f;
+  static constexpr float kPartTimeBarRise = 0.15f;
 
   void Build(InGameRestaurantStage& stage);
 
@@ -76,10 +77,13 @@ class FloorWidgets : public engine::Component {
   InGameItemValue* TipValueOf(const Tip& jar) const;
   // The notice over the offer cat.
   InGameRapidCatUI* OfferNoticeOf(const IStaff& staff) const;
+  // The part-time bar over a hired event cat with an end time; null for any other cat.
+  InGameRapidProgress* RapidProgressOf(const IStaff& staff) const;
   engine::SceneObject* LineAnchor(int slotGroup) const;
   // Widgets waiting in the free lists for the next actor.
   std::size_t FreeOrderUIs() const { return freeOrders_.size(); }
   std::size_t FreeProgresses() const { return freeProgress_.size(); }
+  std::size_t FreeRapidProgresses() const { return freeRapid_.size(); }
 
  protected:
   void LateUpdate(float deltaTime) override;
@@ -116,6 +120,7 @@ class FloorWidgets : public engine::Component {
   void UpdateCarried();
   void UpdateCounters();
   void UpdateTipJars();
+  void UpdateTipJar(Tip& jar, std::size_t hint);
   void UpdateOfferNotices();
   // A money label that stays up while its value is there: written on a change, shown, and
   // popped away (its hide) when the value has gone.
