@@ -120,6 +120,7 @@ class FloorWidgets : public engine::Component {
   void UpdateCarried();
   void UpdateCounters();
   void UpdateTipJars();
+  void UpdateTipJar(Tip& jar, std::size_t hint);
   void UpdateOfferNotices();
   // A money label that stays up while its value is there: written on a change, shown, and
   // popped away (its hide) when the value has gone.
