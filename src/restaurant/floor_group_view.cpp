@@ -21,10 +21,13 @@ constexpr int kDeskOrder = 1;
 constexpr int kVehicleOrder = 8;
 constexpr int kRiderOrder = 9;
 constexpr int kJarOrder = 12;
-constexpr float kRiderSize = 0.7f;
+// A rider is a guest's drawing (64 × 80), smaller, in its seat.
+constexpr engine::Vec2 kRiderSize{0.56f, 0.7f};
 constexpr float kJarSize = 0.5f;
-// A vehicle covers its seats and a little more, within its lane.
-constexpr float kVehicleWidth = 0.9f;
+// The round group table (a square drawing) a little wider than its cell, as the other desks.
+constexpr float kGroupDeskSize = 1.2f;
+// A vehicle covers its seats and a little more, within its lane; its drawing is 36 × 144.
+constexpr float kVehicleAspect = 36.0f / 144.0f;
 constexpr float kVehiclePadding = 0.6f;
 
 void SetActiveIfChanged(engine::SpriteRenderer& sprite, bool active) {
@@ -54,14 +57,15 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
   stage_ = &stage;
   const float cell = stage.Layout.cellSize;
   for (const auto& group : stage.CustomerGroupList) {
-    groupDesks_.push_back(
-        &MakeSprite("Desk_Group", group->Desk()->Position, {cell, cell}, kDeskOrder));
+    groupDesks_.push_back(&MakeSprite("Desk_Group", group->Desk()->Position,
+                                      {kGroupDeskSize * cell, kGroupDeskSize * cell}, kDeskOrder));
+    // As long as its seats need, as wide as its drawing's proportions make that.
     const float length = static_cast<float>(group->CustomerCount()) * cell + kVehiclePadding;
     vehicles_.push_back(&MakeSprite("Group_Vehicle", group->position,
-                                    {kVehicleWidth * cell, length}, kVehicleOrder));
+                                    {kVehicleAspect * length, length}, kVehicleOrder));
     for (int seat = 0; seat < group->CustomerCount(); ++seat) {
-      riders_.push_back(&MakeSprite("Customer", group->GetCustomerTrans(seat),
-                                    {kRiderSize * cell, kRiderSize * cell}, kRiderOrder));
+      riders_.push_back(
+          &MakeSprite("Customer", group->GetCustomerTrans(seat), kRiderSize * cell, kRiderOrder));
     }
   }
   const auto addJar = [this, cell](Tip& jar) {
