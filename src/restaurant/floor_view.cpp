@@ -22,6 +22,9 @@ constexpr const char* kAtlas = "Floor";
 // Drawing order: the floor's furniture under the actors.
 constexpr int kFurnitureOrder = 0;
 constexpr int kActorOrder = 10;
+// A line's pointer arrow stands over everything on the floor.
+constexpr int kArrowOrder = kActorOrder + 5;
+constexpr float kArrowSize = 0.9f;
 constexpr float kCameraDepth = -10.0f;
 // A car is longer than a cell is wide and fits its lane.
 constexpr float kCarLength = 1.3f;
@@ -100,6 +103,11 @@ void FloorView::Build(InGameRestaurantStage& stage) {
     for (const auto& slot : line->Slots) {
       machines_.push_back(&MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1));
     }
+    // The line's pointer arrow, over the spot its panels stand on; shown on request only.
+    engine::SpriteRenderer& arrow = MakeSprite("Machine_Navi_Arrow", line->UpgradeUItrans,
+                                               {kArrowSize, kArrowSize}, kArrowOrder);
+    arrow.Owner().SetActive(false);
+    line->NaviArrow = arrow.Owner().GetHandle();
   }
   engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
   actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());

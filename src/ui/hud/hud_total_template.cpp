@@ -13,6 +13,8 @@
 #include "ui/hud/hud_slide.h"
 #include "ui/hud/hud_total.h"
 #include "ui/screens/collection/item_article.h"
+#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/progress/tooltip_upgrade.h"
 
 namespace {
 
@@ -324,6 +326,49 @@ void BuildEventParts(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& top
   strip.SetActive(false);
 }
 
+// The next stage upgrade offered over the upgrade button: its icon, name, effect and a buy
+// button with the price. Its red dot sits on the upgrade button, so it still shows while the
+// tooltip waits for the guide on the first stage.
+void BuildUpgradeTooltip(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& bottom,
+                         SceneObject& upgradeBtn) {
+  SceneObject& tooltip =
+      Icon(b, bottom, "UpgradeTooltip",
+           RectSpec::At({0.5f, 0.0f}, {440.0f, 150.0f}, {0.0f, 236.0f}), "HUD_Tooltip");
+  auto& tip = tooltip.AddComponent<TooltipUpgrade>();
+  hud.UpgradeTooltip = &tip;
+  SceneObject& row = b.Node(tooltip, "UpgradeItem", RectSpec::Stretch());
+  auto& item = row.AddComponent<ItemUpgrades>();
+  tip.UpgradeItem = &item;
+  SceneObject& icon =
+      Icon(b, row, "UpgradeIcon", RectSpec::At({0.0f, 0.5f}, {76.0f, 76.0f}, {52.0f, 12.0f}), "");
+  item.UpgradeIcon = icon.GetComponent<engine::Image>();
+  SceneObject& back = Icon(b, icon, "BackUpgradeIcon",
+                           RectSpec::At({1.0f, 0.0f}, {40.0f, 40.0f}, {-4.0f, 4.0f}), "");
+  item.BackUpgradeIcon = back.GetComponent<engine::Image>();
+  back.SetActive(false);
+  RectSpec titleRect = RectSpec::At({0.0f, 1.0f}, {220.0f, 36.0f}, {98.0f, -34.0f}, {0.0f, 0.5f});
+  item.UpgradeTitle = &Label(b, row, "", 22.0f, kBarInk, titleRect);
+  item.UpgradeTitle->SetAlignment(engine::UiAlignment::MiddleLeft);
+  RectSpec descRect = RectSpec::At({0.0f, 1.0f}, {220.0f, 56.0f}, {98.0f, -84.0f}, {0.0f, 0.5f});
+  item.UpgradeDesc = &Label(b, row, "", 17.0f, kBarInk, descRect);
+  item.UpgradeDesc->SetAlignment(engine::UiAlignment::MiddleLeft);
+  SceneObject& buy =
+      b.Node(row, "UpgradeBtn", RectSpec::At({1.0f, 0.5f}, {112.0f, 64.0f}, {-68.0f, 12.0f}));
+  buy.AddComponent<engine::Image>().SetSprite("Common", "Common_Btn_Green");
+  item.UpgradeBtn = &buy.AddComponent<engine::Button>();
+  Icon(b, buy, "Coin", RectSpec::At({0.0f, 0.5f}, {30.0f, 30.0f}, {20.0f, 2.0f}), "Currency_Money");
+  RectSpec priceRect = RectSpec::Stretch();
+  priceRect.sizeDelta = {-36.0f, 0.0f};
+  priceRect.anchoredPosition = {16.0f, 2.0f};
+  item.UpgradePrice = &Label(b, buy, "", 22.0f, kCounterInk, priceRect);
+  SceneObject& dot =
+      Icon(b, upgradeBtn, "Reddot", RectSpec::At({1.0f, 1.0f}, {34.0f, 34.0f}, {-14.0f, -12.0f}),
+           "HUD_Reddot");
+  dot.SetActive(false);
+  tip.Reddot = dot.GetHandle();
+  tooltip.SetActive(false);
+}
+
 void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   SceneObject& root = b.Root();
 
@@ -403,6 +448,8 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.NextChapterBtn = &IconButton(b, next, "NextChapterBtn", RectSpec::Stretch(),
                                    "Hud_Btn_NextChapter", "Next chapter");
   BuildFeatureWidgets(b, hud, bottom);
+  // Last in its group, so it stands over whatever it overlaps while it is up.
+  BuildUpgradeTooltip(b, hud, bottom, hud.UpgradeBtn->Owner());
 
   // The slide moves the top group up and the bottom group down, out of view.
   auto& topSlide = top.AddComponent<HudSlideTween>();
