@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/root/game_root.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/renderer.h"
@@ -15,6 +16,7 @@
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/staff/i_staff.h"
 #include "restaurant/visuals/floor_actor_models.h"
+#include "ui/hud/hud_layout.h"
 
 namespace {
 
@@ -112,15 +114,24 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
   actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());
   BuildDriveThrough(stage);
-  // The world camera, framing the whole floor in the window's portrait shape.
-  engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
-  cameraObject.SetPosition({0.0f, 0.0f, kCameraDepth});
-  auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
-  camera.SetViewportPixels(engine::kDefaultScreenSize.width, engine::kDefaultScreenSize.height);
+  // The world camera, framing the whole floor in the window's portrait shape between the HUD's
+  // top and bottom bands, so no HUD button stands over the floor's edge.
+  const GameRoot* root = GameRoot::Instance();
+  const bool eventPlay = root != nullptr && root->CurGameType == GameType::Event;
+  const float topShare = HudLayout::TopBand(eventPlay) / HudLayout::kReferenceHeight;
+  const float bottomShare = HudLayout::kBottomBand / HudLayout::kReferenceHeight;
+  const float freeShare = 1.0f - topShare - bottomShare;
   const engine::Vec2 size = layout.GridWorldSize();
   const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
                        static_cast<float>(engine::kDefaultScreenSize.height);
-  const float halfHeight = std::max(size.y / 2.0f, size.x / 2.0f / aspect) + kMarginCells;
+  const float halfHeight =
+      std::max((size.y / 2.0f + kMarginCells) / freeShare, size.x / 2.0f / aspect + kMarginCells);
+  // The floor's centre (the world origin) on the middle of the free part of the screen.
+  const float cameraY = (topShare - bottomShare) * halfHeight;
+  engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
+  cameraObject.SetPosition({0.0f, cameraY, kCameraDepth});
+  auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
+  camera.SetViewportPixels(engine::kDefaultScreenSize.width, engine::kDefaultScreenSize.height);
   camera.Camera().SetOrthographicSize(halfHeight);
   camera.MakeMain();
 }

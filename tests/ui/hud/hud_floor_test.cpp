@@ -5,6 +5,9 @@
 
 #include "core/root/game_root.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
+#include "engine/world/ortho_camera.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/event_data.h"
@@ -12,6 +15,7 @@
 #include "restaurant/widgets/widget_floor.h"
 #include "systems/event_system.h"
 #include "ui/framework/ui_system.h"
+#include "ui/hud/hud_layout.h"
 #include "ui/hud/hud_total.h"
 
 namespace {
@@ -24,7 +28,37 @@ class HudOverFloorTest : public WidgetFloor {
   static bool Up(const engine::Handle<engine::SceneObject>& object) {
     return object && object->ActiveSelf();
   }
+  // The floor's box on the 720 x 1280 screen (y up) as the world camera shows it.
+  engine::Rect FloorOnScreen() {
+    const engine::CameraComponent* camera = engine::World::MainCamera();
+    EXPECT_NE(camera, nullptr);
+    const engine::Vec2 half = Floor().Layout.GridWorldSize() * 0.5f;
+    const engine::Vec2 low = camera->Camera().WorldToScreen({-half.x, -half.y});
+    const engine::Vec2 high = camera->Camera().WorldToScreen({half.x, half.y});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+  }
+  void ExpectFloorBetweenTheBands(bool eventPlay) {
+    const engine::Rect floor = FloorOnScreen();
+    EXPECT_GE(floor.y, HudLayout::kBottomBand);
+    EXPECT_LE(floor.YMax(), HudLayout::kReferenceHeight - HudLayout::TopBand(eventPlay));
+    EXPECT_GE(floor.x, 0.0f);
+    EXPECT_LE(floor.XMax(), HudLayout::kReferenceWidth);
+    // And it is not shrunk more than the bands ask: it fills the free part one way or the other.
+    const float freeHeight =
+        HudLayout::kReferenceHeight - HudLayout::TopBand(eventPlay) - HudLayout::kBottomBand;
+    EXPECT_TRUE(floor.height > 0.8f * freeHeight || floor.width > 0.9f * HudLayout::kReferenceWidth)
+        << floor.width << " x " << floor.height;
+  }
 };
+
+TEST_F(HudOverFloorTest, EveryFloorIsFramedBetweenTheHudsBands) {
+  // The first floor, the tallest one and the widest one.
+  for (const int stage : {1, 2, 21}) {
+    SCOPED_TRACE(stage);
+    Start(stage);
+    ExpectFloorBetweenTheBands(false);
+  }
+}
 
 TEST_F(HudOverFloorTest, TheUpgradeButtonPutsTheInstallOfferAway) {
   Start(1);
@@ -77,6 +111,7 @@ TEST_F(HudOverFloorTest, TheMissionPointerShowsTheArrowOfTheMissionsMachine) {
   ASSERT_TRUE(session->WaitForFloor());
   Frames(2);
   ASSERT_EQ(root.CurGameType, GameType::Event);
+  ExpectFloorBetweenTheBands(true);  // under the mission strip
   // The first mission of the theme that names a machine.
   const int theme = root.EventSystem().CurOpenedEventTheme;
   int order = -1;
