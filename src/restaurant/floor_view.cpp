@@ -124,8 +124,8 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   const engine::Vec2 size = layout.GridWorldSize();
   const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
                        static_cast<float>(engine::kDefaultScreenSize.height);
-  const float halfHeight =
-      std::max((size.y / 2.0f + kMarginCells) / freeShare, size.x / 2.0f / aspect + kMarginCells);
+  const float halfHeight = std::max((size.y / 2.0f + kBandMarginCells) / freeShare,
+                                    size.x / 2.0f / aspect + kMarginCells);
   // The floor's centre (the world origin) on the middle of the free part of the screen.
   const float cameraY = (topShare - bottomShare) * halfHeight;
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());

@@ -22,6 +22,8 @@ class FloorView : public engine::Component {
  public:
   // The world units the camera shows above and below the floor's centre, with a margin.
   static constexpr float kMarginCells = 1.0f;
+  // Above and below, the HUD's bands already keep the floor apart from the buttons.
+  static constexpr float kBandMarginCells = 0.3f;
 
   void Build(InGameRestaurantStage& stage);
 
