@@ -9,6 +9,7 @@
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/tip.h"
 
@@ -63,25 +64,30 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
                                     {kRiderSize * cell, kRiderSize * cell}, kRiderOrder));
     }
   }
-  const auto addJars = [this, cell](InGameRestaurantDesk& desk) {
-    for (const auto& tip : desk.tips) {
-      jars_.push_back({tip.get(), &MakeSprite("Tip", tip->ValueTrans,
-                                              {kJarSize * cell, kJarSize * cell}, kJarOrder)});
-      // In front of the desk's own box; a hidden jar takes no tap.
-      auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
-          engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
-      tap.SetOrder(kJarOrder);
-      Tip* jar = tip.get();
-      tap.SetOnClick([jar](const std::string&, engine::Vec2) { jar->OnClick(); });
-    }
+  const auto addJar = [this, cell](Tip& jar) {
+    jars_.push_back(
+        {&jar, &MakeSprite("Tip", jar.ValueTrans, {kJarSize * cell, kJarSize * cell}, kJarOrder)});
+    // In front of the desk's own box; a hidden jar takes no tap.
+    auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
+        engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
+    tap.SetOrder(kJarOrder);
+    Tip* tapped = &jar;
+    tap.SetOnClick([tapped](const std::string&, engine::Vec2) { tapped->OnClick(); });
   };
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
     for (const auto& desk : *list) {
-      addJars(*desk);
+      for (const auto& tip : desk->tips) {
+        addJar(*tip);
+      }
     }
   }
   for (const auto& group : stage.CustomerGroupList) {
-    addJars(*group->Desk());
+    for (const auto& tip : group->Desk()->tips) {
+      addJar(*tip);
+    }
+  }
+  if (InGameRestaurantFront* front = stage.GetFront(); front != nullptr && front->Tip) {
+    addJar(*front->Tip);
   }
   LateUpdate(0.0f);
 }

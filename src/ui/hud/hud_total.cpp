@@ -190,7 +190,9 @@ void HUDTotal::OnDisable() {
 }
 
 void HUDTotal::OnDestroy() {
-  if (GameRoot* root = GameRoot::Instance()) {
+  // Existing only: the HUD goes with the root's canvas, after the root, and must not boot a new
+  // one while the game shuts down.
+  if (GameRoot* root = GameRoot::Existing()) {
     root->UISystem().RemoveLocalizeRefresh(this);
   }
   ClearGroups();

@@ -32,7 +32,7 @@ constexpr std::string_view kObjectMark = "[upgrade_object]";
 constexpr std::string_view kValueMark = "{0}";
 
 IUserDataMode* CurMode() {
-  GameRoot* root = GameRoot::Instance();
+  GameRoot* root = GameRoot::Existing();
   return root != nullptr ? root->UserData().CurMode : nullptr;
 }
 
@@ -75,7 +75,7 @@ void ReplaceAll(std::string& text, std::string_view mark, const std::string& wit
 
 std::optional<ItemUpgrades::Row> ItemUpgrades::FindRow(int order) {
   const Varnholt::Tables* tables = Varnholt::Tables::Instance();
-  const GameRoot* root = GameRoot::Instance();
+  const GameRoot* root = GameRoot::Existing();
   if (tables == nullptr || root == nullptr) {
     return std::nullopt;
   }
@@ -91,7 +91,7 @@ std::optional<ItemUpgrades::Row> ItemUpgrades::FindRow(int order) {
 }
 
 engine::BigInteger ItemUpgrades::DiscountedPrice(const engine::BigInteger& cost) {
-  GameRoot* root = GameRoot::Instance();
+  GameRoot* root = GameRoot::Existing();
   const float v = root != nullptr
                       ? root->BuffSystem().GetCostumeValue(BuffSystem::BuffType::StageUpgradePrice,
                                                            BuffSystem::BuffTarget::None)
@@ -143,7 +143,7 @@ void ItemUpgrades::Set(int order) {
 
 std::string ItemUpgrades::GetFormatingDesc(std::string desc, int type, int target, int value) {
   if (type == kOpenDeskType) {
-    GameRoot* root = GameRoot::Instance();
+    GameRoot* root = GameRoot::Existing();
     const auto* restaurant =
         root != nullptr ? root->InGameSystem().GetInGame<InGameRestaurant>() : nullptr;
     const InGameRestaurantStage* stage = restaurant != nullptr ? restaurant->GetStage() : nullptr;

@@ -21,7 +21,7 @@
 namespace {
 
 IUserDataMode* CurMode() {
-  GameRoot* root = GameRoot::Instance();
+  GameRoot* root = GameRoot::Existing();
   return root != nullptr ? root->UserData().CurMode : nullptr;
 }
 
@@ -102,7 +102,7 @@ void TooltipUpgrade::OnMoney(const engine::BigInteger& money) {
 }
 
 void TooltipUpgrade::OnClickUpgrade(int order) {
-  GameRoot* root = GameRoot::Instance();
+  GameRoot* root = GameRoot::Existing();
   IUserDataMode* mode = CurMode();
   const std::optional<ItemUpgrades::Row> row = ItemUpgrades::FindRow(order);
   if (root == nullptr || mode == nullptr || !row) {
