@@ -20,7 +20,7 @@ class InGameRestaurantStage;
 // name says what it shows, so a placeholder's colour still tells states apart.
 class FloorView : public engine::Component {
  public:
-  // The world units the camera shows above and below the floor's centre, with a margin.
+  // The room the camera leaves beside the floor, in cells.
   static constexpr float kMarginCells = 1.0f;
   // Above and below, the HUD's bands already keep the floor apart from the buttons.
   static constexpr float kBandMarginCells = 0.3f;
