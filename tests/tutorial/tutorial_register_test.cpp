@@ -7,6 +7,8 @@
 #include "core/root/game_root.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/button.h"
+#include "playerdata/game_type.h"
+#include "restaurant/in_game_system.h"
 #include "restaurant/widgets/widget_floor.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/components/button_pressed.h"
@@ -14,6 +16,8 @@
 namespace {
 
 using widget_testing::WidgetFloor;
+
+constexpr int kFirstEventStage = 10001;
 
 TutorialSystem& Tutorials() {
   return GameRoot::Instance()->TutorialSystem();
@@ -65,7 +69,6 @@ TEST_F(WidgetFloor, StageOnesInstallAndUpgradeButtonsAreTheGuidesTargets) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stage);
     Start(c.stage);
-    Tutorials().ClearRegisiter();
     OpenFirstMachine();
     // Line 2's panel too: the first panel bound keeps the target.
     SetMoney(InstallPrice(2) * engine::BigInteger(2));
@@ -78,15 +81,33 @@ TEST_F(WidgetFloor, StageOnesInstallAndUpgradeButtonsAreTheGuidesTargets) {
 
     engine::SceneObject* install = TargetOf(TutorialIdent::Stage1_OpenSlotBtn);
     engine::SceneObject* upgrade = TargetOf(TutorialIdent::Machine_UpgradeBtn);
+    engine::SceneObject* line = TargetOf(TutorialIdent::Stage1_FirstSlot);
     if (c.registered) {
       EXPECT_EQ(install, &Widgets().OpenSlot()->OpenBtn->Owner());
       EXPECT_EQ(upgrade, &Widgets().UpgradeUIOf(1)->UpgradeBtn->Owner());
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->Parent(), Widgets().LineAnchor(1)) << "the first line's tap area";
     } else {
       EXPECT_EQ(install, nullptr);
       EXPECT_EQ(upgrade, nullptr);
     }
     EXPECT_EQ(TargetOf(TutorialIdent::Stage10001_OpenSlotBtn), nullptr);
   }
+}
+
+TEST_F(WidgetFloor, TheFirstEventStagesInstallButtonAndFirstLineAreItsTutorialsTargets) {
+  Start(1);
+  GameRoot::Instance()->InGameSystem().ChangeInGameMode(GameType::Event, false, {});
+  Frames(10);
+  ASSERT_TRUE(session->WaitForFloor());
+  ASSERT_TRUE(session->StartStage(kFirstEventStage));
+  Frames(2);
+  Floor().GetSlotGroup(0)->ClickSlot();
+  ASSERT_NE(Widgets().OpenSlot(), nullptr);
+  EXPECT_EQ(TargetOf(TutorialIdent::Stage10001_OpenSlotBtn),
+            &Widgets().OpenSlot()->OpenBtn->Owner());
+  ASSERT_NE(TargetOf(TutorialIdent::Stage10001_FirstSlot), nullptr);
+  EXPECT_EQ(TargetOf(TutorialIdent::Stage10001_FirstSlot)->Parent(), Widgets().LineAnchor(1));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "restaurant/widgets/in_game_upgrade_ui.h"
 #include "restaurant/widgets/widget_support.h"
 #include "systems/buff_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
@@ -42,6 +43,9 @@ constexpr std::size_t kMaxValuePopUps = 24;
 // A machine line takes taps over its copies and half a cell around them.
 constexpr float kTapMargin = 0.5f;
 constexpr const char* kPanelSound = "toast";
+// The first stages of the main road and of the event road, where the tutorials begin.
+constexpr int kFirstStage = 1;
+constexpr int kFirstEventStage = 10001;
 // A walk-in's one bubble is drawn unturned.
 constexpr int kWalkInBubbleDir = 3;
 
@@ -147,6 +151,13 @@ void FloorWidgets::BuildLine(InGameRestaurantSlotGroup& line) {
         tapped->ClickSlot();
       }
     });
+    // The first tutorial of a road starts by pointing at its first machine line.
+    const int stageIdx = line.Stage().StageIdx;
+    if (line.SlotGroupIdx == 1 && (stageIdx == kFirstStage || stageIdx == kFirstEventStage)) {
+      tap.AddComponent<TutorialRegister>().AddData(stageIdx == kFirstStage
+                                                       ? TutorialIdent::Stage1_FirstSlot
+                                                       : TutorialIdent::Stage10001_FirstSlot);
+    }
   }
   if (line.OpenSlotCount > 0) {
     LoadUpgradeUI(line);
@@ -492,7 +503,6 @@ void FloorWidgets::UpdateCats() {
     return;
   }
   const engine::Vec3 head{0.0f, kCatHead, 0.0f};
-  const engine::Vec3 partTimeRise{0.0f, kPartTimeBarRise, 0.0f};
   for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
     const IStaff& cat = *restaurant->activeWaiter[i];
     auto& entry = Track(progress_, i, &cat, cat.position + head, freeProgress_);
@@ -509,8 +519,8 @@ void FloorWidgets::UpdateCats() {
       }
     }
     if (cat.isEventStaff && cat.EndTime.Ticks() != 0) {
-      // Over the job's bar, so both read while the part-timer works.
-      auto& hired = Track(rapid_, i, &cat, cat.position + head + partTimeRise, freeRapid_);
+      // The bar's own art stands it over the job's bar, so both read while it works.
+      auto& hired = Track(rapid_, i, &cat, cat.position + head, freeRapid_);
       if (InGameRapidProgress* bar = hired.widget.Get()) {
         bar->SetEndTime(cat.EndTime);
         if (!bar->Owner().ActiveSelf()) {
@@ -609,6 +619,23 @@ void FloorWidgets::UpdateCounters() {
   Sweep(counters_, freeLabels_);
 }
 
+void FloorWidgets::UpdateTipJar(Tip& jar, std::size_t hint) {
+  auto& entry = Track(tipJars_, hint, &jar, jar.ValueTrans, freeLabels_);
+  const bool full = jar.ValueUI.has_value() && jar.ValueUI->active;
+  ShowLabel(entry, full ? &jar.TipValue : nullptr, full && jar.isCritical, true);
+  // The amount just collected pops up once over the jar; the record only asks for it.
+  if (jar.GetValueUI && jar.GetValueUI->active && jar.GetValueUI->hideTime > 0.0f) {
+    const std::string text = jar.GetValueUI->text;
+    const engine::Handle<engine::SceneObject> anchor = entry.anchor;
+    jar.GetValueUI->active = false;
+    jar.GetValueUI->hideTime = 0.0f;
+    PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
+      value.Init(anchor);
+      value.PopUp(text, false);
+    });
+  }
+}
+
 void FloorWidgets::UpdateTipJars() {
   InGameRestaurantStage* stage = stage_.Get();
   if (stage == nullptr) {
@@ -618,23 +645,12 @@ void FloorWidgets::UpdateTipJars() {
   for (const auto* list : {&stage->DeskList, &stage->SubDeskList}) {
     for (const auto& desk : *list) {
       for (const auto& tip : desk->tips) {
-        Tip& jar = *tip;
-        auto& entry = Track(tipJars_, hint++, &jar, jar.ValueTrans, freeLabels_);
-        const bool full = jar.ValueUI.has_value() && jar.ValueUI->active;
-        ShowLabel(entry, full ? &jar.TipValue : nullptr, full && jar.isCritical, true);
-        // The amount just collected pops up once over the jar; the record only asks for it.
-        if (jar.GetValueUI && jar.GetValueUI->active && jar.GetValueUI->hideTime > 0.0f) {
-          const std::string text = jar.GetValueUI->text;
-          const engine::Handle<engine::SceneObject> anchor = entry.anchor;
-          jar.GetValueUI->active = false;
-          jar.GetValueUI->hideTime = 0.0f;
-          PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
-            value.Init(anchor);
-            value.PopUp(text, false);
-          });
-        }
+        UpdateTipJar(*tip, hint++);
       }
     }
+  }
+  if (InGameRestaurantFront* front = stage->GetFront(); front != nullptr && front->Tip) {
+    UpdateTipJar(*front->Tip, hint);
   }
   Sweep(tipJars_, freeLabels_);
 }

@@ -34,16 +34,16 @@ class InGameUpgradeUI;
 
 // The widgets of one loaded floor and the floor objects they stand on: a panel per installed
 // machine line and the install panel for the closed ones (both answer taps on the lines), an
-// order bubble over each guest, a bar over each working cat and regrowing machine copy, and
-// the value pop-ups of the seats. Each actor's widget follows an anchor object moved to the
-// actor after every step; when the actor leaves the floor the anchor goes and the widget
-// returns to a free list for the next actor. Everything goes with the floor's object.
+// order bubble over each guest, a bar over each working cat and regrowing machine copy, the
+// rapid-cat offer notice and part-time bars in event play, and the value pop-ups of the seats. Each
+// actor's widget follows an anchor object moved to the actor after every step; when the actor
+// leaves the floor the anchor goes and the widget returns to a free list for the next actor.
+// Everything goes with the floor's object.
 class FloorWidgets : public engine::Component {
  public:
   // Where the widgets stand above their actors, in world units.
   static constexpr float kGuestHead = 0.35f;
   static constexpr float kCatHead = 0.35f;
-  static constexpr float kPartTimeBarRise = 0.15f;
   // A car's four bubbles stand at its sides, one per order line, clear of the car: an upper
   // pair, and a lower pair with their tails turned up (a bubble is drawn about a cell above its
   // anchor).
@@ -120,6 +120,7 @@ class FloorWidgets : public engine::Component {
   void UpdateCarried();
   void UpdateCounters();
   void UpdateTipJars();
+  void UpdateTipJar(Tip& jar, std::size_t hint);
   void UpdateOfferNotices();
   // A money label that stays up while its value is there: written on a change, shown, and
   // popped away (its hide) when the value has gone.

@@ -126,6 +126,9 @@ class FloorPopUps : public widget_testing::WidgetFloor {
     Frames(2);
   }
 
+  // Tips into one jar, shown summed, then collected once.
+  void CollectOnce(bool window);
+
   std::unique_ptr<engine::UiSystem> ui;
 };
 
@@ -311,16 +314,34 @@ TEST_F(FloorPopUps, CarriedDishesAndCountersShowTheirValueAndPopItWhenItGoes) {
 }
 
 TEST_F(FloorPopUps, ATipJarShowsItsSumAndACollectionPopsThePaidAmount) {
-  Start(1);
-  InGameRestaurantDesk* desk = nullptr;
-  for (const auto& d : Floor().DeskList) {
-    if (!d->tips.empty()) {
-      desk = d.get();
-      break;
+  const struct {
+    const char* name;
+    int stage;
+    bool window;
+  } cases[] = {{"a desk's jar", 1, false},
+               {"the drive-through window's jar", kDriveThruStage, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.stage);
+    CollectOnce(c.window);
+  }
+}
+
+void FloorPopUps::CollectOnce(bool window) {
+  Tip* found = nullptr;
+  if (window) {
+    ASSERT_NE(Floor().GetFront(), nullptr);
+    found = Floor().GetFront()->Tip.get();
+  } else {
+    for (const auto& d : Floor().DeskList) {
+      if (!d->tips.empty()) {
+        found = d->tips.front().get();
+        break;
+      }
     }
   }
-  ASSERT_NE(desk, nullptr) << "stage 1 has a desk with a tip jar";
-  Tip& jar = *desk->tips.front();
+  ASSERT_NE(found, nullptr) << "the floor has a tip jar";
+  Tip& jar = *found;
   Frames(2);  // the jar's labels arrive
   jar.AddPrice(engine::BigInteger(1500), false);
   Frames(2);
@@ -329,10 +350,12 @@ TEST_F(FloorPopUps, ATipJarShowsItsSumAndACollectionPopsThePaidAmount) {
   EXPECT_TRUE(sum->Owner().ActiveSelf());
   EXPECT_EQ(sum->MoneyText->String(),
             Varnholt::Utility::CalculateMoneyToShortString(engine::BigInteger(1500)));
+  const engine::Color normal = sum->MoneyText->Color();
   jar.AddPrice(engine::BigInteger(500), true);
   Frames(1);
   EXPECT_EQ(sum->MoneyText->String(),
             Varnholt::Utility::CalculateMoneyToShortString(engine::BigInteger(2000)));
+  EXPECT_NE(sum->MoneyText->Color(), normal) << "a critical tip colours the sum";
   const engine::BigInteger paid = jar.OnClick();
   ASSERT_GT(paid, engine::BigInteger(0));
   Frames(2);
