@@ -7,10 +7,26 @@
 #include <filesystem>
 #include <string>
 
+#include <memory>
+#include <optional>
+
+#include "engine/log/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/svg_art.h"
 #include "engine/render/svg_sprites.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_draw_pass.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+#include "restaurant/customer_group.h"
+#include "restaurant/headless_floor.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_slot_group.h"
+#include "restaurant/in_game_restaurant_stage.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -100,5 +116,94 @@ void BM_FrameOfPlaceholders(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfDrawings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOfPlaceholders)->Unit(benchmark::kMillisecond);
+
+// The busiest floor of the game as the window draws it at 720x1280: the last main stage with
+// every machine line working, every group desk open and a minute of play, its HUD and widgets
+// over it. The world's list and the UI's are built once; a frame draws both.
+struct BusiestFloorFrame {
+  BusiestFloorFrame() {
+    engine::SetLogLevel(spdlog::level::err);
+    session = std::make_unique<HeadlessFloor>(std::filesystem::path(WHISKER_SOURCE_DIR) / "assets",
+                                              scratch.Path(), 1);
+    world.emplace(session->Runtime());
+    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
+    if (!session->Boot() || !session->StartStage(kBusiestStage)) {
+      return;
+    }
+    InGameRestaurantStage& stage = *session->Restaurant()->GetStage();
+    for (const auto& line : stage.SlotList) {
+      line->AddSlot();
+      line->OpenAllBox();
+    }
+    for (std::size_t g = 0; g < stage.CustomerGroupList.size(); ++g) {
+      stage.OpenGroup();
+    }
+    for (const auto& group : stage.CustomerGroupList) {
+      if (group->Desk()->isWaitOpend()) {
+        group->Desk()->onClick();
+      }
+    }
+    for (int frame = 0; frame < 60 * HeadlessFloor::kFramesPerSecond; ++frame) {
+      session->Frame();
+    }
+    const engine::CameraComponent* camera = engine::World::MainCamera();
+    if (camera == nullptr) {
+      return;
+    }
+    ui->SetWorldView(camera);
+    engine::WorldDrawPass pass;
+    pass.Draw(session->Runtime(), camera->Camera(), floor);
+    engine::EmitDrawList(*ui, hud);
+    ready = true;
+  }
+  ~BusiestFloorFrame() {
+    ui.reset();
+    session.reset();
+    world.reset();
+    engine::SetLogLevel(spdlog::level::info);
+  }
+
+  static constexpr int kBusiestStage = 21;
+  ScratchFolder scratch;
+  std::unique_ptr<HeadlessFloor> session;
+  std::optional<engine::World> world;
+  std::unique_ptr<engine::UiSystem> ui;
+  engine::DrawList floor;
+  engine::DrawList hud;
+  bool ready = false;
+};
+
+void FrameOfTheBusiestFloor(benchmark::State& state, bool drawings) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const BusiestFloorFrame frame;
+  if (!frame.ready) {
+    state.SkipWithError("the busiest floor never came up");
+    return;
+  }
+  engine::SdlRendererOptions options;
+  options.size = {720, 1280};
+  options.artFolder = drawings ? kArtFolder.string() : std::string();
+  engine::RenderStatus status = engine::RenderStatus::Ok();
+  auto renderer = engine::SdlRenderer::Create(options, status);
+  if (!renderer) {
+    state.SkipWithError(status.error().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    renderer->BeginFrame(engine::Color::Black());
+    renderer->Submit(frame.floor);
+    renderer->Submit(frame.hud);
+    renderer->EndFrame();
+  }
+  state.counters["commands"] = static_cast<double>(frame.floor.Size() + frame.hud.Size());
+}
+void BM_FrameOfTheBusiestFloorDrawn(benchmark::State& state) {
+  FrameOfTheBusiestFloor(state, true);
+}
+void BM_FrameOfTheBusiestFloorAsPlaceholders(benchmark::State& state) {
+  FrameOfTheBusiestFloor(state, false);
+}
+BENCHMARK(BM_FrameOfTheBusiestFloorDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfTheBusiestFloorAsPlaceholders)->Unit(benchmark::kMillisecond);
 
 }  // namespace

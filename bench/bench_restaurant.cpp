@@ -1,8 +1,8 @@
 // The restaurant floor: one simulation step (1/60 s of game time) on the busiest walk-in
 // stage at its largest crowd, with and without its customer groups driving, and on the busiest
-// drive-through with every car, one dispatcher run, a route uncached and cached, one queue step
-// of the cars, and game seconds per real second headless, on stage 1, the busiest stage (with
-// and without its groups) and the busiest drive-through.
+// drive-through with every car (with and without tips), one dispatcher run, a route uncached
+// and cached, one queue step of the cars, and game seconds per real second headless, on stage
+// 1, the busiest stage (with and without its groups) and the busiest drive-through.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 
 #include "core/root/game_root.h"
 #include "engine/log/log.h"
+#include "playerdata/records/ability_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
@@ -20,9 +21,12 @@
 #include "restaurant/floor_data.h"
 #include "restaurant/headless_floor.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/scripted_player.h"
+#include "restaurant/tip.h"
 #include "scratch_folder.h"
+#include "systems/ability_system.h"
 
 namespace {
 
@@ -33,17 +37,28 @@ constexpr int kBusiestStage = 21;
 constexpr int kBusiestDriveThru = 20;
 constexpr int kDriveThruGuests = 11;
 constexpr int kDriveThruCars = 5;
+// A tip ratio ability high enough that most portions throw a tip.
+constexpr int kTipRatioLevel = 20;
 
 // A booted game on a stage, every machine installed with all its copies at a working level,
 // the extra desks open, the guests given and every cat the stage's upgrades can hire.
 class BusyFloor {
  public:
-  BusyFloor(int stage, int guests, int cashiers, int chefs, int cars = 0, bool groups = false)
+  BusyFloor(int stage, int guests, int cashiers, int chefs, int cars = 0, bool groups = false,
+            bool tips = false)
       : session(kAssets, scratch.Path(), 1) {
     engine::SetLogLevel(spdlog::level::err);
     ok = session.Boot() && session.StartStage(stage);
     if (!ok) {
       return;
+    }
+    if (tips) {
+      // Served guests and cars throw tips into the jars, with their sounds.
+      auto tipRatio = std::make_shared<AbilityData>();
+      tipRatio->Idx = static_cast<int>(AbilitySystem::AbilityType::TipRatio);
+      tipRatio->Level = kTipRatioLevel;
+      tipRatio->Create();
+      GameRoot::Instance()->UserData().AbilityData.Add(tipRatio);
     }
     InGameRestaurant& restaurant = *session.Restaurant();
     InGameRestaurantStage& floor = *restaurant.GetStage();
@@ -123,6 +138,22 @@ void BM_DriveThroughStep(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(busy.session.Restaurant()->CarsOnLanes());
 }
 BENCHMARK(BM_DriveThroughStep)->Unit(benchmark::kMicrosecond);
+
+// The same with tips thrown at the window and the seats as portions are served.
+void BM_DriveThroughStepWithTips(benchmark::State& state) {
+  BusyFloor busy(kBusiestDriveThru, kDriveThruGuests, 3, 3, kDriveThruCars, false, true);
+  if (!busy.ok) {
+    state.SkipWithError("the floor did not load");
+    return;
+  }
+  for (auto _ : state) {
+    busy.session.Frame();
+  }
+  const InGameRestaurantFront* front = busy.session.Restaurant()->GetStage()->GetFront();
+  state.counters["cars"] = static_cast<double>(busy.session.Restaurant()->CarsOnLanes());
+  state.counters["window_jar_full"] = front != nullptr && front->Tip->IsActive() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_DriveThroughStepWithTips)->Unit(benchmark::kMicrosecond);
 
 // The cars' queue step, run whenever a car orders or leaves.
 void BM_CarQueueStep(benchmark::State& state) {

@@ -28,7 +28,9 @@ struct RunHooks {
   std::function<int()> exitCode;
   // First thing in every frame, before that frame's events.
   std::function<void()> frameStart;
-  // Fills the frame's draw list (window runs).
+  // Fills the frame's draw lists (window runs): the world's first, drawn whole under the
+  // other, the UI's, whatever sorting orders the two use.
+  std::function<void(engine::DrawList&)> drawWorld;
   std::function<void(engine::DrawList&)> draw;
   // Every window event except quit, which ends the run (window runs).
   std::function<void(const engine::PlatformEvent&)> onEvent;

@@ -132,14 +132,16 @@ int main(int argc, char** argv) {
     }
     app::ForwardToInput(input, event);
   };
-  // The world as the main camera sees it, then the UI over it.
+  // The world as the main camera sees it, then the UI over it: a floor's cat never walks over
+  // the HUD's buttons.
   engine::WorldDrawPass worldPass;
-  hooks.draw = [&ui, &runtime, &worldPass](engine::DrawList& list) {
-    const engine::CameraComponent* camera = engine::World::MainCamera();
-    ui.SetWorldView(camera);
-    if (camera != nullptr) {
+  hooks.drawWorld = [&runtime, &worldPass](engine::DrawList& list) {
+    if (const engine::CameraComponent* camera = engine::World::MainCamera()) {
       worldPass.Draw(runtime, camera->Camera(), list);
     }
+  };
+  hooks.draw = [&ui](engine::DrawList& list) {
+    ui.SetWorldView(engine::World::MainCamera());
     engine::EmitDrawList(ui, list);
   };
   game.Start();

@@ -83,6 +83,11 @@ int RunWindowed(engine::Runtime& runtime, const AppOptions& options, const RunHo
       }
     }
     renderer->BeginFrame(kClearColor);
+    if (hooks.drawWorld) {
+      engine::DrawList world;
+      hooks.drawWorld(world);
+      renderer->Submit(world);
+    }
     engine::DrawList list;
     if (hooks.draw) {
       hooks.draw(list);

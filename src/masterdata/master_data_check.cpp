@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,21 +328,47 @@ class Checker {
     }
   }
 
-  // The calendar opens a row only after the row before it has ended; a row that ends no later
-  // than the one before it is therefore never opened.
+  // The calendar takes a row from the end of the rows before it up to its own end, whatever
+  // its own start says, and the first row so taken wins. A row is therefore never opened when
+  // an earlier row, not only the one just before it, ends no earlier than it does. A date text
+  // that does not parse reads as the zero date: an end that is no date is never reached, a
+  // start that is no date counts as started from the first day.
   void CheckCalendar() {
     const EventInfo* events = Get<EventInfo>();
     if (events == nullptr)
       return;
     const auto& rows = events->DataList();
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-      const auto previous = engine::DateTime::ParseUsDate(rows[i - 1].end_date());
-      const auto end = engine::DateTime::ParseUsDate(rows[i].end_date());
-      if (previous && end && *end <= *previous) {
-        Add("EventInfo.json", i, "end_date",
-            "event " + std::to_string(rows[i].idx()) + " ends no later than event " +
-                std::to_string(rows[i - 1].idx()) + " before it, so it is never opened");
+    std::optional<engine::DateTime> latestEnd;
+    std::size_t latestRow = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const EventInfoData& row = rows[i];
+      const std::string name = "event " + std::to_string(row.idx());
+      const auto start = engine::DateTime::ParseUsDate(row.start_date());
+      const auto end = engine::DateTime::ParseUsDate(row.end_date());
+      if (!start) {
+        Add("EventInfo.json", i, "start_date",
+            "\"" + row.start_date() + "\" is not a month/day/year date, so " + name +
+                " counts as started from the first day");
       }
+      if (!end) {
+        Add("EventInfo.json", i, "end_date",
+            "\"" + row.end_date() + "\" is not a month/day/year date, so " + name +
+                " is never opened");
+        continue;
+      }
+      if (start && *start >= *end) {
+        Add("EventInfo.json", i, "start_date",
+            name + " starts no earlier than it ends, so it can never be entered");
+      }
+      if (latestEnd && *end <= *latestEnd) {
+        Add("EventInfo.json", i, "end_date",
+            name + " ends no later than event " + std::to_string(rows[latestRow].idx()) +
+                " (rows[" + std::to_string(latestRow) +
+                "]) above it, which stays opened until its end, so " + name + " is never opened");
+        continue;
+      }
+      latestEnd = end;
+      latestRow = i;
     }
   }
 

@@ -156,6 +156,7 @@ void CarCustomer::CreateOrder() {
     OrderUI[i].SetCount(count);
     OrderUI[i].SetOrderItem(machine);
   }
+  PlaySound("effect_bubble");
   state = State::Wait;
   CurPath = &IngameFront->OrderPath;
   deltaTime = 0.0f;
@@ -198,6 +199,15 @@ void CarCustomer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) 
   }
   for (std::size_t i = 0; i < OrderFoodList.size() && i < OrderUI.size(); ++i) {
     OrderUI[i].SetCount(OrderFoodList[i].RemainCount());
+  }
+}
+
+void CarCustomer::SetTip(int slotIdx, const engine::BigInteger& originPrice) {
+  if (IngameFront == nullptr) {
+    return;
+  }
+  if (const std::optional<ThrownTip> tip = ThrowTip(slotIdx, originPrice)) {
+    IngameFront->AddTip(tip->value, tip->critical);
   }
 }
 

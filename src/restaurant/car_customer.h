@@ -37,6 +37,8 @@ class CarCustomer : public ICustomer {
   bool Init(InGameRestaurantStage& stage, int createOrder, int group) override;
   void CreateOrder() override;
   void ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) override;
+  // The tip lands in the window's jar.
+  void SetTip(int slotIdx, const engine::BigInteger& originPrice) override;
   void WaitStaff() override { state = State::ProcessOrder; }
   engine::Vec3 GetReceiveTrans() const override;
   engine::Vec3 GetOrderTrans() const override;

@@ -67,9 +67,31 @@ void ICustomer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
 }
 
 void ICustomer::SetTip(int slotIdx, const engine::BigInteger& originPrice) {
-  // A guest with no jar to put it in (the car's window) drops none here.
+  // Only the kinds of guest that have a jar to put it in (a seat's or the window's) tip.
   static_cast<void>(slotIdx);
   static_cast<void>(originPrice);
+}
+
+std::optional<ICustomer::ThrownTip> ICustomer::ThrowTip(
+    int slotIdx, const engine::BigInteger& originPrice) const {
+  GameRoot* root = GameRoot::Instance();
+  if (root == nullptr) {
+    return std::nullopt;
+  }
+  const AbilitySystem& abilities = root->AbilitySystem();
+  if (!abilities.isThrowTip()) {
+    return std::nullopt;
+  }
+  const SlotData* slot = FloorData::SlotOf(slotIdx);
+  const float production = slot == nullptr ? 0.0f : slot->ProductionTime;
+  const bool critical = isCritical();
+  return ThrownTip{
+      IncomeRules::Tip(abilities, originPrice, production, critical, costume_ability204_value),
+      critical};
+}
+
+void ICustomer::PlaySound(std::string_view key) {
+  sound_.Play(key, IngameStage, position);
 }
 
 bool ICustomer::isWaitLine() const {
@@ -267,6 +289,7 @@ void Customer::CreateOrder() {
   const int count = copies <= 0 ? 1 : random.Range(1, copies + 1);
   OrderFoodList.emplace_back(machine, count);
   OrderBubbleCount = count;
+  PlaySound("effect_bubble");
   if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
     for (int i = 0; i < count; ++i) {
       restaurant->ActionNextStaff();
@@ -293,6 +316,7 @@ void Customer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
     IngameDesk->OutCustomer(*this);
     IngameDesk = nullptr;
     state = State::Out;
+    PlaySound("effect_nyang");
     if (IngameStage != nullptr && Group == nullptr) {
       if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
         restaurant->CreateCustomer(0, -1, nullptr);
@@ -317,22 +341,14 @@ bool Customer::StepPath(float frameDeltaTime) {
   return false;
 }
 
-// The tip comes from the dish's value, not its price, and lands in the jar at the seat.
+// The tip lands in the jar at the seat.
 void Customer::SetTip(int slotIdx, const engine::BigInteger& originPrice) {
-  GameRoot* root = GameRoot::Instance();
-  if (root == nullptr || IngameDesk == nullptr) {
+  if (IngameDesk == nullptr) {
     return;
   }
-  const AbilitySystem& abilities = root->AbilitySystem();
-  if (!abilities.isThrowTip()) {
-    return;
+  if (const std::optional<ThrownTip> tip = ThrowTip(slotIdx, originPrice)) {
+    IngameDesk->AddTip(DeskSeatNum, tip->value, tip->critical);
   }
-  const SlotData* slot = FloorData::SlotOf(slotIdx);
-  const float production = slot == nullptr ? 0.0f : slot->ProductionTime;
-  const bool critical = isCritical();
-  const engine::BigInteger tip =
-      IncomeRules::Tip(abilities, originPrice, production, critical, costume_ability204_value);
-  IngameDesk->AddTip(DeskSeatNum, tip, critical);
 }
 
 void Customer::EnterStart() {

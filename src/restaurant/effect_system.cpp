@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "core/root/game_root.h"
+#include "core/utility.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
@@ -58,6 +60,22 @@ bool EffectSystem::CanLoad(const Request& request) const {
     return false;
   }
   return true;
+}
+
+engine::Vec3 EffectSystem::UIPointOver(engine::Vec3 worldPos) {
+  GameRoot* root = GameRoot::Existing();
+  const engine::Canvas* canvas = root == nullptr ? nullptr : root->MainCanvas.Get();
+  if (canvas == nullptr) {
+    return worldPos;
+  }
+  return Varnholt::Utility::worldToUISpace(*canvas, worldPos);
+}
+
+engine::Vec3 EffectSystem::ScreenCentre() {
+  const engine::Runtime* runtime = engine::Runtime::Current();
+  const engine::UiSystem* ui = runtime == nullptr ? nullptr : engine::UiSystem::For(*runtime);
+  const engine::Vec2 size = ui == nullptr ? engine::UiSystem::kDesignScreenSize : ui->ScreenSize();
+  return {size.x / 2.0f, size.y / 2.0f, 0.0f};
 }
 
 engine::SceneObject* EffectSystem::ParentFor(const EffectPathAttribute& attribute) const {
@@ -139,6 +157,7 @@ void EffectSystem::Instantiate(Request request, bool pooled) {
       return;
     }
     object->SetLocalRotation(0.0f);
+    effect->onUILayer_ = request.attribute.InUI();
     if (pooled) {
       self->HandOut(*effect, request);
       return;

@@ -63,6 +63,13 @@ class EffectSystem {
   template <class T>
   void Stop();
 
+  // Effects on the main UI layer stand in screen pixels (y up), the floor in world units. The
+  // point of the UI layer over a world point as the main camera shows it; the point itself
+  // without a camera.
+  static engine::Vec3 UIPointOver(engine::Vec3 worldPos);
+  // The middle of the screen on the main UI layer.
+  static engine::Vec3 ScreenCentre();
+
   // After a scene change: pooled instances in use return themselves, then every single and
   // pooled effect object is released (destroyed when the loader did not make it) and both
   // tables are emptied. Loads still on their way are dropped when they land.

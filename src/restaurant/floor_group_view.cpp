@@ -9,6 +9,7 @@
 #include "restaurant/customer.h"
 #include "restaurant/customer_group.h"
 #include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/tip.h"
 
@@ -20,10 +21,13 @@ constexpr int kDeskOrder = 1;
 constexpr int kVehicleOrder = 8;
 constexpr int kRiderOrder = 9;
 constexpr int kJarOrder = 12;
-constexpr float kRiderSize = 0.7f;
+// A rider is a guest's drawing (64 × 80), smaller, in its seat.
+constexpr engine::Vec2 kRiderSize{0.56f, 0.7f};
 constexpr float kJarSize = 0.5f;
-// A vehicle covers its seats and a little more, within its lane.
-constexpr float kVehicleWidth = 0.9f;
+// The round group table (a square drawing) a little wider than its cell, as the other desks.
+constexpr float kGroupDeskSize = 1.2f;
+// A vehicle covers its seats and a little more, within its lane; its drawing is 36 × 144.
+constexpr float kVehicleAspect = 36.0f / 144.0f;
 constexpr float kVehiclePadding = 0.6f;
 
 void SetActiveIfChanged(engine::SpriteRenderer& sprite, bool active) {
@@ -53,35 +57,41 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
   stage_ = &stage;
   const float cell = stage.Layout.cellSize;
   for (const auto& group : stage.CustomerGroupList) {
-    groupDesks_.push_back(
-        &MakeSprite("Desk_Group", group->Desk()->Position, {cell, cell}, kDeskOrder));
+    groupDesks_.push_back(&MakeSprite("Desk_Group", group->Desk()->Position,
+                                      {kGroupDeskSize * cell, kGroupDeskSize * cell}, kDeskOrder));
+    // As long as its seats need, as wide as its drawing's proportions make that.
     const float length = static_cast<float>(group->CustomerCount()) * cell + kVehiclePadding;
     vehicles_.push_back(&MakeSprite("Group_Vehicle", group->position,
-                                    {kVehicleWidth * cell, length}, kVehicleOrder));
+                                    {kVehicleAspect * length, length}, kVehicleOrder));
     for (int seat = 0; seat < group->CustomerCount(); ++seat) {
-      riders_.push_back(&MakeSprite("Customer", group->GetCustomerTrans(seat),
-                                    {kRiderSize * cell, kRiderSize * cell}, kRiderOrder));
+      riders_.push_back(
+          &MakeSprite("Customer", group->GetCustomerTrans(seat), kRiderSize * cell, kRiderOrder));
     }
   }
-  const auto addJars = [this, cell](InGameRestaurantDesk& desk) {
-    for (const auto& tip : desk.tips) {
-      jars_.push_back({tip.get(), &MakeSprite("Tip", tip->ValueTrans,
-                                              {kJarSize * cell, kJarSize * cell}, kJarOrder)});
-      // In front of the desk's own box; a hidden jar takes no tap.
-      auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
-          engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
-      tap.SetOrder(kJarOrder);
-      Tip* jar = tip.get();
-      tap.SetOnClick([jar](const std::string&, engine::Vec2) { jar->OnClick(); });
-    }
+  const auto addJar = [this, cell](Tip& jar) {
+    jars_.push_back(
+        {&jar, &MakeSprite("Tip", jar.ValueTrans, {kJarSize * cell, kJarSize * cell}, kJarOrder)});
+    // In front of the desk's own box; a hidden jar takes no tap.
+    auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
+        engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
+    tap.SetOrder(kJarOrder);
+    Tip* tapped = &jar;
+    tap.SetOnClick([tapped](const std::string&, engine::Vec2) { tapped->OnClick(); });
   };
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
     for (const auto& desk : *list) {
-      addJars(*desk);
+      for (const auto& tip : desk->tips) {
+        addJar(*tip);
+      }
     }
   }
   for (const auto& group : stage.CustomerGroupList) {
-    addJars(*group->Desk());
+    for (const auto& tip : group->Desk()->tips) {
+      addJar(*tip);
+    }
+  }
+  if (InGameRestaurantFront* front = stage.GetFront(); front != nullptr && front->Tip) {
+    addJar(*front->Tip);
   }
   LateUpdate(0.0f);
 }

@@ -12,9 +12,10 @@ class InGameRestaurantStage;
 class Tip;
 
 // What the floor view leaves to the customer groups and the tips: the group desks, each
-// group's vehicle with its riders on board, and the tip jars of every desk with the sum they
-// hold. Placeholder sprites until the art arrives, moved after each step like the floor's. A tap
-// on a jar collects it; a tap on a group desk's box opens it.
+// group's vehicle with its riders on board, and the tip jars of every desk and of the
+// drive-through window with the sum they hold. Placeholder sprites until the art arrives, moved
+// after each step like the floor's. A tap on a jar collects it; a tap on a group desk's box
+// opens it.
 class FloorGroupView : public engine::Component {
  public:
   void Build(InGameRestaurantStage& stage);

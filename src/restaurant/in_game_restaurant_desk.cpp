@@ -62,6 +62,7 @@ void InGameRestaurantDesk::Init(int slotIndex) {
     if (!known) {
       tips.push_back(std::make_unique<Tip>());
       tips.back()->Create(anchor);
+      tips.back()->SetParent(stage_, Position);
       tips.back()->AddPrice(engine::BigInteger(0), false);
     }
   }
@@ -74,6 +75,7 @@ void InGameRestaurantDesk::AddTip(int deskNum, const engine::BigInteger& tipPric
   const engine::Vec3 anchor = ValueEffectTrans[static_cast<std::size_t>(deskNum)];
   for (const auto& jar : tips) {
     if (SamePlace(jar->ValueTrans, anchor)) {
+      sound_.Play("effect_tipappear", stage_, Position);
       jar->AddPrice(tipPrice, critical);
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
+#include "restaurant/floor_sound.h"
 #include "restaurant/in_game_path.h"
 #include "restaurant/stage_layout.h"
 
@@ -71,4 +72,5 @@ class InGameRestaurantDesk {
 
  private:
   InGameRestaurantStage* stage_ = nullptr;
+  FloorSoundSpot sound_;
 };

@@ -41,7 +41,7 @@ void InGameRestaurantStage::SetUpDriveThrough() {
   }
   const StageLayout::DriveThrough& lane = *Layout.driveThrough;
   DriveFront = std::make_unique<InGameRestaurantFront>();
-  DriveFront->Setup(lane, Layout);
+  DriveFront->Setup(this, lane, Layout);
   DriveFront->Init();
   CarEnterTrans = Layout.WorldOf(lane.carEntrance);
   CarExitTrans = Layout.WorldOf(lane.carExit);

@@ -3,8 +3,15 @@
 #include <cmath>
 #include <utility>
 
-void InGameRestaurantFront::Setup(const StageLayout::DriveThrough& front,
+#include "restaurant/tip.h"
+
+InGameRestaurantFront::InGameRestaurantFront() = default;
+InGameRestaurantFront::~InGameRestaurantFront() = default;
+
+void InGameRestaurantFront::Setup(InGameRestaurantStage* floor,
+                                  const StageLayout::DriveThrough& front,
                                   const StageLayout& layout) {
+  floor_ = floor;
   Position = layout.WorldOf(front.cell);
   ValueEffectTrans = layout.WorldOf(front.valueEffect);
   OrderTrans = layout.WorldOf(front.orderStop);
@@ -17,8 +24,10 @@ void InGameRestaurantFront::Init() {
   shownPrice = engine::BigInteger(0);
   shownCount = 0;
   servedCars = 0;
-  TipValue = engine::BigInteger(0);
-  TipCritical = false;
+  Tip = std::make_unique<::Tip>();
+  Tip->Create(ValueEffectTrans);
+  Tip->SetParent(floor_, Position);
+  Tip->AddPrice(engine::BigInteger(0), false);
 }
 
 void InGameRestaurantFront::SetEnterPath(InGamePath path) {
@@ -60,9 +69,15 @@ int InGameRestaurantFront::CarPlaces() const {
 void InGameRestaurantFront::ShowValueEffect(const engine::BigInteger& price) {
   shownPrice = price;
   ++shownCount;
+  if (OnValueShown) {
+    OnValueShown(price);
+  }
 }
 
 void InGameRestaurantFront::AddTip(const engine::BigInteger& tipPrice, bool critical) {
-  TipValue = TipValue + tipPrice;
-  TipCritical = TipCritical || critical;
+  sound_.Play("effect_tipappear", floor_, Position);
+  // A tip before Init has no jar to land in; Init always comes first on a loaded floor.
+  if (Tip) {
+    Tip->AddPrice(tipPrice, critical);
+  }
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
+#include "restaurant/floor_sound.h"
 #include "restaurant/in_game_path.h"
 #include "restaurant/stage_layout.h"
+
+class InGameRestaurantStage;
+class Tip;
 
 // The drive-through window of a stage: the car's two stops (order and pick-up), the two spots
 // a cashier serves it from, and the three lanes a car drives (in to the order stop, on to the
@@ -17,9 +24,15 @@ class InGameRestaurantFront {
   // The order lane runs almost straight through its points.
   static constexpr float kOrderPathControlSpacing = 0.01f;
 
+  InGameRestaurantFront();
+  ~InGameRestaurantFront();
+  InGameRestaurantFront(const InGameRestaurantFront&) = delete;
+  InGameRestaurantFront& operator=(const InGameRestaurantFront&) = delete;
+
   // The places of the stage's drive-through, in the world.
-  void Setup(const StageLayout::DriveThrough& front, const StageLayout& layout);
-  // The served price and the tip start empty over the window.
+  void Setup(InGameRestaurantStage* floor, const StageLayout::DriveThrough& front,
+             const StageLayout& layout);
+  // The served price starts empty over the window; the window's jar stands there, hidden.
   void Init();
 
   void SetEnterPath(InGamePath path);
@@ -34,6 +47,7 @@ class InGameRestaurantFront {
   static int CarPlaces(float enterDuration, float orderDuration);
 
   void ShowValueEffect(const engine::BigInteger& price);
+  // Into the window's jar, with its sound at the window.
   void AddTip(const engine::BigInteger& tipPrice, bool critical);
 
   engine::Vec3 Position;
@@ -46,16 +60,20 @@ class InGameRestaurantFront {
   InGamePath OrderPath;
   InGamePath ExitPath;
 
-  // What the window's pop-up and jar show until the in-world widgets exist: the last served
-  // price, how many were served, and the tips in the jar with its critical look.
+  // What the window's pop-up shows until the in-world widgets exist: the last served price and
+  // how many were served.
   engine::BigInteger shownPrice;
   int shownCount = 0;
+  // The floor's widgets pop the sale up over the window.
+  std::function<void(const engine::BigInteger& price)> OnValueShown;
   // Cars served to the last portion and sent off since the stage loaded.
   int servedCars = 0;
-  engine::BigInteger TipValue;
-  bool TipCritical = false;
+  // The window's tip jar, collected by a tap like the desks' jars.
+  std::unique_ptr<::Tip> Tip;
 
  private:
+  InGameRestaurantStage* floor_ = nullptr;
+  FloorSoundSpot sound_;
   bool hasEnter_ = false;
   bool hasOrder_ = false;
   bool hasExit_ = false;

@@ -15,6 +15,7 @@
 #include "restaurant/customer_group.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/staff/i_staff.h"
@@ -118,6 +119,9 @@ ScriptedPlayer::Action ScriptedPlayer::Step(InGameRestaurant& restaurant) {
     for (const auto& jar : group->Desk()->tips) {
       jar->OnClick();
     }
+  }
+  if (InGameRestaurantFront* front = stage->GetFront(); front != nullptr && front->Tip) {
+    front->Tip->OnClick();
   }
   // A rapid cat on offer is hired with a watched ad, as the popup would after one.
   if (stage->EventStaffObj != nullptr && stage->EventStaffObj->Visible &&

@@ -55,6 +55,11 @@ void Tip::Create(engine::Vec3 at) {
   });
 }
 
+void Tip::SetParent(InGameRestaurantStage* floor, engine::Vec3 parentPosition) {
+  floor_ = floor;
+  parentPosition_ = parentPosition;
+}
+
 void Tip::SetActive(bool value) {
   if (active_ && !value) {
     OnDisable();
@@ -85,6 +90,7 @@ engine::BigInteger Tip::OnClick() {
   if (!active_ || TipValue <= engine::BigInteger(0)) {
     return engine::BigInteger(0);
   }
+  sound_.Play("effect_tipget", floor_, parentPosition_);
   ProjectUtility::Vibrate();
   engine::BigInteger reward = TipValue * engine::BigInteger(TipMultiplier());
   // Emptied before paying, so nothing the payment sets off can pay the same sum again.

@@ -5,11 +5,14 @@
 
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
+#include "restaurant/floor_sound.h"
 #include "restaurant/tip_value_label.h"
 
-// A tip jar of a desk: it adds up the tips that land in it, shows the sum over itself, takes
-// its critical look when a critical tip lands, and pays the sum into the current mode's money
-// when the player taps it.
+class InGameRestaurantStage;
+
+// A tip jar of a desk or of the drive-through window: it adds up the tips that land in it, shows
+// the sum over itself, takes its critical look when a critical tip lands, and pays the sum into the
+// current mode's money when the player taps it.
 class Tip {
  public:
   Tip();
@@ -19,6 +22,9 @@ class Tip {
 
   // Placed at its spot; its two value labels are asked for and arrive on the next frame.
   void Create(engine::Vec3 at);
+  // The floor and the spot of what the jar stands on (its desk or the window), where its
+  // collecting sounds.
+  void SetParent(InGameRestaurantStage* floor, engine::Vec3 parentPosition);
   // Adds a tip. The jar shows exactly when the added amount is above 0 (0 leaves it hidden).
   void AddPrice(const engine::BigInteger& Price, bool Critical);
   // The player's tap: pays the sum times the boost multiplier once and empties the jar.
@@ -43,6 +49,9 @@ class Tip {
   void SetActive(bool value);
 
   bool active_ = false;
+  InGameRestaurantStage* floor_ = nullptr;
+  engine::Vec3 parentPosition_;
+  FloorSoundSpot sound_;
   // The label requests outlive nothing: they check this token before touching the jar.
   std::shared_ptr<bool> alive_;
 };

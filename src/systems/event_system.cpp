@@ -11,6 +11,8 @@
 #include "core/root/game_root.h"
 #include "core/time/time_system.h"
 #include "engine/log/log.h"
+#include "engine/routine/awaitables.h"
+#include "engine/routine/routine.h"
 #include "masterdata/costume_tables.h"
 #include "masterdata/define.h"
 #include "masterdata/event_tables.h"
@@ -23,6 +25,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/in_game_system.h"
+#include "systems/game_notification_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/ui_system.h"
 
@@ -51,6 +54,25 @@ UserDataSystem* User() {
 GameType CurGameType() {
   GameRoot* root = GameRoot::Instance();
   return root == nullptr ? GameType::None : root->CurGameType;
+}
+
+// Back to main play from an ended event; leaving stamps the mode left, but the ended event's
+// mode keeps no last login.
+void LeaveEndedEvent(GameRoot& root) {
+  root.InGameSystem().ChangeInGameMode(GameType::Main, false, {});
+  if (root.UserData().eventData && root.UserData().userEventData.EventIdx <= 0) {
+    root.UserData().eventData->SetLastLoginTime(engine::DateTime());
+  }
+}
+
+engine::Routine LeaveEndedEventWhenStarted(engine::Handle<GameRoot> handle) {
+  co_await engine::WaitUntil([handle] {
+    GameRoot* root = handle.Get();
+    return root == nullptr || !root->InGameSystem().IsStageStartInFlight();
+  });
+  if (GameRoot* root = handle.Get()) {
+    LeaveEndedEvent(*root);
+  }
 }
 
 }  // namespace
@@ -152,6 +174,18 @@ void EventSystem::PickOpenedEvent(engine::DateTime now) {
       first = false;
       previousEnd = end;
     }
+    // The event the player is in stays theirs until its own end: a clock set back across an
+    // earlier row's end would otherwise end it, and its progress and bought pass with it.
+    const int entered = user == nullptr ? -1 : user->userEventData.EventIdx;
+    if (entered > 0 && (taken == nullptr || taken->idx() != entered)) {
+      const EventInfoData* row = events->GetData(entered);
+      if (row != nullptr && now < TimeSystem::GetConvertUSTimeFromString(row->end_date())) {
+        engine::Log().warn(
+            "event {} has not ended by the clock but is not the calendar's row now; it stays",
+            entered);
+        taken = row;
+      }
+    }
   }
   if (taken == nullptr) {
     CurOpenedEventIdx.Set(-1);
@@ -222,6 +256,11 @@ void EventSystem::EndEvent() {
     }
   }
   user.Save(false);
+  // The event mode's offline reward went with its last login: its badge must not wait for it.
+  if (GameRoot* root = GameRoot::Instance()) {
+    root->GameNotification().UpdateNotification(
+        GameNotificationSystem::NotificationCategory::OppositeGameTypeOfflineBoost);
+  }
 }
 
 void EventSystem::StartOpenedEvent() {
@@ -297,7 +336,8 @@ void EventSystem::EndWhilePlaying(int endedTheme) {
   // A quit under the end popup must not resume an event that is over.
   root->UserData().LastMode = GameType::Main;
   if (root->TutorialSystem().IsActive("")) {
-    engine::Log().info("the event ended during a tutorial; it stops with the event");
+    // A tutorial of the ended event has nothing left to point at.
+    root->TutorialSystem().EndTuto();
   }
   root->UISystem().ClosePopupAll();
   const engine::Handle<GameRoot> handle(root);
@@ -307,11 +347,13 @@ void EventSystem::EndWhilePlaying(int endedTheme) {
       return;
     }
     *done = true;
-    live->InGameSystem().ChangeInGameMode(GameType::Main, false, {});
-    // Leaving stamps the mode left; the ended event's mode keeps no last login.
-    if (live->UserData().eventData && live->UserData().userEventData.EventIdx <= 0) {
-      live->UserData().eventData->SetLastLoginTime(engine::DateTime());
+    if (live->InGameSystem().IsStageStartInFlight()) {
+      // A mode switch still starting its stage refuses another: wait for it rather than leave
+      // the player on the ended event's floor.
+      static_cast<void>(live->StartRoutine(LeaveEndedEventWhenStarted(handle)));
+      return;
     }
+    LeaveEndedEvent(*live);
   };
   if (screens.openEventEnd) {
     screens.openEventEnd(endedTheme, std::move(leave));

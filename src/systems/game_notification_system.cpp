@@ -497,7 +497,8 @@ bool GameNotificationSystem::OppositeAwayLongEnough() const {
   const IUserDataMode* other = root->CurGameType == GameType::Main
                                    ? static_cast<const IUserDataMode*>(user.eventData.get())
                                    : static_cast<const IUserDataMode*>(user.mainData.get());
-  if (other == nullptr) {
+  // A mode never left (or reset by an event's end) has no offline time to have earned.
+  if (other == nullptr || other->LastLoginTime().Ticks() == 0) {
     return false;
   }
   const double elapsed =

@@ -77,6 +77,9 @@ void ShopSystem::Init() {
   }
   UserDataSystem& user = *userData;
   watches_.Clear();
+  // Rebuilt from the player data alone: after a reload nothing of the data before may stay.
+  EnableOpenBox.Clear();
+  EnableOpenBoxProperty.Set(-1);
   const Varnholt::Tables* tables = MasterData();
   const auto* define = tables == nullptr ? nullptr : tables->GetTable<Varnholt::Define>();
   const auto* cooltime =
@@ -435,14 +438,19 @@ void ShopSystem::FinishGrant(const std::string& transactionId) {
 }
 
 void ShopSystem::OfferSaveProtection() {
-  if (hooks.isSignedIn && hooks.isSignedIn()) {
-    if (hooks.uploadSave) {
-      hooks.uploadSave();
-    }
-    return;
-  }
   GameRoot* root = GameRoot::Instance();
   if (root == nullptr) {
+    return;
+  }
+  const VhPlatformLoginProp* login = root->PluginSystem().LoginProp.get();
+  const bool signedIn =
+      hooks.isSignedIn ? hooks.isSignedIn() : login != nullptr && login->fUser.has_value();
+  if (signedIn) {
+    if (hooks.uploadSave) {
+      hooks.uploadSave();
+    } else {
+      engine::Log().info("the purchase is saved; no cloud upload is built yet");
+    }
     return;
   }
   std::function<void()> openDataSave = hooks.openDataSave;

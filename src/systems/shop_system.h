@@ -29,8 +29,8 @@ class ShopSystem {
   enum class InAppPurchaseLocation { none = -1, shop = 0, popup = 1 };
   enum class ShopState { None = 0, Purchasing = 1 };
 
-  // What a purchase needs of sign-in and the save screens; each left empty counts as signed
-  // out, uploads nothing and opens nothing.
+  // What a purchase needs of sign-in and the save screens. Left empty, sign-in is the login
+  // wrapper's signed-in user, and nothing is uploaded or opened.
   struct Hooks {
     std::function<bool()> isSignedIn;
     std::function<void()> uploadSave;

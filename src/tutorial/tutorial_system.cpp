@@ -6,6 +6,7 @@
 #include "core/root/game_root.h"
 #include "engine/log/log.h"
 #include "playerdata/user_data_system.h"
+#include "tutorial/tutorial_register.h"
 
 namespace {
 
@@ -16,12 +17,28 @@ UserDataSystem* User() {
 
 }  // namespace
 
-void TutorialSystem::ClearRegisiter() {}
+void TutorialSystem::ClearRegisiter() {
+  registerDic_.clear();
+}
+
+void TutorialSystem::AddRegister(TutorialIdent id, TutorialRegister& target) {
+  engine::Handle<TutorialRegister>& entry = registerDic_[id];
+  if (entry.Get() == nullptr) {
+    entry = engine::Handle<TutorialRegister>(&target);
+  }
+}
+
+TutorialRegister* TutorialSystem::GetRegister(TutorialIdent id) const {
+  const auto found = registerDic_.find(id);
+  return found == registerDic_.end() ? nullptr : found->second.Get();
+}
 
 bool TutorialSystem::IsActive(std::string_view compareKey) const {
   static_cast<void>(compareKey);
   return false;
 }
+
+void TutorialSystem::EndTuto() {}
 
 bool TutorialSystem::IsClearTuto(std::string_view key) const {
   const UserDataSystem* user = User();

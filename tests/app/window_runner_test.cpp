@@ -43,5 +43,33 @@ TEST(WindowRunner, OffscreenScreenshotShowsWhatTheGameDrew) {
   EXPECT_EQ(picture.CountOtherThan(background, 120, 0, picture.Width(), 120), 0);
 }
 
+// The world's list is drawn whole before the UI's, so a sprite of the world with a high sorting
+// order (a cat on the floor) still lies under a UI button of a low one.
+TEST(WindowRunner, TheWorldIsDrawnUnderTheUiWhateverTheirOrders) {
+  const std::filesystem::path shot =
+      std::filesystem::current_path() / "window_runner_world_under_ui.png";
+  std::filesystem::remove(shot);
+  engine::Runtime runtime;
+  AppOptions options;
+  options.screenshot = shot.string();
+  options.screenshotFrames = 1;
+  const engine::Color world = engine::Color::FromBytes(200, 40, 40);
+  const engine::Color button = engine::Color::FromBytes(40, 60, 200);
+  RunHooks hooks;
+  hooks.drawWorld = [&](engine::DrawList& list) {
+    list.AddRect(engine::DrawDepth{0, 1000}, engine::Rect{10.0f, 10.0f, 100.0f, 100.0f}, world);
+  };
+  hooks.draw = [&](engine::DrawList& list) {
+    list.AddRect(engine::DrawDepth{0, 0}, engine::Rect{60.0f, 10.0f, 100.0f, 100.0f}, button);
+  };
+  std::atomic<bool> quit{false};
+
+  EXPECT_EQ(RunWindowed(runtime, options, hooks, quit, /*offscreen=*/true), 0);
+  const screentest::Picture picture(shot.string());
+  ASSERT_TRUE(picture.Loaded());
+  EXPECT_TRUE(screentest::Shows(picture, {10.0f, 10.0f, 50.0f, 100.0f}, world, 0.99, 1.0f));
+  EXPECT_TRUE(screentest::Shows(picture, {60.0f, 10.0f, 100.0f, 100.0f}, button, 0.99, 1.0f));
+}
+
 }  // namespace
 }  // namespace app

@@ -19,11 +19,13 @@
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_draw_pass.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/car_customer.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
+#include "restaurant/tip.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -158,6 +160,29 @@ TEST_F(DriveThroughScreenshot, ABusyDriveThroughShowsItsCarsQueuedOnTheLane) {
   for (const engine::Vec3 window : {front.Position, front.ValueEffectTrans}) {
     EXPECT_GT(picture.ShareNear(Palette("gemLight"), box(window, 0.8f, 0.8f), 8), 0.2);
   }
+}
+
+// The window's tip jar takes the player's tap as the desks' jars do, and pays its sum once.
+TEST_F(DriveThroughScreenshot, TheWindowsTipJarIsCollectedByATapOnce) {
+  InGameRestaurantFront& front = *Floor()->GetFront();
+  ASSERT_NE(front.Tip, nullptr);
+  Tip& jar = *front.Tip;
+  EXPECT_FALSE(world.Colliders().Tap(jar.ValueTrans.XY())) << "an empty jar is hidden";
+  front.AddTip(engine::BigInteger(75), true);
+  EXPECT_TRUE(jar.IsActive());
+  EXPECT_TRUE(jar.isCritical);
+  boot.Frame(kStep);  // the view shows the jar after the step
+
+  UserDataSystem& user = boot.Root().UserData();
+  const engine::BigInteger before = user.CurMode->Money().Value();
+  EXPECT_TRUE(world.Colliders().Tap(jar.ValueTrans.XY()));
+  EXPECT_EQ(user.CurMode->Money().Value(), before + engine::BigInteger(75));
+  EXPECT_FALSE(jar.IsActive());
+  EXPECT_FALSE(jar.isCritical) << "collecting clears the critical look";
+  boot.Frame(kStep);
+  const engine::BigInteger after = user.CurMode->Money().Value();
+  world.Colliders().Tap(jar.ValueTrans.XY());
+  EXPECT_EQ(user.CurMode->Money().Value(), after) << "a second tap pays nothing";
 }
 
 }  // namespace

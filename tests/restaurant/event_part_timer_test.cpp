@@ -6,7 +6,11 @@
 
 #include "core/root/game_root.h"
 #include "core/time/time_system.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/scene/world.h"
+#include "engine/ui/widgets/slider.h"
+#include "engine/ui/widgets/text.h"
 #include "floor_test_session.h"
 #include "playerdata/game_type.h"
 #include "playerdata/user_data_system.h"
@@ -15,7 +19,12 @@
 #include "restaurant/in_game_system.h"
 #include "restaurant/scripted_player.h"
 #include "restaurant/staff/staff_cashier.h"
+#include "restaurant/widgets/floor_widgets.h"
+#include "restaurant/widgets/in_game_progress.h"
 #include "systems/event_system.h"
+#include "ui/framework/components/localize_string.h"
+#include "ui/framework/popups/popup_toast_small.h"
+#include "ui/framework/ui_system.h"
 
 namespace {
 
@@ -229,6 +238,61 @@ TEST_F(PartTimers, APartTimerWhoseTimeEndsWhileCarryingDeliversTheDishThenLeaves
   EXPECT_GE(game.Root().UserData().CurMode->Money().Value(), moneyBefore + price)
       << "the carried dish was paid";
   EXPECT_TRUE(game.Stage().ShownEventStaff) << "an offer stands for the free place";
+}
+
+// In the window a part-timer hired by an ad shows its time running out over it; a bought one
+// has no bar. When its time is up it leaves after its job: its bar goes and a toast says so.
+TEST_F(PartTimers, AnAdHiredPartTimerShowsItsCountdownAndLeavesWithAToast) {
+  PartTimerSession game(folder);
+  ASSERT_TRUE(game.booted);
+  // The floor's widgets come with the world the window makes.
+  engine::World world(game.floor.Runtime());
+  ASSERT_TRUE(game.Enter());
+  FloorWidgets* widgets = game.Stage().Owner().GetComponent<FloorWidgets>();
+  ASSERT_NE(widgets, nullptr);
+  const std::int64_t activeSeconds = game.Events().event_rapidcat_ad_activetime;
+  ASSERT_GT(activeSeconds, 0);
+
+  game.Hire(true);
+  game.Hire(false);
+  IStaff* byAd = game.PartTimer(0);
+  IStaff* bought = game.PartTimer(1);
+  ASSERT_NE(byAd, nullptr);
+  ASSERT_NE(bought, nullptr);
+  game.Frames(2);
+  InGameRapidProgress* bar = widgets->RapidProgressOf(*byAd);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Owner().ActiveSelf());
+  EXPECT_EQ(bar->EndTime, byAd->EndTime);
+  ASSERT_NE(bar->progress.Get(), nullptr);
+  EXPECT_NEAR(bar->progress->Value(), 1.0f, 0.01f) << "full when hired";
+  EXPECT_EQ(widgets->RapidProgressOf(*bought), nullptr) << "a bought cat stays for good";
+  const engine::Handle<InGameRapidProgress> barHandle(bar);
+
+  game.floor.AdvanceClockSeconds(activeSeconds / 2);
+  game.Frames(1);
+  EXPECT_NEAR(bar->progress->Value(), 0.5f, 0.01f) << "half its time left";
+  EXPECT_EQ(game.Root().UISystem().GetUI<PopupToastSmall>(), nullptr) << "no toast before it goes";
+
+  game.floor.AdvanceClockSeconds(activeSeconds);
+  ScriptedPlayer player;
+  for (int s = 0; s < 600 && game.PartTimer(0) != nullptr; ++s) {
+    player.Step(game.Restaurant());
+    for (int f = 0; f < kFramesPerSecond && game.PartTimer(0) != nullptr; ++f) {
+      game.Frames(1);
+    }
+  }
+  ASSERT_EQ(game.PartTimer(0), nullptr) << "its time is up: it leaves after its job";
+  game.Frames(2);
+  ASSERT_NE(barHandle.Get(), nullptr);
+  EXPECT_FALSE(barHandle->Owner().ActiveSelf()) << "its bar went with it";
+  EXPECT_NE(game.PartTimer(1), nullptr) << "the bought one works on";
+  auto* toast = game.Root().UISystem().GetUI<PopupToastSmall>();
+  ASSERT_NE(toast, nullptr) << "the leave toast opened";
+  EXPECT_TRUE(toast->Owner().ActiveSelf());
+  ASSERT_NE(toast->Desc.Get(), nullptr);
+  EXPECT_EQ(toast->Desc->String(), UiTables::Text(IStaff::kLeaveToastKey));
+  EXPECT_EQ(toast->Desc->String().find("empty!!"), std::string::npos) << "the text exists";
 }
 
 }  // namespace

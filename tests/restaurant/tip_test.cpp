@@ -7,9 +7,11 @@
 #include "playerdata/records/ability_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/car_customer.h"
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_front.h"
 #include "restaurant/scripted_player.h"
 #include "restaurant/tip.h"
 #include "systems/ability_system.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int kStage = 2;
+constexpr int kDriveThruStage = 4;
 constexpr int kFramesPerSecond = 60;
 
 class TipJars : public floor_testing::FloorSession {
@@ -149,6 +152,69 @@ TEST_F(TipJars, TheGuestsTipComesFromTheDishValueNotThePrice) {
   EXPECT_EQ(jar.TipValue - before, engine::BigInteger(60));
   EXPECT_EQ(jar.TipValue - before, IncomeRules::Tip(abilities, dishValue, 5.0f, false, 300));
   EXPECT_TRUE(jar.IsActive());
+}
+
+// A car's tip comes from the dish's value as a guest's does, lands in the window's jar, and the
+// jar pays it with the boost, once however often it is tapped.
+TEST_F(TipJars, ACarsTipComesFromTheDishValueAndTheWindowsJarPaysItOnceWithTheBoost) {
+  Start(kDriveThruStage);
+  OwnAbility(AbilitySystem::AbilityType::TipRatio, 20);
+  StartBoost();
+  const float multiplier = GameRoot::Instance()->BuffSystem().GetValueForTip();
+  ASSERT_GT(multiplier, 1.0f);
+  CarCustomer* car = nullptr;
+  for (ICustomer* guest : Restaurant().activecustomer) {
+    if (guest->CustomerType == ICustomer::Type::Car) {
+      car = static_cast<CarCustomer*>(guest);
+    }
+  }
+  ASSERT_NE(car, nullptr) << "the drive-through stage brings its cars";
+  InGameRestaurantFront& front = *Floor().GetFront();
+  ASSERT_NE(front.Tip, nullptr);
+  Tip& jar = *front.Tip;
+  EXPECT_FALSE(jar.IsActive()) << "the window's jar starts hidden";
+  EXPECT_EQ(jar.ValueTrans, front.ValueEffectTrans);
+  SlotData* slot = FloorData::SlotOf(1);
+  ASSERT_NE(slot, nullptr);
+  slot->SetProductionTime(5.0f);
+  const engine::BigInteger dishValue(1000);
+  for (int i = 0; i < 200 && jar.TipValue == engine::BigInteger(0); ++i) {
+    car->SetTip(1, dishValue);
+  }
+  // 1000 x tip_value 1 x trunc(100 / 15) / 100 = 60: the dish's value, whatever the boost does
+  // to its price.
+  ASSERT_EQ(jar.TipValue, engine::BigInteger(60));
+  EXPECT_TRUE(jar.IsActive());
+  for (const auto& desk : Floor().DeskList) {
+    for (const auto& seatJar : desk->tips) {
+      EXPECT_FALSE(seatJar->IsActive()) << "a car's tip goes to the window, not to a seat";
+    }
+  }
+
+  const engine::BigInteger before = Money();
+  const engine::BigInteger paid =
+      engine::BigInteger(60) * engine::BigInteger(static_cast<int>(multiplier));
+  EXPECT_EQ(jar.OnClick(), paid);
+  EXPECT_EQ(jar.OnClick(), engine::BigInteger(0)) << "a second tap pays nothing";
+  EXPECT_EQ(Money(), before + paid);
+  EXPECT_FALSE(jar.IsActive());
+}
+
+// The scripted player empties the window's jar on its way, as it does the desks' jars.
+TEST_F(TipJars, TheScriptedPlayerCollectsTheWindowsJar) {
+  Start(kDriveThruStage);
+  Tip& jar = *Floor().GetFront()->Tip;
+  jar.AddPrice(engine::BigInteger(17), false);
+  ScriptedPlayer player;
+  // Boxes are opened first, one decision each; the jars are emptied on the first step past them.
+  for (int step = 0; step < 20 && jar.IsActive(); ++step) {
+    player.Step(Restaurant());
+    Frames(1);
+  }
+  EXPECT_FALSE(jar.IsActive());
+  EXPECT_EQ(jar.TipValue, engine::BigInteger(0));
+  ASSERT_TRUE(jar.GetValueUI.has_value());
+  EXPECT_EQ(jar.GetValueUI->text, "17") << "the collected amount rises from the jar";
 }
 
 TEST_F(TipJars, WithoutTheTipAbilityNoGuestEverTips) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "event_shop_fixture.h"
@@ -195,24 +196,101 @@ TEST_F(EventCalendar, TheClockMovedBackAcrossAnEndReopensTheRowAsANewEntry) {
   EXPECT_EQ(game.User().userEventData.MissionOrderProperty.Value(), 0);
 }
 
-TEST(EventCalendarCheck, NamesARowThatEndsNoLaterThanTheRowBeforeIt) {
-  Varnholt::Tables tables;
-  AddRows<Varnholt::EventInfo>(
-      tables, {EventRow(1, "1/1/2026", "1/20/2026"), EventRow(2, "1/10/2026", "2/1/2026"),
-               EventRow(3, "1/15/2026", "1/25/2026"), EventRow(4, "2/1/2026", "not a date"),
-               EventRow(5, "2/2/2026", "3/1/2026")});
-  ASSERT_TRUE(tables.BuildLookups().empty());
-  const Varnholt::TableErrors errors = Varnholt::CheckMasterData(tables);
-  std::vector<std::string> texts;
-  for (const auto& error : errors) {
-    if (error.file == "EventInfo.json") {
-      texts.push_back(error.ToString());
+TEST_F(EventCalendar, AClockSetBackAcrossAnEarlierEndKeepsTheEventThePlayerIsIn) {
+  struct Case {
+    const char* name;
+    std::vector<Window> windows;
+    bool enterable;  // at the clock set back
+  };
+  const Case cases[] = {
+      {"back before the entered event's start", {{1, -100, 50}, {2, 60, 400}}, false},
+      {"back into an overlap with the row above", {{1, -100, 50}, {2, -50, 400}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Use(c.windows);
+    UserDataSystem& user = game.User();
+    game.boot.clock.AdvanceSeconds(100);
+    game.Events().Init();
+    ASSERT_EQ(game.Events().CurOpenedEventIdx.Value(), 2);
+    user.userEventData.SetEventIdx(2, kFirstTheme, game.Now(), 0);
+    user.userEventData.MissionOrderProperty.Set(1);
+    user.userEventData.PremiumPassProperty.Set(true);
+    user.eventData->Money().Set(engine::BigInteger(70));
+
+    // A restart on a clock 80 s behind: inside row 1, before row 2's end.
+    game.boot.clock.AdvanceSeconds(-80);
+    game.Events().Init();
+    game.Events().UpdateOneSeconds();
+    EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 2);
+    EXPECT_EQ(game.Events().CurOpenedEventTheme, kFirstTheme);
+    EXPECT_EQ(game.Events().isEnableEnter(), c.enterable);
+    EXPECT_EQ(user.userEventData.EventIdx, 2);
+    EXPECT_EQ(user.userEventData.MissionOrderProperty.Value(), 1);
+    EXPECT_TRUE(user.userEventData.PremiumPassProperty.Value());
+    EXPECT_EQ(user.eventData->Money().Value(), engine::BigInteger(70));
+
+    // Its own end still ends it.
+    game.boot.clock.AdvanceSeconds(400);
+    game.Events().UpdateOneSeconds();
+    EXPECT_EQ(user.userEventData.EventIdx, -1);
+    EXPECT_FALSE(user.userEventData.PremiumPassProperty.Value());
+    game.boot.clock.AdvanceSeconds(-420);
+  }
+}
+
+struct CheckCase {
+  const char* name;
+  std::vector<Varnholt::EventInfoData> rows;
+  // "rows[i].column" and a piece of its message, for every EventInfo error, in order.
+  std::vector<std::pair<std::string, std::string>> errors;
+};
+
+TEST(EventCalendarCheck, NamesEveryRowTheCalendarCanNeverOpenOrEnter) {
+  const CheckCase cases[] = {
+      {"overlapping rows the rule opens one after the other",
+       {EventRow(1, "1/1/2026", "1/20/2026"), EventRow(2, "1/10/2026", "2/1/2026")},
+       {}},
+      {"a row inside the row above it",
+       {EventRow(1, "1/1/2026", "1/20/2026"), EventRow(2, "1/10/2026", "2/1/2026"),
+        EventRow(3, "1/15/2026", "1/25/2026")},
+       {{"rows[2].end_date", "event 3 ends no later than event 2 (rows[1])"}}},
+      {"rows out of order under a long first row",
+       {EventRow(1, "1/1/2026", "3/1/2026"), EventRow(2, "1/2/2026", "1/10/2026"),
+        EventRow(3, "1/12/2026", "2/1/2026"), EventRow(4, "2/20/2026", "3/1/2026 12:00:00 AM"),
+        EventRow(5, "2/25/2026", "4/1/2026")},
+       {{"rows[1].end_date", "event 2 ends no later than event 1 (rows[0])"},
+        {"rows[2].end_date", "event 3 ends no later than event 1 (rows[0])"},
+        {"rows[3].end_date", "event 4 ends no later than event 1 (rows[0])"}}},
+      {"an end that is no date, and the row after it",
+       {EventRow(1, "1/1/2026", "1/20/2026"), EventRow(2, "2/1/2026", "not a date"),
+        EventRow(3, "2/2/2026", "3/1/2026")},
+       {{"rows[1].end_date", "\"not a date\" is not a month/day/year date, so event 2 is never"}}},
+      {"a start that is no date",
+       {EventRow(1, "31/1/2026", "2/20/2026")},
+       {{"rows[0].start_date", "so event 1 counts as started from the first day"}}},
+      {"a start after the end",
+       {EventRow(1, "2/21/2026", "2/20/2026")},
+       {{"rows[0].start_date", "event 1 starts no earlier than it ends"}}},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Varnholt::Tables tables;
+    AddRows<Varnholt::EventInfo>(tables, c.rows);
+    ASSERT_TRUE(tables.BuildLookups().empty());
+    std::vector<std::string> texts;
+    for (const auto& error : Varnholt::CheckMasterData(tables)) {
+      if (error.file == "EventInfo.json") {
+        texts.push_back(error.ToString());
+      }
+    }
+    ASSERT_EQ(texts.size(), c.errors.size()) << (texts.empty() ? "" : texts.front());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_NE(texts[i].find("EventInfo.json: " + c.errors[i].first + ": "), std::string::npos)
+          << texts[i];
+      EXPECT_NE(texts[i].find(c.errors[i].second), std::string::npos) << texts[i];
     }
   }
-  // Row 2 overlaps row 1 but still opens after it; row 3 lies inside row 2 and never opens.
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NE(texts[0].find("rows[2].end_date"), std::string::npos) << texts[0];
-  EXPECT_NE(texts[0].find("event 3 ends no later than event 2"), std::string::npos) << texts[0];
 }
 
 TEST(EventCalendarCheck, TheShippedCalendarOpensEveryRow) {

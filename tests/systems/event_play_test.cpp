@@ -8,6 +8,7 @@
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "restaurant/in_game_system.h"
+#include "systems/game_notification_system.h"
 
 namespace {
 
@@ -125,6 +126,26 @@ TEST_F(EventPlay, AnEventEndingWhilePlayedReturnsToMainPlayWithItsRewardsKept) {
   EXPECT_EQ(user.GetRecordValue(Config::RecordKeys::SeasonalMissionClear, kTheme), 1);
 }
 
+TEST_F(EventPlay, AnEventEndingWhileItsStageStillLoadsReturnsToMainPlayOnceLoaded) {
+  const auto toEnd =
+      (game.Events().endDate.Ticks() - game.Now().Ticks()) / engine::DateTime::kTicksPerSecond;
+  game.boot.clock.AdvanceSeconds(toEnd);
+  ASSERT_TRUE(game.Events().isEnableEnter());
+  // Entered at the last second; the end passes while the event stage is still starting.
+  game.Root().InGameSystem().ChangeInGameMode(GameType::Event, false, {});
+  game.Frames(1);
+  ASSERT_TRUE(game.Root().InGameSystem().IsStageStartInFlight());
+  ASSERT_EQ(game.User().GetDataState(), DataState::Event);
+  game.boot.clock.AdvanceSeconds(1);
+  game.Events().UpdateOneSeconds();
+  EXPECT_EQ(game.User().userEventData.EventIdx, -1);
+  game.Frames(20);
+  EXPECT_FALSE(game.Root().InGameSystem().IsStageStartInFlight());
+  EXPECT_EQ(game.Root().CurGameType, GameType::Main);
+  EXPECT_EQ(game.User().GetDataState(), DataState::Main);
+  EXPECT_EQ(game.User().LastMode, GameType::Main);
+}
+
 TEST_F(EventPlay, TheEndPassingInMainPlayResetsTheEventAndOpensTheNextRowInTheSameTick) {
   UserDataSystem& user = game.User();
   SwitchTo(GameType::Event);
@@ -144,6 +165,37 @@ TEST_F(EventPlay, TheEndPassingInMainPlayResetsTheEventAndOpensTheNextRowInTheSa
   EXPECT_FALSE(game.Events().isEnableEnter());
   game.Events().UpdateOneSeconds();
   EXPECT_GT(game.Events().EventTimeProperty.Value(), 0);
+}
+
+TEST(EventPlayBadge, AnEndedEventLeavesNoOfflineRewardBadgeForTheEventMode) {
+  using Category = GameNotificationSystem::NotificationCategory;
+  for (const bool checkedBeforeTheEnd : {true, false}) {
+    SCOPED_TRACE(checkedBeforeTheEnd ? "badge already on" : "badge still waiting");
+    BootedGame run;
+    ASSERT_TRUE(run.booted);
+    run.Root().InGameSystem().ChangeInGameMode(GameType::Event, false, {});
+    run.Frames(10);
+    run.Root().InGameSystem().ChangeInGameMode(GameType::Main, false, {});
+    run.Frames(10);
+    GameNotificationSystem& badges = run.Root().GameNotification();
+    const auto* badge = badges.GetData(Category::OppositeGameTypeOfflineBoost, -1, -1);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->on.Value()) << "the event was just left";
+    const auto toEnd =
+        (run.Events().endDate.Ticks() - run.Now().Ticks()) / engine::DateTime::kTicksPerSecond;
+    // Away from the event longer than its offline reward needs, then past its end.
+    run.boot.clock.AdvanceSeconds(toEnd - 1);
+    if (checkedBeforeTheEnd) {
+      badges.UpdateOneSeconds();
+      EXPECT_TRUE(badge->on.Value());
+    }
+    run.boot.clock.AdvanceSeconds(2);
+    run.Events().UpdateOneSeconds();
+    ASSERT_EQ(run.User().userEventData.EventIdx, -1);
+    EXPECT_FALSE(badge->on.Value());
+    badges.UpdateOneSeconds();
+    EXPECT_FALSE(badge->on.Value()) << "the ended event has no offline time to earn";
+  }
 }
 
 TEST_F(EventPlay, TheRapidCatOfferFollowsItsShowTimeAndTheLimit) {

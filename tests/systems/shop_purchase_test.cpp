@@ -10,6 +10,7 @@
 #include "masterdata/shop_tables.h"
 #include "masterdata/tables.h"
 #include "platform/in_app_purchase_manager.h"
+#include "platform/plugin_system.h"
 #include "ui/framework/popups/popup_message.h"
 #include "ui/framework/ui_system.h"
 
@@ -140,13 +141,25 @@ TEST_F(ShopPurchase, TheGrantIsOnDiskBeforeTheStoreIsToldAndNoPromptIsNeededWhen
   EXPECT_FALSE(game.Store().GetProduct(pack.productId)->hasReceipt);
 }
 
-TEST_F(ShopPurchase, ASignedOutBuyerIsAskedToSaveTheirData) {
+TEST_F(ShopPurchase, OnlyASignedOutBuyerIsAskedToSaveTheirData) {
   bool dataSaveOpened = false;
   game.Shop().hooks.openDataSave = [&dataSaveOpened] { dataSaveOpened = true; };
-  Outcome outcome;
-  Buy(outcome);
+  auto& login = game.Root().PluginSystem().LoginProp;
+  ASSERT_NE(login, nullptr);
+
+  // Signed in through the login wrapper: the grant is saved, no prompt.
+  login->fUser = services::CloudUser{"player-1"};
+  Outcome signedIn;
+  Buy(signedIn);
   game.Frames(10);
-  ASSERT_EQ(outcome.successes, 1);
+  ASSERT_EQ(signedIn.successes, 1);
+  EXPECT_EQ(game.Root().UISystem().GetOpenPopupLastUI(), nullptr);
+
+  login->fUser.reset();
+  Outcome signedOut;
+  Buy(signedOut);
+  game.Frames(10);
+  ASSERT_EQ(signedOut.successes, 1);
   auto* popup = dynamic_cast<PopupMessage*>(game.Root().UISystem().GetOpenPopupLastUI());
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->textTitle->String(), "Save data");

@@ -76,6 +76,18 @@ TEST_F(ShopState, ARestartFindsTheAdSuitcaseOpenableOnceItsCooldownIsOverIncludi
   }
 }
 
+TEST_F(ShopState, AReloadRebuildsTheOpenableListFromTheReloadedDataAlone) {
+  Keys(kSilverKey, 2);
+  ASSERT_EQ(Openable(), (std::vector<int>{kAd, kSilverSuitcase}));
+  // The reloaded save: no keys, and an ad suitcase opened a moment ago.
+  game.User().ItemData.Clear();
+  game.User().ShopData.AdCreateTime = game.Now().AddSeconds(-1);
+  game.Shop().Init();
+  EXPECT_EQ(Openable(), std::vector<int>{});
+  EXPECT_EQ(game.Shop().EnableOpenBoxProperty.Value(), -1);
+  EXPECT_EQ(game.User().ShopData.ADRemainTimeProperty.Value(), Cooltime() - 1);
+}
+
 TEST_F(ShopState, KeysMakeSuitcasesOpenableAndTheNoticeCyclesThroughThem) {
   Keys(kSilverKey, 2);
   ASSERT_TRUE(game.Events().isEnableEnter());

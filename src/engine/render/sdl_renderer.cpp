@@ -245,6 +245,8 @@ struct SdlRenderer::Impl {
   std::vector<Rect> clipStack;
   bool clippedOut = false;
   std::vector<SDL_Vertex> vertices;
+  // A run of fill rectangles of one colour, handed to SDL at once.
+  std::vector<SDL_FRect> rects;
 
   ~Impl() {
     art.reset();
@@ -519,12 +521,34 @@ void SdlRenderer::Submit(const DrawList& list) {
   Impl& impl = *impl_;
   impl.clipStack.clear();
   impl.ApplyClip();
-  for (const DrawCommand* command : list.Sorted()) {
+  const std::vector<const DrawCommand*>& sorted = list.Sorted();
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const DrawCommand* command = sorted[i];
     const bool isClip = std::holds_alternative<PushClipCommand>(command->body) ||
                         std::holds_alternative<PopClipCommand>(command->body);
-    if (isClip || !impl.clippedOut) {
-      std::visit([&impl](const auto& body) { impl.Draw(body); }, command->body);
+    if (!isClip && impl.clippedOut) {
+      continue;
     }
+    // A run of fills in one colour goes to SDL in one call: each call costs far more than a
+    // small rectangle's pixels, and a floor's tiles are hundreds of them.
+    if (const auto* fill = std::get_if<FillRectCommand>(&command->body)) {
+      const Color::Bytes colour = fill->color.ToBytes();
+      impl.rects.clear();
+      std::size_t next = i;
+      for (; next < sorted.size(); ++next) {
+        const auto* same = std::get_if<FillRectCommand>(&sorted[next]->body);
+        if (same == nullptr || same->color.ToBytes() != colour) {
+          break;
+        }
+        impl.rects.push_back(
+            SDL_FRect{same->rect.x, same->rect.y, same->rect.width, same->rect.height});
+      }
+      impl.SetColor(colour);
+      SDL_RenderFillRectsF(impl.renderer, impl.rects.data(), static_cast<int>(impl.rects.size()));
+      i = next - 1;
+      continue;
+    }
+    std::visit([&impl](const auto& body) { impl.Draw(body); }, command->body);
   }
   // A list that forgot a pop must not clip the next one.
   impl.clipStack.clear();

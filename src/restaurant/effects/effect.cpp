@@ -3,11 +3,20 @@
 #include "engine/core/scene_object.h"
 #include "engine/scene/animator_component.h"
 #include "engine/scene/particle_emitter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "restaurant/effect_system.h"
 
 namespace {
 
 constexpr const char* kBurstState = "Play";
+
+// A screen object already stands in the UI layer's pixels; anything else is in the world.
+bool OnScreen(const engine::SceneObject& object) {
+  const engine::RectTransform* rect = object.GetComponent<engine::RectTransform>();
+  const engine::Canvas* canvas = rect == nullptr ? nullptr : rect->RootCanvas();
+  return canvas != nullptr && canvas->RenderMode() == engine::CanvasRenderMode::ScreenOverlay;
+}
 
 }  // namespace
 
@@ -59,7 +68,9 @@ void Effect::Update(float frameDeltaTime) {
 void Effect::StepFollowAndReturn(float frameDeltaTime) {
   if (following_) {
     if (const engine::SceneObject* target = FollowTrans.Get()) {
-      Owner().SetPosition(target->Position());
+      Owner().SetPosition(onUILayer_ && !OnScreen(*target)
+                              ? EffectSystem::UIPointOver(target->Position())
+                              : target->Position());
     } else {
       // The actor it stood on is gone: a sparkle left floating over nothing reads as a bug.
       following_ = false;

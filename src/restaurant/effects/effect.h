@@ -69,6 +69,8 @@ class Effect : public engine::Component {
 
   // The system this instance was handed out by; empty once that system is gone.
   std::weak_ptr<EffectSystem*> system_;
+  // Placed on the main UI layer: a followed floor object is shown through the camera.
+  bool onUILayer_ = false;
   bool following_ = false;
   bool inUse_ = false;
 };

@@ -18,6 +18,8 @@
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_slot.h"
 #include "restaurant/in_game_restaurant_stage.h"
+#include "ui/framework/popups/popup_toast_small.h"
+#include "ui/framework/ui_system.h"
 
 namespace {
 
@@ -322,6 +324,9 @@ void IStaff::EndJob() {
       user->Save(false);
     }
   }
+  if (isEventStaff) {
+    ShowLeaveToast();
+  }
   InGameRestaurantStage* stage = IngameStage;
   if (stage != nullptr && stage->Restaurant() != nullptr) {
     stage->Restaurant()->RemoveStaff(*this);
@@ -329,6 +334,15 @@ void IStaff::EndJob() {
   if (partTimer && stage != nullptr) {
     stage->UpdateEventStaff();
   }
+}
+
+void IStaff::ShowLeaveToast() {
+  GameRoot* root = GameRoot::Existing();
+  if (root == nullptr) {
+    return;
+  }
+  root->UISystem().OpenUI<PopupToastSmall>(
+      [](PopupToastSmall* toast) { toast->SetText(std::string(kLeaveToastKey)); }, {}, true);
 }
 
 Config::FoodInfo IStaff::FinishDish(const InGameRestaurantSlot& slot) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/config.h"
@@ -33,6 +34,8 @@ class IStaff {
   static constexpr float kWaitAnimationDelay = 0.1f;
   // A direct make finishes the work this fast.
   static constexpr float kDirectMakeTime = 0.1f;
+  // The line an event cat leaves the floor with.
+  static constexpr std::string_view kLeaveToastKey = "str_event_rapidcat_leave";
 
   IStaff() = default;
   IStaff(const IStaff&) = delete;
@@ -118,6 +121,8 @@ class IStaff {
   // The value of a portion finished at the copy, with the cat's critical roll.
   Config::FoodInfo FinishDish(const InGameRestaurantSlot& slot);
   void RunDispatcher();
+  // An event cat says on screen that it has gone home.
+  static void ShowLeaveToast();
 
   InGameRestaurantStage* IngameStage = nullptr;
 

@@ -10,6 +10,7 @@
 #include "masterdata/costume_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/costume_data.h"
+#include "playerdata/records/helper_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor_data.h"
 
@@ -183,4 +184,36 @@ void CostumeEquip::InitSelfUser() {
       equip->Dress(added.value, true);
     }
   }));
+}
+
+void CostumeEquip::InitHelperUser() {
+  GameRoot* root = GameRoot::Existing();
+  const Varnholt::Tables* tables = FloorData::Tables();
+  const Varnholt::CostumeInfo* info =
+      tables == nullptr ? nullptr : tables->GetTable<Varnholt::CostumeInfo>();
+  if (root == nullptr || info == nullptr) {
+    return;
+  }
+  const HelperData& helper = root->UserData().HelperData;
+  // The stage spawns the helper from the mirror; the look follows the same value.
+  const int invited = helper.InviteHelperProperty.Value();
+  const auto entry =
+      std::find_if(helper.InviteList.begin(), helper.InviteList.end(),
+                   [invited](const HelperInfoData& offered) { return offered.Index == invited; });
+  if (entry == helper.InviteList.end()) {
+    engine::Log().warn("The helper cat finds no offered helper {}; it keeps its bare look",
+                       invited);
+    return;
+  }
+  for (const Config::CostumeParts part :
+       {Config::CostumeParts::Hair, Config::CostumeParts::Body, Config::CostumeParts::Hand}) {
+    for (const std::shared_ptr<CostumeData>& costume : entry->EquipCostumes) {
+      const Varnholt::CostumeInfoData* row =
+          costume == nullptr ? nullptr : info->GetData(costume->CostumeIdx);
+      if (row != nullptr && row->parts() == static_cast<int>(part)) {
+        UpdateCostume(part, costume->CostumeIdx, costume->CostumeGrade);
+        break;
+      }
+    }
+  }
 }

@@ -44,6 +44,10 @@ class CostumeEquip : public engine::Component {
   void InitUserCostume();
   void UpdateCostume(Config::CostumeParts parts, int costumeIdx, int costumeGrade);
   void InitSelfUser();
+  // Dresses the model as the invited helper: for each part, the first of the helper's costumes
+  // of that part at its grade. Without an invited helper on the offered list the model keeps
+  // its bare look.
+  void InitHelperUser();
 
   // The items shown, at most one per part.
   const CostumeItem* Shown(Config::CostumeParts parts) const;

@@ -12,9 +12,11 @@
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/staff/i_staff.h"
 #include "restaurant/staff/staff_cashier.h"
 #include "restaurant/visuals/costume_equip.h"
+#include "restaurant/visuals/dish_sprite.h"
 #include "restaurant/visuals/sprite_animation.h"
 
 namespace {
@@ -25,6 +27,9 @@ constexpr int kActorOrder = 10;
 // The frames are 64 × 80 drawings; the pivot sits in the belly, so the feet stand a little
 // below the cell centre the actor walks through.
 constexpr engine::Vec2 kBodySize{0.8f, 1.0f};
+// Actors stand taller than the cell they walk through, so faces, clothes and dishes read at a
+// glance on a phone's screen; the whole model grows, its pieces with it.
+constexpr float kModelScale = 1.3f;
 constexpr engine::Vec2 kBodyPivot{0.5f, 0.2f};
 // A costume's grade from which its revolution drawing replaces the basic one (Legendary).
 constexpr const char* kRevolutionGrade = "7";
@@ -106,11 +111,24 @@ constexpr PiecePlace kChefCoat{{0.5f, 0.3125f}, {0.5f, 0.32f}};
 constexpr PiecePlace kCashierApron{{0.46f, 0.316f}, {0.5f, 0.32f}};
 // A worn costume is drawn in the frames' own 64 × 80 box, so it lies exactly over the cat.
 constexpr PiecePlace kWorn{kBodySize, kBodyPivot};
+// The carried dish is held up over the head, clear of the hats, where it reads at a glance;
+// its critical mark sparkles at the dish's upper corner.
+constexpr PiecePlace kCarriedDish{{0.45f, 0.45f}, {0.5f, -2.0f}};
+constexpr PiecePlace kCarriedCritical{{0.2f, 0.2f}, {-0.625f, -6.0f}};
+constexpr const char* kCriticalSprite = "Effect_Sparkle";
 
 // The piece a cat wears for a costume: the costume icons show a whole cat, so the floor uses the
 // piece alone, drawn from the same geometry.
 std::string WornSprite(int costumeIdx, bool revolution) {
   return "CatWear_" + std::to_string(costumeIdx) + (revolution ? "_Revolution" : "");
+}
+
+engine::SpriteRenderer& AddQuad(engine::SceneObject& object, const std::string& sprite,
+                                const PiecePlace& place) {
+  auto& renderer = object.AddComponent<engine::SpriteRenderer>(kAtlas, sprite, place.size);
+  renderer.SetPivot(place.pivot);
+  renderer.SetSortingOrder(kActorOrder);
+  return renderer;
 }
 
 void AddPiece(engine::SceneObject& model, const std::string& idx, const std::string& grade,
@@ -120,9 +138,7 @@ void AddPiece(engine::SceneObject& model, const std::string& idx, const std::str
   if (sprite.empty()) {
     return;  // a bare part with nothing drawn over the cat
   }
-  auto& renderer = piece.AddComponent<engine::SpriteRenderer>(kAtlas, sprite, place.size);
-  renderer.SetPivot(place.pivot);
-  renderer.SetSortingOrder(kActorOrder);
+  AddQuad(piece, sprite, place);
 }
 
 SpriteAnimation& AddAnimation(engine::SceneObject& model, const std::vector<ClipSpec>& clips) {
@@ -159,6 +175,7 @@ FloorActorModels::Model FloorActorModels::BuildCat(engine::SceneObject& parent, 
   engine::SceneObject& model = parent.GetRuntime().CreateObject("Cat_" + role, &parent);
   // Built inactive, so its components start with their clips and pieces in place.
   model.SetActive(false);
+  model.SetLocalScale({kModelScale, kModelScale, 1.0f});
   SpriteAnimation& animation = AddAnimation(model, CatClips("Cat_" + role));
   // The bare look: each role's own hat and clothes; the bare hand holds nothing.
   AddPiece(model, "1", CostumeSet::kAllGrades, "CatPart_" + role + "_Hair",
@@ -175,21 +192,60 @@ FloorActorModels::Model FloorActorModels::BuildCat(engine::SceneObject& parent, 
     }
   }
   auto& costume = model.AddComponent<CostumeEquip>();
+  // Last in the tree, so the dish lies over the paws and whatever they wear.
+  engine::SceneObject& food = model.CreateChild(kFoodName);
+  engine::SpriteRenderer& dish = AddQuad(food, std::string(), kCarriedDish);
+  engine::SceneObject& critical = food.CreateChild(kCriticalName);
+  AddQuad(critical, kCriticalSprite, kCarriedCritical);
+  critical.SetActive(false);
+  food.SetActive(false);
   model.SetActive(true);
-  return {model.GetHandle(), engine::Handle<SpriteAnimation>(&animation),
-          engine::Handle<CostumeEquip>(&costume)};
+  Model built;
+  built.root = model.GetHandle();
+  built.animation = engine::Handle<SpriteAnimation>(&animation);
+  built.costume = engine::Handle<CostumeEquip>(&costume);
+  built.food = engine::Handle<engine::SpriteRenderer>(&dish);
+  built.critical = critical.GetHandle();
+  built.staffType = staffType;
+  return built;
+}
+
+void FloorActorModels::ShowCarriedDish(Model& model, const IStaff& cat, int stageIdx) {
+  engine::SpriteRenderer* dish = model.food.Get();
+  if (dish == nullptr) {
+    return;
+  }
+  const int line = cat.FoodInfo ? cat.FoodInfo->itemIdx : kNoDish;
+  if (line != model.dishLine) {
+    model.dishLine = line;
+    // A line the tables do not know draws nothing rather than a wrong dish.
+    dish->SetSprite(line == kNoDish ? std::string() : DishSprite(stageIdx, line));
+  }
+  const bool carried = line != kNoDish && !dish->Sprite().empty();
+  if (dish->Owner().ActiveSelf() != carried) {
+    dish->Owner().SetActive(carried);
+  }
+  const bool critical = carried && cat.FoodInfo->isCritical;
+  if (engine::SceneObject* mark = model.critical.Get();
+      mark != nullptr && mark->ActiveSelf() != critical) {
+    mark->SetActive(critical);
+  }
 }
 
 FloorActorModels::Model FloorActorModels::BuildGuest(engine::SceneObject& parent) {
   engine::SceneObject& model = parent.GetRuntime().CreateObject("Guest", &parent);
   model.SetActive(false);
+  model.SetLocalScale({kModelScale, kModelScale, 1.0f});
   SpriteAnimation& animation = AddAnimation(model, GuestClips());
   auto& anchors = model.AddComponent<CharacterCustomComponent>();
   engine::SceneObject& bubble = model.CreateChild("OrderTrans_0");
   bubble.SetLocalPosition({0.0f, 1.0f, 0.0f});
   anchors.OrderTrans.push_back(bubble.GetHandle());
   model.SetActive(true);
-  return {model.GetHandle(), engine::Handle<SpriteAnimation>(&animation), {}};
+  Model built;
+  built.root = model.GetHandle();
+  built.animation = engine::Handle<SpriteAnimation>(&animation);
+  return built;
 }
 
 const char* FloorActorModels::ClipFor(const IStaff& cat) {
@@ -242,25 +298,43 @@ void FloorActorModels::PlayIfOther(Model& model, const char* clip) {
 
 void FloorActorModels::Face(Model& model, bool left) {
   if (engine::SceneObject* root = model.root.Get()) {
-    const float x = left ? -1.0f : 1.0f;
+    const float x = left ? -kModelScale : kModelScale;
     if (root->LocalScale().x != x) {
-      root->SetLocalScale({x, 1.0f, 1.0f});
+      root->SetLocalScale({x, kModelScale, 1.0f});
     }
   }
 }
 
 FloorActorModels::Model& FloorActorModels::CatModel(IStaff& cat) {
   auto found = cats_.find(&cat);
-  if (found == cats_.end() || !found->second.root) {
+  // A cat made anew where a gone one lived gets its own model, not the gone one's look.
+  const bool fits = found != cats_.end() && found->second.root &&
+                    found->second.staffType == cat.StaffType && found->second.self == cat.bSelf &&
+                    found->second.helper == cat.isHelperStaff;
+  if (!fits) {
+    if (found != cats_.end()) {
+      if (engine::SceneObject* old = found->second.root.Get()) {
+        engine::Destroy(*old);
+      }
+    }
     Model model = BuildCat(Owner(), cat.StaffType);
-    if (cat.bSelf) {
-      if (CostumeEquip* costume = model.costume.Get()) {
+    model.self = cat.bSelf;
+    model.helper = cat.isHelperStaff;
+    if (CostumeEquip* costume = model.costume.Get()) {
+      if (cat.bSelf) {
         costume->InitSelfUser();
+      } else if (cat.isHelperStaff) {
+        costume->InitHelperUser();
       }
     }
     found = cats_.insert_or_assign(&cat, model).first;
   }
   return found->second;
+}
+
+const FloorActorModels::Model* FloorActorModels::ModelOf(const IStaff& cat) const {
+  const auto found = cats_.find(&cat);
+  return found == cats_.end() ? nullptr : &found->second;
 }
 
 FloorActorModels::Model& FloorActorModels::GuestModel(const ICustomer& guest) {
@@ -272,6 +346,8 @@ FloorActorModels::Model& FloorActorModels::GuestModel(const ICustomer& guest) {
 }
 
 void FloorActorModels::Sync(InGameRestaurant& restaurant) {
+  const InGameRestaurantStage* stage = restaurant.GetStage();
+  const int stageIdx = stage == nullptr ? 0 : stage->StageIdx;
   for (IStaff* cat : restaurant.activeWaiter) {
     Model& model = CatModel(*cat);
     engine::SceneObject* root = model.root.Get();
@@ -285,6 +361,7 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
     root->SetPosition(cat->position);
     cat->Trans = model.root;
     PlayIfOther(model, ClipFor(*cat));
+    ShowCarriedDish(model, *cat, stageIdx);
     if (cat->state == IStaff::State::Move) {
       Face(model, cat->dir == IStaff::Direction::Left);
     }
@@ -306,7 +383,7 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
       }
     }
   }
-  // Models of actors that left the floor are hidden (guests come back from their pool).
+  // Models of guests that left the floor are hidden: guests come back from their pool.
   const auto hideGone = [](auto& models, const auto& active) {
     for (auto& [actor, model] : models) {
       engine::SceneObject* root = model.root.Get();
@@ -316,6 +393,18 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
       }
     }
   };
-  hideGone(cats_, restaurant.activeWaiter);
   hideGone(guests_, restaurant.activecustomer);
+  // A cat that left (a helper or part-timer whose time is over) is not pooled: its model goes,
+  // so a cat made later in its place is dressed anew.
+  for (auto it = cats_.begin(); it != cats_.end();) {
+    const auto& active = restaurant.activeWaiter;
+    if (std::find(active.begin(), active.end(), it->first) != active.end()) {
+      ++it;
+      continue;
+    }
+    if (engine::SceneObject* root = it->second.root.Get()) {
+      engine::Destroy(*root);
+    }
+    it = cats_.erase(it);
+  }
 }

@@ -9,7 +9,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class SpriteRenderer;
+}  // namespace engine
 class CostumeEquip;
 class ICustomer;
 class IStaff;
@@ -31,21 +32,42 @@ class FloorActorModels : public engine::Component {
   static constexpr const char* kWaitFood = "WaitFood";
   static constexpr const char* kLeave = "Leave";
 
+  // The model's name of the dish a cat carries, and of its critical mark.
+  static constexpr const char* kFoodName = "Food";
+  static constexpr const char* kCriticalName = "Critical";
+  static constexpr int kNoDish = -1;
+
   struct Model {
     engine::Handle<engine::SceneObject> root;
     engine::Handle<SpriteAnimation> animation;
     engine::Handle<CostumeEquip> costume;
+    // A cat's carried dish (hidden while it carries none) and the dish's critical mark.
+    engine::Handle<engine::SpriteRenderer> food;
+    engine::Handle<engine::SceneObject> critical;
+    // What the model was built and dressed for, so a reused actor gets the right one.
+    int staffType = 0;
+    bool self = false;
+    bool helper = false;
+    int dishLine = kNoDish;
   };
 
-  // A cat model of the role (Config::StaffType) under parent: its frames, and a piece per
-  // costume of the costume table plus the role's bare look.
+  // A cat model of the role (Config::StaffType) under parent: its frames, a piece per
+  // costume of the costume table plus the role's bare look, and the dish at its hand.
   static Model BuildCat(engine::SceneObject& parent, int staffType);
+  // Shows the dish the cat carries at its hand (the machine line's menu icon on the stage), or
+  // hides it while it carries none.
+  static void ShowCarriedDish(Model& model, const IStaff& cat, int stageIdx);
   static Model BuildGuest(engine::SceneObject& parent);
   // The clip an actor's state calls for.
   static const char* ClipFor(const IStaff& cat);
   static const char* ClipFor(const ICustomer& guest);
 
   void Sync(InGameRestaurant& restaurant);
+
+  // The model drawn for a cat; null before its first Sync.
+  const Model* ModelOf(const IStaff& cat) const;
+  // The cats' models kept: one per cat on the floor.
+  std::size_t CatModelCount() const { return cats_.size(); }
 
  private:
   Model& CatModel(IStaff& cat);

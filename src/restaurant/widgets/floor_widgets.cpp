@@ -14,20 +14,26 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/slot_data.h"
+#include "restaurant/car_customer.h"
 #include "restaurant/customer.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/in_game_restaurant.h"
 #include "restaurant/in_game_restaurant_desk.h"
+#include "restaurant/in_game_restaurant_front.h"
+#include "restaurant/in_game_restaurant_pass_section.h"
 #include "restaurant/in_game_restaurant_slot.h"
 #include "restaurant/in_game_restaurant_slot_group.h"
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/staff/i_staff.h"
+#include "restaurant/tip.h"
 #include "restaurant/widgets/in_game_item_value.h"
 #include "restaurant/widgets/in_game_open_slot.h"
 #include "restaurant/widgets/in_game_order_ui.h"
 #include "restaurant/widgets/in_game_progress.h"
 #include "restaurant/widgets/in_game_upgrade_ui.h"
 #include "restaurant/widgets/widget_support.h"
+#include "systems/buff_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
@@ -37,6 +43,11 @@ constexpr std::size_t kMaxValuePopUps = 24;
 // A machine line takes taps over its copies and half a cell around them.
 constexpr float kTapMargin = 0.5f;
 constexpr const char* kPanelSound = "toast";
+// The first stages of the main road and of the event road, where the tutorials begin.
+constexpr int kFirstStage = 1;
+constexpr int kFirstEventStage = 10001;
+// A walk-in's one bubble is drawn unturned.
+constexpr int kWalkInBubbleDir = 3;
 
 Varnholt::UISystem* Ui() {
   GameRoot* root = GameRoot::Instance();
@@ -88,6 +99,15 @@ void FloorWidgets::Build(InGameRestaurantStage& stage) {
       };
     }
   }
+  if (InGameRestaurantFront* front = stage.GetFront()) {
+    const engine::Handle<engine::SceneObject> window =
+        MakeAnchor("Window", front->ValueEffectTrans).GetHandle();
+    front->OnValueShown = [self, window](const engine::BigInteger& price) {
+      if (FloorWidgets* widgets = self.Get()) {
+        widgets->ShowSale(window, price);
+      }
+    };
+  }
   if (Varnholt::UISystem* ui = Ui()) {
     ui->LoadFloatingUI<InGameOpenSlot>([self](InGameOpenSlot* panel) {
       FloorWidgets* widgets = self.Get();
@@ -131,6 +151,13 @@ void FloorWidgets::BuildLine(InGameRestaurantSlotGroup& line) {
         tapped->ClickSlot();
       }
     });
+    // The first tutorial of a road starts by pointing at its first machine line.
+    const int stageIdx = line.Stage().StageIdx;
+    if (line.SlotGroupIdx == 1 && (stageIdx == kFirstStage || stageIdx == kFirstEventStage)) {
+      tap.AddComponent<TutorialRegister>().AddData(stageIdx == kFirstStage
+                                                       ? TutorialIdent::Stage1_FirstSlot
+                                                       : TutorialIdent::Stage10001_FirstSlot);
+    }
   }
   if (line.OpenSlotCount > 0) {
     LoadUpgradeUI(line);
@@ -161,6 +188,9 @@ void FloorWidgets::OnDestroy() {
       for (const auto& desk : *list) {
         desk->OnValueShown = nullptr;
       }
+    }
+    if (InGameRestaurantFront* front = stage->GetFront()) {
+      front->OnValueShown = nullptr;
     }
   }
 }
@@ -400,12 +430,19 @@ void FloorWidgets::UpdateGuests() {
   const engine::Vec3 head{0.0f, kGuestHead, 0.0f};
   for (std::size_t i = 0; i < restaurant->activecustomer.size(); ++i) {
     const ICustomer& guest = *restaurant->activecustomer[i];
+    if (const auto* car = dynamic_cast<const CarCustomer*>(&guest)) {
+      UpdateCar(*car, i);
+      continue;
+    }
     auto& entry = Track(orders_, i, &guest, guest.position + head, freeOrders_);
     InGameOrderUI* bubble = entry.widget.Get();
     if (bubble == nullptr) {
       continue;
     }
     const int count = OpenPortions(guest);
+    if (entry.shown == -1) {
+      bubble->SetDir(kWalkInBubbleDir);
+    }
     if (count != entry.shown) {
       if (!guest.OrderFoodList.empty() &&
           bubble->ItemSlotIdx.Value() != guest.OrderFoodList.front().MenuIdx) {
@@ -420,6 +457,43 @@ void FloorWidgets::UpdateGuests() {
     bubble->UpdatePos();
   }
   Sweep(orders_, freeOrders_);
+  Sweep(carBubbles_, freeOrders_);
+}
+
+void FloorWidgets::UpdateCar(const CarCustomer& car, std::size_t hint) {
+  // Lower left, lower right, upper right, upper left: the places the bubble's mirrorings fit.
+  const engine::Vec3 places[CarCustomer::kMaxOrderLines] = {
+      {-kCarBubbleSide, kCarBubbleBelow, 0.0f},
+      {kCarBubbleSide, kCarBubbleBelow, 0.0f},
+      {kCarBubbleSide, kCarBubbleAbove, 0.0f},
+      {-kCarBubbleSide, kCarBubbleAbove, 0.0f},
+  };
+  if (car.state == ICustomer::State::Out) {
+    return;
+  }
+  const std::size_t lines =
+      std::min<std::size_t>(car.OrderFoodList.size(), CarCustomer::kMaxOrderLines);
+  for (std::size_t i = 0; i < lines; ++i) {
+    const CarCustomer::OrderBubble& line = car.OrderUI[i];
+    auto& entry = Track(carBubbles_, hint * CarCustomer::kMaxOrderLines + i, &line,
+                        car.position + places[i], freeOrders_);
+    InGameOrderUI* bubble = entry.widget.Get();
+    if (bubble == nullptr) {
+      continue;
+    }
+    if (entry.shown == -1) {
+      bubble->SetDir(static_cast<int>(i));
+    }
+    const int count = line.shown ? line.count : 0;
+    if (count != entry.shown) {
+      if (bubble->ItemSlotIdx.Value() != line.ItemSlotIdx && line.ItemSlotIdx > 0) {
+        bubble->SetOrderItem(line.ItemSlotIdx);
+      }
+      bubble->SetCount(count);
+      entry.shown = count;
+    }
+    bubble->UpdatePos();
+  }
 }
 
 void FloorWidgets::UpdateCats() {
@@ -445,6 +519,7 @@ void FloorWidgets::UpdateCats() {
       }
     }
     if (cat.isEventStaff && cat.EndTime.Ticks() != 0) {
+      // The bar's own art stands it over the job's bar, so both read while it works.
       auto& hired = Track(rapid_, i, &cat, cat.position + head, freeRapid_);
       if (InGameRapidProgress* bar = hired.widget.Get()) {
         bar->SetEndTime(cat.EndTime);
@@ -483,11 +558,143 @@ void FloorWidgets::UpdateCopies() {
   Sweep(copies_, freeProgress_);
 }
 
+void FloorWidgets::ShowLabel(ActorEntry<InGameItemValue>& entry, const engine::BigInteger* value,
+                             bool critical, bool shortText) {
+  InGameItemValue* label = entry.widget.Get();
+  if (label == nullptr) {
+    return;
+  }
+  if (value == nullptr) {
+    if (entry.shown > 0) {
+      // The value has gone (delivered, fetched, collected): the label rises and fades.
+      label->Hide();
+      entry.shown = 0;
+    }
+    return;
+  }
+  const int look = critical ? 2 : 1;
+  if (entry.shown <= 0 || entry.value != *value || entry.shown != look) {
+    label->UpdateValue(shortText ? Varnholt::Utility::CalculateMoneyToShortString(*value)
+                                 : Varnholt::Utility::CalculateMoneyToString(*value),
+                       critical);
+    entry.value = *value;
+  }
+  if (entry.shown <= 0) {
+    label->Show();
+  }
+  entry.shown = look;
+  label->UpdatePos();
+}
+
+void FloorWidgets::UpdateCarried() {
+  InGameRestaurantStage* stage = stage_.Get();
+  InGameRestaurant* restaurant = stage == nullptr ? nullptr : stage->Restaurant();
+  if (restaurant == nullptr) {
+    return;
+  }
+  const engine::Vec3 head{0.0f, kCatHead, 0.0f};
+  for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
+    const IStaff& cat = *restaurant->activeWaiter[i];
+    auto& entry = Track(carried_, i, &cat.FoodInfo, cat.position + head, freeLabels_);
+    const bool carrying = cat.FoodInfo.has_value() && cat.Visible;
+    ShowLabel(entry, carrying ? &cat.FoodInfo->itemValue : nullptr,
+              carrying && cat.FoodInfo->isCritical, false);
+  }
+  Sweep(carried_, freeLabels_);
+}
+
+void FloorWidgets::UpdateCounters() {
+  InGameRestaurantStage* stage = stage_.Get();
+  if (stage == nullptr) {
+    return;
+  }
+  const engine::Vec3 top{0.0f, kCounterLabel, 0.0f};
+  for (std::size_t i = 0; i < stage->PassSections.size(); ++i) {
+    const InGameRestaurantPassSection& section = *stage->PassSections[i];
+    auto& entry = Track(counters_, i, &section, section.Position + top, freeLabels_);
+    const Config::FoodInfo* food = section.ShownFood();
+    ShowLabel(entry, food == nullptr ? nullptr : &food->itemValue,
+              food != nullptr && food->isCritical, true);
+  }
+  Sweep(counters_, freeLabels_);
+}
+
+void FloorWidgets::UpdateTipJar(Tip& jar, std::size_t hint) {
+  auto& entry = Track(tipJars_, hint, &jar, jar.ValueTrans, freeLabels_);
+  const bool full = jar.ValueUI.has_value() && jar.ValueUI->active;
+  ShowLabel(entry, full ? &jar.TipValue : nullptr, full && jar.isCritical, true);
+  // The amount just collected pops up once over the jar; the record only asks for it.
+  if (jar.GetValueUI && jar.GetValueUI->active && jar.GetValueUI->hideTime > 0.0f) {
+    const std::string text = jar.GetValueUI->text;
+    const engine::Handle<engine::SceneObject> anchor = entry.anchor;
+    jar.GetValueUI->active = false;
+    jar.GetValueUI->hideTime = 0.0f;
+    PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
+      value.Init(anchor);
+      value.PopUp(text, false);
+    });
+  }
+}
+
+void FloorWidgets::UpdateTipJars() {
+  InGameRestaurantStage* stage = stage_.Get();
+  if (stage == nullptr) {
+    return;
+  }
+  std::size_t hint = 0;
+  for (const auto* list : {&stage->DeskList, &stage->SubDeskList}) {
+    for (const auto& desk : *list) {
+      for (const auto& tip : desk->tips) {
+        UpdateTipJar(*tip, hint++);
+      }
+    }
+  }
+  if (InGameRestaurantFront* front = stage->GetFront(); front != nullptr && front->Tip) {
+    UpdateTipJar(*front->Tip, hint);
+  }
+  Sweep(tipJars_, freeLabels_);
+}
+
+void FloorWidgets::UpdateOfferNotices() {
+  InGameRestaurantStage* stage = stage_.Get();
+  InGameRestaurant* restaurant = stage == nullptr ? nullptr : stage->Restaurant();
+  if (restaurant == nullptr) {
+    return;
+  }
+  const engine::Vec3 head{0.0f, kCatHead, 0.0f};
+  for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
+    const IStaff& cat = *restaurant->activeWaiter[i];
+    if (!cat.IsOfferCat()) {
+      continue;
+    }
+    auto& entry = Track(offers_, 0, &cat.RapidUIShown, cat.position + head, freeOffers_);
+    InGameRapidCatUI* notice = entry.widget.Get();
+    if (notice == nullptr) {
+      continue;
+    }
+    const int shown = cat.RapidUIShown && cat.Visible ? 1 : 0;
+    if (shown != entry.shown) {
+      if (shown == 1) {
+        notice->Show();
+      } else if (notice->Owner().ActiveSelf()) {
+        notice->Hide();
+      }
+      entry.shown = shown;
+    }
+    notice->UpdatePos();
+  }
+  Sweep(offers_, freeOffers_);
+}
+
 void FloorWidgets::LateUpdate(float deltaTime) {
   static_cast<void>(deltaTime);
   UpdateGuests();
   UpdateCats();
   UpdateCopies();
+  UpdateCarried();
+  UpdateCounters();
+  UpdateTipJars();
+  UpdateOfferNotices();
 }
 
 // ---------------------------------------------------------------- value pop-ups
@@ -510,37 +717,54 @@ engine::Handle<engine::SceneObject> FloorWidgets::SeatAnchorOf(const InGameResta
 
 void FloorWidgets::ShowValue(const InGameRestaurantDesk& desk, int seat,
                              const engine::BigInteger& price) {
-  const engine::Handle<engine::SceneObject> anchor = SeatAnchorOf(desk, seat);
+  ShowSale(SeatAnchorOf(desk, seat), price);
+}
+
+void FloorWidgets::ShowSale(const engine::Handle<engine::SceneObject>& anchor,
+                            const engine::BigInteger& price) {
   const std::string text = "+" + Varnholt::Utility::CalculateMoneyToString(price);
-  std::erase_if(values_,
-                [](const engine::Handle<InGameItemValue>& v) { return v.Get() == nullptr; });
-  for (const auto& handle : values_) {
-    if (InGameItemValue* value = handle.Get(); !value->Owner().ActiveSelf()) {
-      value->Init(anchor);
-      value->PopUp(text, false);
+  PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
+    value.Init(anchor);
+    value.PopUp(text, false);
+  });
+  // A sale under a customer-price buff shows the price-up mark beside the figure.
+  const GameRoot* root = GameRoot::Instance();
+  if (root != nullptr && root->BuffSystem().HasBuff(BuffSystem::BuffType::CostomerPrice,
+                                                    BuffSystem::BuffTarget::SlotGroupAll)) {
+    PopUp<InGamePriceUp>(priceUps_, [anchor](InGamePriceUp& mark) {
+      mark.Init(anchor);
+      mark.Show();
+      mark.Hide();
+    });
+  }
+}
+
+template <class W>
+void FloorWidgets::PopUp(std::vector<engine::Handle<W>>& pool, std::function<void(W&)> play) {
+  std::erase_if(pool, [](const engine::Handle<W>& w) { return w.Get() == nullptr; });
+  for (const auto& handle : pool) {
+    if (W* widget = handle.Get(); !widget->Owner().ActiveSelf()) {
+      play(*widget);
       return;
     }
   }
-  if (values_.size() >= kMaxValuePopUps) {
-    InGameItemValue* oldest = values_.front().Get();
-    std::rotate(values_.begin(), values_.begin() + 1, values_.end());
-    oldest->Init(anchor);
-    oldest->PopUp(text, false);
+  if (pool.size() >= kMaxValuePopUps) {
+    W* oldest = pool.front().Get();
+    std::rotate(pool.begin(), pool.begin() + 1, pool.end());
+    play(*oldest);
     return;
   }
   Varnholt::UISystem* ui = Ui();
   if (ui == nullptr) {
     return;
   }
-  ui->LoadFloatingUI<InGameItemValue>(
-      [self = engine::Handle<FloorWidgets>(this), anchor, text](InGameItemValue* value) {
-        FloorWidgets* widgets = self.Get();
-        if (widgets == nullptr || value == nullptr) {
+  ui->LoadFloatingUI<W>(
+      [self = engine::Handle<FloorWidgets>(this), list = &pool, play = std::move(play)](W* widget) {
+        if (self.Get() == nullptr || widget == nullptr) {
           return;
         }
-        widgets->values_.push_back(engine::Handle<InGameItemValue>(value));
-        value->Init(anchor);
-        value->PopUp(text, false);
+        list->push_back(engine::Handle<W>(widget));
+        play(*widget);
       });
 }
 
@@ -551,6 +775,47 @@ InGameOrderUI* FloorWidgets::OrderUIOf(const ICustomer& customer) const {
     }
   }
   return nullptr;
+}
+
+namespace {
+
+template <class Entries>
+auto WidgetOf(const Entries& entries, const void* actor) -> decltype(entries.front().widget.Get()) {
+  for (const auto& e : entries) {
+    if (e.actor == actor) {
+      return e.widget.Get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+InGameRapidProgress* FloorWidgets::RapidProgressOf(const IStaff& staff) const {
+  return WidgetOf(rapid_, &staff);
+}
+
+InGameOrderUI* FloorWidgets::CarBubbleOf(const CarCustomer& car, int line) const {
+  if (line < 0 || line >= CarCustomer::kMaxOrderLines) {
+    return nullptr;
+  }
+  return WidgetOf(carBubbles_, &car.OrderUI[static_cast<std::size_t>(line)]);
+}
+
+InGameItemValue* FloorWidgets::CarriedValueOf(const IStaff& staff) const {
+  return WidgetOf(carried_, &staff.FoodInfo);
+}
+
+InGameItemValue* FloorWidgets::CounterValueOf(const InGameRestaurantPassSection& section) const {
+  return WidgetOf(counters_, &section);
+}
+
+InGameItemValue* FloorWidgets::TipValueOf(const Tip& jar) const {
+  return WidgetOf(tipJars_, &jar);
+}
+
+InGameRapidCatUI* FloorWidgets::OfferNoticeOf(const IStaff& staff) const {
+  return WidgetOf(offers_, &staff.RapidUIShown);
 }
 
 InGameProgress* FloorWidgets::ProgressOf(const IStaff& staff) const {

@@ -10,6 +10,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor_data.h"
 #include "restaurant/widgets/widget_support.h"
+#include "tutorial/tutorial_register.h"
 
 namespace {
 constexpr float kDirPointerX = 84.0f;
@@ -17,6 +18,9 @@ constexpr float kDirPivotRight = 0.85f;
 constexpr float kDirPivotLeft = 0.15f;
 constexpr engine::Color kButtonOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kButtonOff{0.55f, 0.55f, 0.55f, 1.0f};
+// The stages whose first tutorial points at the install button.
+constexpr int kFirstStage = 1;
+constexpr int kFirstEventStage = 10001;
 }  // namespace
 
 void InGameOpenSlot::OnCreate() {
@@ -26,6 +30,12 @@ void InGameOpenSlot::OnCreate() {
         panel->OnClickBtn();
       }
     });
+    const int stage = WidgetSupport::StageIdx();
+    if (stage == kFirstStage || stage == kFirstEventStage) {
+      button->Owner().AddComponent<TutorialRegister>().AddData(
+          stage == kFirstStage ? TutorialIdent::Stage1_OpenSlotBtn
+                               : TutorialIdent::Stage10001_OpenSlotBtn);
+    }
   }
 }
 

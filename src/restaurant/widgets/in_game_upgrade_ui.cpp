@@ -32,6 +32,7 @@
 #include "restaurant/widgets/widget_support.h"
 #include "systems/buff_system.h"
 #include "systems/game_notification_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/components/button_pressed.h"
 #include "ui/framework/ui_system.h"
 
@@ -44,6 +45,8 @@ constexpr int kStarsPerTier = 5;
 constexpr int kTierCount = 5;
 // Stages whose purchases are worth an analytics event: the first two, where players learn.
 constexpr int kLastLoggedStage = 2;
+// The stage whose guide points at a machine panel's buy button.
+constexpr int kFirstStage = 1;
 constexpr float kPercent = 100.0f;
 constexpr engine::Color kButtonOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kButtonOff{0.55f, 0.55f, 0.55f, 1.0f};
@@ -159,6 +162,13 @@ void InGameUpgradeUI::SetSlotGroup(int slotGroup) {
     stepLvUpReward = row != nullptr && row->bonus_gem() > 0;
     Varnholt::Utility::SetActiveCheck(BonusGem, stepLvUpReward);
     SetStar();
+  }
+  // The first stage's guide points at the buy button of the first panel bound there.
+  if (WidgetSupport::StageIdx() == kFirstStage) {
+    if (ButtonPressed* button = UpgradeBtn.Get();
+        button != nullptr && button->Owner().GetComponent<TutorialRegister>() == nullptr) {
+      button->Owner().AddComponent<TutorialRegister>().AddData(TutorialIdent::Machine_UpgradeBtn);
+    }
   }
 }
 
@@ -379,12 +389,14 @@ void InGameUpgradeUI::PlayLevelEffect() {
   if (root == nullptr || line == nullptr) {
     return;
   }
-  // The burst over the machine line, back in its pool once it has played.
-  root->EffectSystem().MultiPlay<UpgradeEffect>(line->Position(), [](UpgradeEffect* effect) {
-    if (effect != nullptr) {
-      effect->SetAutoRemove(true, UpgradeEffect::kAutoReturnSeconds);
-    }
-  });
+  // The burst over the machine line, back in its pool once it has played. It is drawn on the
+  // UI layer, so it is placed where the camera shows the line.
+  root->EffectSystem().MultiPlay<UpgradeEffect>(
+      EffectSystem::UIPointOver(line->Position()), [](UpgradeEffect* effect) {
+        if (effect != nullptr) {
+          effect->SetAutoRemove(true, UpgradeEffect::kAutoReturnSeconds);
+        }
+      });
 }
 
 void InGameUpgradeUI::ShowNotice(engine::Handle<engine::SceneObject> notice,

@@ -36,13 +36,14 @@ constexpr Color kLightInk = Color::FromBytes(255, 250, 238);
 constexpr Color kTrack = Color::FromBytes(110, 84, 70);
 constexpr Color kGold = Color::FromBytes(245, 184, 46);
 constexpr Color kGreen = Color::FromBytes(108, 191, 91);
-constexpr Color kShadow = Color::FromBytes(40, 28, 30, 200);
 
 constexpr float kOutlineWidth = 4.0f;
 constexpr float kHideSeconds = 0.15f;
 // A value pop-up rises this far (pixels) while it fades.
 constexpr float kValueRise = 70.0f;
 constexpr float kValueSeconds = 1.0f;
+// Wide enough for the longest figure ("+999.99ab").
+constexpr float kValuePillWidth = 120.0f;
 
 SceneObject& Rect(const ScreenBuilder& b, SceneObject& parent, const std::string& name,
                   const RectSpec& rect, Color color) {
@@ -239,9 +240,10 @@ void BuildItemValue(ScreenBuilder& b, InGameItemValue& ui) {
   engine::EnsureRectTransform(root).SetSizeDelta({0.0f, 0.0f});
   SceneObject& body = b.Node(root, "Body", RectSpec::Centered({200.0f, 40.0f}, {0.0f, 30.0f}));
   body.AddComponent<engine::CanvasGroup>();
-  // A dark copy under the figure keeps it readable on any floor.
-  Label(b, body, "Shadow", RectSpec::Centered({200.0f, 40.0f}, {2.0f, -2.0f}), 28.0f, kShadow);
-  ui.MoneyText = &Label(b, body, "MoneyText", RectSpec::Stretch(), 28.0f, Color::White());
+  // A dark pill under the figure keeps a white or gold figure readable on the pale floor.
+  Sprite(b, body, "Pill", RectSpec::Centered({kValuePillWidth, 34.0f}), WidgetSupport::kCommonAtlas,
+         "HUD_Time_Pill");
+  ui.MoneyText = &Label(b, body, "MoneyText", RectSpec::Stretch(), 24.0f, Color::White());
   WidgetSupport::AttachAnimator(ui, body, WidgetSupport::WidgetAnimator(kValueSeconds, kValueRise));
   root.SetActive(false);
 }

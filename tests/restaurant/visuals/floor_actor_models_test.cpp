@@ -134,7 +134,12 @@ TEST(FloorActorModels, EveryFrameOfEveryModelHasADrawing) {
       }
     }
     for (const auto* renderer : model.root->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
-      EXPECT_TRUE(art.Has(renderer->Sprite())) << renderer->Sprite();
+      // Only the carried dish waits without a drawing, until the cat carries one.
+      if (renderer->Sprite().empty()) {
+        EXPECT_EQ(renderer->Owner().Name(), FloorActorModels::kFoodName);
+      } else {
+        EXPECT_TRUE(art.Has(renderer->Sprite())) << renderer->Sprite();
+      }
     }
   }
   EXPECT_GT(frames, 20u);

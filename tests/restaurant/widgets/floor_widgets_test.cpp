@@ -294,11 +294,16 @@ TEST_F(WidgetFloor, AWorkingCatShowsItsBarAndASalePopsItsValueUp) {
         EXPECT_LE(bar->progressImg->FillAmount(), 1.0f);
       }
     }
+    // The sale's pop-up among the value labels (carried dishes, counters, jars).
     if (engine::SceneObject* first =
             GameRoot::Instance()->UISystem().GetFloatingUI<InGameItemValue>()) {
-      InGameItemValue* value = first->GetComponent<InGameItemValue>();
-      if (value != nullptr && value->Owner().ActiveSelf()) {
-        popUp = value;
+      const engine::SceneObject& container = *first->Parent();
+      for (std::size_t i = 0; i < container.ChildCount() && popUp == nullptr; ++i) {
+        InGameItemValue* value = container.Child(i).GetComponent<InGameItemValue>();
+        if (value != nullptr && value->Owner().ActiveSelf() &&
+            value->MoneyText->String().rfind('+', 0) == 0) {
+          popUp = value;
+        }
       }
     }
   }

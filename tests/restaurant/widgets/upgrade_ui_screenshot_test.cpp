@@ -19,10 +19,11 @@
 #include "support/screen_picture.h"
 #include "ui/framework/components/button_pressed.h"
 #include "widget_floor.h"
+#include "widget_shot.h"
 
 namespace {
 
-constexpr engine::Color kClear = engine::Color::FromBytes(38, 32, 44);
+constexpr engine::Color kClear = widget_testing::kShotClear;
 constexpr engine::Color kCream = engine::Color::FromBytes(255, 244, 220);
 constexpr engine::Color kWood = engine::Color::FromBytes(183, 123, 75);
 
@@ -39,30 +40,7 @@ class UpgradeShot : public widget_testing::WidgetFloor {
   }
 
   screentest::Picture Shoot(const std::string& name) {
-    engine::CameraComponent* camera = engine::World::MainCamera();
-    EXPECT_NE(camera, nullptr);
-    ui->SetWorldView(camera);
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    options.artFolder = (floor_testing::ShippedAssets() / "art").string();
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    if (!renderer) {
-      ADD_FAILURE() << status.error();
-      return {};
-    }
-    engine::DrawList list;
-    engine::WorldDrawPass pass;
-    pass.Draw(session->Runtime(), camera->Camera(), list);
-    engine::EmitDrawList(*ui, list);
-    const std::string path = screentest::ShotPath(name);
-    std::filesystem::remove(path);
-    EXPECT_TRUE(renderer->RequestScreenshot(path));
-    renderer->BeginFrame(kClear);
-    renderer->Submit(list);
-    EXPECT_TRUE(renderer->EndFrame());
-    return screentest::Picture(path);
+    return widget_testing::ShootFloor(session->Runtime(), *ui, name);
   }
 
   std::unique_ptr<engine::UiSystem> ui;

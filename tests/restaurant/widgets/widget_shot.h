@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/scene/camera_component.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_draw_pass.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+#include "restaurant/floor_test_session.h"
+#include "support/screen_picture.h"
+
+namespace widget_testing {
+
+inline constexpr engine::Color kShotClear = engine::Color::FromBytes(38, 32, 44);
+
+// The screen as the window draws it: the floor through its camera, the widgets and the UI over
+// it, written to the test's screenshot folder.
+inline screentest::Picture ShootFloor(engine::Runtime& runtime, engine::UiSystem& ui,
+                                      const std::string& name) {
+  engine::CameraComponent* camera = engine::World::MainCamera();
+  EXPECT_NE(camera, nullptr);
+  if (camera == nullptr) {
+    return {};
+  }
+  ui.SetWorldView(camera);
+  engine::SdlRendererOptions options;
+  options.offscreen = true;
+  options.size = {720, 1280};
+  options.artFolder = (floor_testing::ShippedAssets() / "art").string();
+  engine::RenderStatus status = engine::RenderStatus::Ok();
+  auto renderer = engine::SdlRenderer::Create(options, status);
+  if (!renderer) {
+    ADD_FAILURE() << status.error();
+    return {};
+  }
+  engine::DrawList list;
+  engine::WorldDrawPass pass;
+  pass.Draw(runtime, camera->Camera(), list);
+  engine::EmitDrawList(ui, list);
+  const std::string path = screentest::ShotPath(name);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(renderer->RequestScreenshot(path));
+  renderer->BeginFrame(kShotClear);
+  renderer->Submit(list);
+  EXPECT_TRUE(renderer->EndFrame());
+  return screentest::Picture(path);
+}
+
+}  // namespace widget_testing
