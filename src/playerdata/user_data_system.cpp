@@ -48,6 +48,15 @@ int SaturatedSum(int a, int b) {
                                                    std::numeric_limits<std::int32_t>::max()));
 }
 
+// Copied, not moved: both the store's keys and the decoded ones keep their room for the next
+// load.
+void RefillRecords(KeyedList<std::string, int>& list, const std::vector<SaveState::Record>& saved) {
+  list.RefillUnique(saved.size(), [&saved](std::size_t i, std::string& key, int& value) {
+    key.assign(saved[i].idx);
+    value = saved[i].value;
+  });
+}
+
 template <typename T>
 void ReplaceList(engine::ReactiveList<T>& list, std::vector<T> items) {
   list.Clear();
@@ -432,7 +441,7 @@ void UserDataSystem::Load() {
   }
 }
 
-UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::path& path) const {
+UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::path& path) {
   CheckedFile file;
   save_file::ReadResult read = save_file::Read(path);
   switch (read.status) {
@@ -450,21 +459,22 @@ UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::p
       break;
   }
   file.status = CheckedFile::Status::Damaged;
-  save_codec::DecodeResult decoded = save_codec::Decode(read.bytes);
-  if (!decoded) {
-    file.why = std::move(decoded.error);
-    return file;
-  }
-  if (const Varnholt::Tables* tables = MasterData()) {
-    if (std::string error = save_codec::CheckAgainstTables(*decoded.state, *tables);
-        !error.empty()) {
-      file.why = std::move(error);
-      return file;
+  // Decoded into the state of the load before, whose lists and keys are reused; a file that
+  // is not used gives it back.
+  SaveState state = std::move(reloadState_);
+  file.why = save_codec::DecodeInto(read.bytes, state);
+  if (file.why.empty()) {
+    if (const Varnholt::Tables* tables = MasterData()) {
+      file.why = save_codec::CheckAgainstTables(state, *tables);
     }
+  }
+  if (!file.why.empty()) {
+    reloadState_ = std::move(state);
+    return file;
   }
   file.status = CheckedFile::Status::Usable;
   file.bytes = std::move(read.bytes);
-  file.state = std::move(decoded.state);
+  file.state = std::move(state);
   return file;
 }
 
@@ -472,6 +482,8 @@ void UserDataSystem::UseFile(CheckedFile& file) {
   flatBufferBytes_ = std::move(file.bytes);
   loaded_ = true;
   ApplyState(*file.state);
+  reloadState_ = std::move(*file.state);
+  file.state.reset();
 }
 
 bool UserDataSystem::MoveDamagedAside(const std::filesystem::path& path, std::string_view what,
@@ -500,19 +512,18 @@ void UserDataSystem::StopLoad(std::string why) {
 }
 
 bool UserDataSystem::ConnectReadOnlyDatas() {
-  save_codec::DecodeResult decoded = save_codec::Decode(flatBufferBytes_);
-  if (!decoded) {
-    engine::Log().error("save buffer not applied: {}", decoded.error);
+  // Decoded into the state kept from the last reload, whose lists and keys are reused.
+  SaveState& state = reloadState_;
+  if (std::string error = save_codec::DecodeInto(flatBufferBytes_, state); !error.empty()) {
+    engine::Log().error("save buffer not applied: {}", error);
     return false;
   }
   if (const Varnholt::Tables* tables = MasterData()) {
-    if (std::string error = save_codec::CheckAgainstTables(*decoded.state, *tables);
-        !error.empty()) {
+    if (std::string error = save_codec::CheckAgainstTables(state, *tables); !error.empty()) {
       engine::Log().error("save buffer not applied: {}", error);
       return false;
     }
   }
-  SaveState state = std::move(*decoded.state);
   ApplyState(state);
   return true;
 }
@@ -709,16 +720,12 @@ void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName) {
 void UserDataSystem::ApplyState(SaveState& s) {
   // Steps in the order the rest of the game has always seen them, so subscribers observe the
   // same sequence of changes.
-  RecordCount.Clear();
   GameNotifications.Clear();
   Tutorial.clear();
   BuyInappIds.clear();
   GrantedPurchases.clear();
   // The reader checked the keys to be unique.
-  RecordCount.Reserve(s.recordcount.size());
-  for (auto& record : s.recordcount) {
-    RecordCount.AddUnique(std::move(record.idx), record.value);
-  }
+  RefillRecords(RecordCount, s.recordcount);
 
   mainData->Money().Set(s.main.money);
   mainData->SetLastLoginTime(engine::DateTime(s.main.lastlogintime));
@@ -739,9 +746,20 @@ void UserDataSystem::ApplyState(SaveState& s) {
 
   ApplyMode(*mainData, s.main);
 
+  // As the wardrobe below: records only this list holds are refilled, not made anew.
+  std::vector<std::shared_ptr<::AbilityData>> spareAbilities;
+  spareAbilities.reserve(AbilityData.Count());
+  for (const auto& owned : AbilityData) {
+    if (owned && owned.use_count() == 1) {
+      spareAbilities.push_back(owned);
+    }
+  }
   AbilityData.Clear();
+  std::size_t nextSpareAbility = 0;
   for (const auto& saved : s.abilitydatas) {
-    auto ability = std::make_shared<::AbilityData>();
+    std::shared_ptr<::AbilityData> ability = nextSpareAbility < spareAbilities.size()
+                                                 ? std::move(spareAbilities[nextSpareAbility++])
+                                                 : std::make_shared<::AbilityData>();
     ability->Idx = saved.index;
     ability->Level = saved.level;
     ability->Create();
@@ -757,7 +775,8 @@ void UserDataSystem::ApplyState(SaveState& s) {
   // the wardrobe holds are refilled rather than made anew: a reload of a large wardrobe then
   // allocates nothing.
   costumeIdWatch_.Clear();
-  std::vector<std::shared_ptr<::CostumeData>> spare;
+  std::vector<std::shared_ptr<::CostumeData>>& spare = spareCostumes_;
+  spare.clear();
   spare.reserve(CostumeData.Count());
   for (const auto& owned : CostumeData) {
     if (owned && owned.use_count() == 1) {
@@ -768,10 +787,9 @@ void UserDataSystem::ApplyState(SaveState& s) {
   costumeIds_.Clear();
   std::size_t nextSpare = 0;
   for (const auto& saved : s.costumedatas) {
-    if (costumeIds_.Contains(saved.idx)) {
+    if (!costumeIds_.AddIfAbsent(saved.idx)) {
       continue;  // only the first costume of an id is kept
     }
-    costumeIds_.Add(saved.idx);
     if (nextSpare < spare.size()) {
       std::shared_ptr<::CostumeData> costume = std::move(spare[nextSpare++]);
       costume->Idx = saved.idx;
@@ -784,6 +802,7 @@ void UserDataSystem::ApplyState(SaveState& s) {
                                                       saved.costumegrade, saved.costumelevel));
     }
   }
+  spare.clear();  // the records not refilled go now
   WatchCostumeIds();
   ReplaceList(EquipCostumes, s.equipcostumes);
 
@@ -807,11 +826,7 @@ void UserDataSystem::ApplyState(SaveState& s) {
   for (const auto& saved : s.tokendata) {
     BoostTokenData.Add(std::make_shared<::BoostTokenData>(saved.tokeidx, saved.endtime));
   }
-  RecordValue.Clear();
-  RecordValue.Reserve(s.recordvalue.size());
-  for (auto& record : s.recordvalue) {
-    RecordValue.AddUnique(std::move(record.idx), record.value);
-  }
+  RefillRecords(RecordValue, s.recordvalue);
 
   if (s.invitedata) {
     HelperData.InviteHelper = s.invitedata->idx;

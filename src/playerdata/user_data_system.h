@@ -216,7 +216,7 @@ class UserDataSystem {
     std::optional<SaveState> state;
     std::string why;
   };
-  CheckedFile ReadChecked(const std::filesystem::path& path) const;
+  CheckedFile ReadChecked(const std::filesystem::path& path);
   void UseFile(CheckedFile& file);
   // False when the file could not be moved; saving is then blocked for the run.
   bool MoveDamagedAside(const std::filesystem::path& path, std::string_view what,
@@ -243,6 +243,10 @@ class UserDataSystem {
   bool syncWrites_ = true;
   std::optional<std::string> loadError_;
   OwnedIdPool costumeIds_;
+  // The wardrobe's records between the clear and the refill of a load; kept for its room.
+  std::vector<std::shared_ptr<::CostumeData>> spareCostumes_;
+  // The last load's decoded save, kept for the room of its lists.
+  SaveState reloadState_;
   engine::SubscriptionGroup costumeIdWatch_;
   UserDataSystem* previousActive_ = nullptr;
 };

@@ -328,6 +328,73 @@ TEST_F(UserDataLoadTest, AReloadRefillsTheRecordsInPlaceWithTheFilesValues) {
   EXPECT_EQ(heldByAView->CostumeGrade, 6);
 }
 
+// Each load reuses what the one before left (its decoded lists, the store's records): the store
+// must still hold exactly the file's records and abilities, whichever way the file is read.
+TEST_F(UserDataLoadTest, EachLoadGivesExactlyTheFilesRecordsAndAbilities) {
+  using Records = std::vector<std::pair<std::string, int>>;
+  const auto records = [](const KeyedList<std::string, int>& list) {
+    return Records(list.begin(), list.end());
+  };
+  SaveState first = StateOnStage(4);
+  first.recordcount = {{"OpenSuitCase_101", 9}, {"EventJoinCnt", 2}, {"OpenSuitCase_2", 1}};
+  first.recordvalue = {{"SeasonalMissionClear_1", 6}};
+  first.abilitydatas = {{1, 5}, {2, 7}};
+  SaveState second = StateOnStage(4);
+  second.recordcount = {{"EventJoinCnt", 4}};
+  second.recordvalue = {};
+  second.abilitydatas = {{3, 2}, {1, 9}, {4, 1}};
+  WriteState(SavePath(), first);
+  auto store = LoadedStore();
+  store->SetRecordValue(Config::RecordKeys::SeasonalMissionClear, 3, 2);
+  const std::shared_ptr<AbilityData> heldByAView = store->AbilityData[0];
+
+  const struct Way {
+    const char* name;
+    void (*load)(UserDataSystem&);
+  } ways[] = {
+      {"from the file",
+       [](UserDataSystem& s) {
+         s.InitDataState();
+         s.Load();
+       }},
+      {"from the buffer", [](UserDataSystem& s) { EXPECT_TRUE(s.ConnectReadOnlyDatas()); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    WriteState(SavePath(), second);
+    store->InitDataState();
+    store->Load();
+    way.load(*store);
+    EXPECT_EQ(records(store->RecordCount), (Records{{"EventJoinCnt", 4}}));
+    EXPECT_THAT(records(store->RecordValue), IsEmpty());
+    ASSERT_EQ(store->AbilityData.Count(), 3u);
+    const int expected[][2] = {{3, 2}, {1, 9}, {4, 1}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      AbilityData& ability = *store->AbilityData[i];
+      EXPECT_EQ(ability.Idx, expected[i][0]);
+      EXPECT_EQ(ability.Level, expected[i][1]);
+      EXPECT_EQ(ability.LevelProperty.Value(), expected[i][1]);
+      EXPECT_NE(store->AbilityData[i], heldByAView) << "a record a view holds is not reused";
+    }
+    // The level mirror is bound once: a new level is written back.
+    store->AbilityData[1]->LevelProperty.Set(10);
+    EXPECT_EQ(store->AbilityData[1]->Level, 10);
+    EXPECT_EQ(heldByAView->Idx, 1);
+    EXPECT_EQ(heldByAView->Level, 5);
+
+    // And back to the longer file: every record of it, none of the store's own.
+    WriteState(SavePath(), first);
+    store->InitDataState();
+    store->Load();
+    EXPECT_EQ(records(store->RecordCount),
+              (Records{{"OpenSuitCase_101", 9}, {"EventJoinCnt", 2}, {"OpenSuitCase_2", 1}}));
+    EXPECT_EQ(records(store->RecordValue), (Records{{"SeasonalMissionClear_1", 6}}));
+    ASSERT_EQ(store->AbilityData.Count(), 2u);
+    EXPECT_EQ(store->AbilityData[1]->Idx, 2);
+    EXPECT_EQ(store->AbilityData[1]->Level, 7);
+  }
+}
+
 TEST_F(UserDataLoadTest, NewCostumeIdsFillTheGapsLeftByCostumesThatWent) {
   auto store = LoadedStore();
   for (int n = 0; n < 5; ++n) {

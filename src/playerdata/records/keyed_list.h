@@ -47,6 +47,16 @@ class KeyedList {
   // were checked to be unique).
   void AddUnique(K key, V value) { entries_.emplace_back(std::move(key), std::move(value)); }
   void Reserve(std::size_t count) { entries_.reserve(count); }
+  // Makes the list exactly `count` entries, entry i set by fill(i, key, value). Entries kept from
+  // before keep the room of their keys, so a refill with keys of the same lengths allocates
+  // nothing. Only for keys known to be unique.
+  template <typename Fill>
+  void RefillUnique(std::size_t count, Fill fill) {
+    entries_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      fill(i, entries_[i].first, entries_[i].second);
+    }
+  }
   // Replaces the value of a key in place, or adds the key at the end.
   void Set(K key, V value) {
     if (V* existing = Find(key)) {

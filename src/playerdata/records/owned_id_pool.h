@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -11,7 +12,13 @@
 class OwnedIdPool {
  public:
   void Clear() {
-    dense_.clear();
+    // A wardrobe that is refilled (every load) keeps its counted range, zeroed, so adding its
+    // ids again grows nothing; only a range far past any wardrobe is given back.
+    if (dense_.size() <= kKeptRange) {
+      std::fill(dense_.begin(), dense_.end(), 0);
+    } else {
+      dense_.clear();
+    }
     sparse_.clear();
     freed_ = {};
     next_ = 1;
@@ -24,15 +31,28 @@ class OwnedIdPool {
   }
   // Repeats are counted: the id is free again only when its last holder went.
   void Add(int id) {
-    if (!IsDense(id)) {
-      ++sparse_[id];
+    const auto at = static_cast<std::size_t>(id);
+    if (IsDense(id) && at < dense_.size()) {
+      ++dense_[at];
       return;
     }
+    AddOutsideRange(id);
+  }
+  // Adds the id only when it is not in use; false when it was.
+  bool AddIfAbsent(int id) {
     const auto at = static_cast<std::size_t>(id);
-    if (at >= dense_.size()) {
-      dense_.resize(at + 1, 0);
+    if (IsDense(id) && at < dense_.size()) {
+      if (dense_[at] != 0) {
+        return false;
+      }
+      dense_[at] = 1;
+      return true;
     }
-    ++dense_[at];
+    if (Contains(id)) {
+      return false;
+    }
+    AddOutsideRange(id);
+    return true;
   }
   void Remove(int id) {
     if (!IsDense(id)) {
@@ -71,6 +91,20 @@ class OwnedIdPool {
   // Ids are handed out from 1 upward, so they are small and close together; anything a file
   // brings outside that range is counted apart.
   static constexpr int kDenseLimit = 1 << 16;
+  static constexpr std::size_t kKeptRange = 1 << 12;
+
+  void AddOutsideRange(int id) {
+    if (!IsDense(id)) {
+      ++sparse_[id];
+      return;
+    }
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= dense_.size()) {
+      // Room for the ids that usually follow, so a filling wardrobe grows the range rarely.
+      dense_.resize(std::max(at + 1, dense_.size() * 2), 0);
+    }
+    ++dense_[at];
+  }
   static bool IsDense(int id) { return id >= 1 && id < kDenseLimit; }
 
   std::vector<std::uint32_t> dense_;  // uses by id

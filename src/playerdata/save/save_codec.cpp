@@ -5,7 +5,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "core/config.h"
@@ -116,6 +119,15 @@ bool IsValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    // Eight plain ASCII letters at a time: save texts are mostly ids and digits.
+    if (end - p >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -246,23 +258,33 @@ std::optional<SaveState::MainFood> ReadMainFood(const data::MainFoodData* food,
   return SaveState::MainFood{food->foodslotidx(), food->resettime()};
 }
 
-SaveState::Costume ReadCostume(const data::CostumeData& costume) {
+inline SaveState::Costume ReadCostume(const data::CostumeData& costume) {
   return {costume.costumeidx(), costume.costumegrade(), costume.costumelevel(), costume.idx()};
 }
 
+// Into `out`, whose entries are written over in place: their key texts keep their room.
 template <typename RecordTable, typename GetValue>
-std::vector<SaveState::Record> ReadRecords(const fb::Vector<fb::Offset<RecordTable>>* records,
-                                           std::string_view field, GetValue getValue,
-                                           Checker& check) {
-  std::vector<SaveState::Record> out;
+void ReadRecords(const fb::Vector<fb::Offset<RecordTable>>* records, std::string_view field,
+                 GetValue getValue, Checker& check, std::vector<SaveState::Record>& out) {
   if (records == nullptr) {
-    return out;
+    out.clear();
+    return;
   }
   out.reserve(records->size());
+  std::size_t filled = 0;
   // Hashes of the keys, sorted: equal keys have equal hashes, and comparing numbers is cheaper
-  // than comparing texts; only equal hashes are compared as texts.
-  std::vector<std::pair<std::size_t, std::string_view>> keys;
-  keys.reserve(records->size());
+  // than comparing texts; only equal hashes are compared as texts. A save's usual few dozen
+  // keys are sorted on the stack.
+  using Key = std::pair<std::size_t, std::string_view>;
+  constexpr std::size_t kOnStack = 128;
+  std::array<Key, kOnStack> stackKeys;
+  std::vector<Key> heapKeys;
+  if (records->size() > kOnStack) {
+    heapKeys.resize(records->size());
+  }
+  const std::span<Key> room =
+      heapKeys.empty() ? std::span<Key>(stackKeys) : std::span<Key>(heapKeys);
+  std::size_t keyCount = 0;
   for (const auto* record : *records) {
     if (record->idx() == nullptr) {
       check.Fail(std::string(field) + ": an entry has no key");
@@ -270,9 +292,17 @@ std::vector<SaveState::Record> ReadRecords(const fb::Vector<fb::Offset<RecordTab
     }
     check.Text(field, record->idx());
     const std::string_view key = record->idx()->string_view();
-    keys.emplace_back(std::hash<std::string_view>{}(key), key);
-    out.push_back({std::string(key), getValue(*record)});
+    room[keyCount++] = {std::hash<std::string_view>{}(key), key};
+    if (filled < out.size()) {
+      out[filled].idx.assign(key);
+      out[filled].value = getValue(*record);
+    } else {
+      out.push_back({std::string(key), getValue(*record)});
+    }
+    ++filled;
   }
+  out.resize(filled);
+  const std::span<Key> keys = room.first(keyCount);
   std::sort(keys.begin(), keys.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -280,11 +310,10 @@ std::vector<SaveState::Record> ReadRecords(const fb::Vector<fb::Offset<RecordTab
       if (keys[j - 1].second == keys[i].second) {
         check.Fail(std::string(field) + ": key \"" + std::string(keys[i].second) +
                    "\" appears twice");
-        return out;
+        return;
       }
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -518,18 +547,36 @@ std::vector<std::uint8_t> Encode(const SaveState& state) {
 
 DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   DecodeResult result;
+  SaveState state;
+  result.error = DecodeInto(bytes, state);
+  if (result.error.empty()) {
+    result.state = std::move(state);
+  }
+  return result;
+}
+
+std::string DecodeInto(std::span<const std::uint8_t> bytes, SaveState& state) {
   if (bytes.size() > kMaxSaveBytes) {
-    result.error = "file too large (" + std::to_string(bytes.size()) + " bytes)";
-    return result;
+    return "file too large (" + std::to_string(bytes.size()) + " bytes)";
   }
   fb::Verifier verifier(bytes.data(), bytes.size(), kMaxVerifierDepth, kMaxVerifierTables);
   if (!data::VerifyUserDataBuffer(verifier)) {
-    result.error = "not a valid save buffer";
-    return result;
+    return "not a valid save buffer";
   }
   const data::UserData* root = data::GetUserData(bytes.data());
   Checker check;
-  SaveState state;
+  {
+    // Everything starts from its default as in a new state; only the largest lists keep their
+    // room (and the record entries their key texts).
+    std::vector<SaveState::Record> recordcount = std::move(state.recordcount);
+    std::vector<SaveState::Record> recordvalue = std::move(state.recordvalue);
+    std::vector<SaveState::Costume> costumedatas = std::move(state.costumedatas);
+    state = SaveState{};
+    state.recordcount = std::move(recordcount);
+    state.recordvalue = std::move(recordvalue);
+    costumedatas.clear();
+    state.costumedatas = std::move(costumedatas);
+  }
 
   auto readMode = [&check](std::string_view table, SaveState::Mode& mode, const fb::String* money,
                            const auto& source) {
@@ -595,9 +642,9 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
     check.Fail("optiondata: missing");
   }
 
-  state.recordcount = ReadRecords(
+  ReadRecords(
       root->recordcount(), "recordcount",
-      [](const data::RecordCount& record) { return record.count(); }, check);
+      [](const data::RecordCount& record) { return record.count(); }, check, state.recordcount);
   state.gamenotifications =
       SplitTextList(root->gamenotifications() ? root->gamenotifications()->string_view() : "");
 
@@ -635,9 +682,9 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
       state.tokendata.push_back({token->tokeidx(), token->endtime()});
     }
   }
-  state.recordvalue = ReadRecords(
+  ReadRecords(
       root->recordvalue(), "recordvalue",
-      [](const data::RecordValue& record) { return record.value(); }, check);
+      [](const data::RecordValue& record) { return record.value(); }, check, state.recordvalue);
   state.piggycash = root->piggycash();
   state.lastmode = root->lastmode();
   state.lasthelpedtime = root->lasthelpedtime();
@@ -683,12 +730,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
     state.eventdata = std::move(out);
   }
 
-  if (!check.Ok()) {
-    result.error = check.Error();
-    return result;
-  }
-  result.state = std::move(state);
-  return result;
+  return check.Error();
 }
 
 std::string CheckAgainstTables(const SaveState& state, const Varnholt::Tables& tables) {

@@ -39,6 +39,11 @@ struct DecodeResult {
 // dates in range). Any failure gives no state at all.
 DecodeResult Decode(std::span<const std::uint8_t> bytes);
 
+// The same checks and the same state, written into `state`: its lists and texts keep the room
+// they had, so decoding saves of one player again and again allocates little. Empty when the save
+// passes; else what was wrong, and `state` holds a partly read save that must not be used.
+std::string DecodeInto(std::span<const std::uint8_t> bytes, SaveState& state);
+
 // The checks that need the master data, made before a decoded save is used: the stage of each
 // mode has its StageSet row (when the master data has that table) and every staff entry is a staff
 // type of the game. Empty when the save passes, else what was wrong.

@@ -414,10 +414,62 @@ TEST(SaveCodecTest, Utf8IsCheckedToTheLetter) {
       {"\xed\xa0\x80", false},      // a surrogate
       {"\xf4\x90\x80\x80", false},  // past U+10FFFF
       {"\xff", false},
+      // Past the first eight plain letters, which are checked together.
+      {"abcdefgh\xff", false},
+      {"abcdefghijklmno\xc3", false},
+      {"12345678\xc3\xa9 and more plain text", true},
+      {"SeasonalMissionClear_12\xed\xa0\x80", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(save_codec::IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
   }
+}
+
+// A reload decodes into the state of the one before: whatever that held, the result is the one a
+// fresh decode gives, with nothing left over from the earlier save.
+TEST(SaveCodecTest, DecodingIntoAnEarlierStateGivesTheSameState) {
+  SaveState fewer = WritableGoldenState();
+  fewer.recordcount.resize(1);
+  fewer.recordcount[0].idx = "a";
+  fewer.recordvalue.clear();
+  fewer.costumedatas.resize(1);
+  SaveState more = WritableGoldenState();
+  for (int i = 0; i < 40; ++i) {
+    more.recordcount.push_back({"OpenSuitCase_" + std::to_string(1000 + i), i});
+    more.costumedatas.push_back({1001, 2, 3, 500 + i});
+  }
+  SaveState bare = AllDefaultsState();
+  bare.eventdata.reset();
+  bare.shopdatas.reset();
+  bare.invitedata.reset();
+  bare.main.mainfooddata.reset();
+  const struct Case {
+    const char* name;
+    const SaveState* first;
+    const SaveState* second;
+  } cases[] = {
+      {"late game, then fewer and shorter records", &more, &fewer},
+      {"few, then many", &fewer, &more},
+      {"late game, then the optional tables gone", &more, &bare},
+      {"nothing, then the late game", &bare, &more},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveState reused;
+    ASSERT_EQ(save_codec::DecodeInto(save_codec::Encode(*c.first), reused), "");
+    const Bytes second = save_codec::Encode(*c.second);
+    ASSERT_EQ(save_codec::DecodeInto(second, reused), "");
+    EXPECT_THAT(SaveStateDiff::Of(reused, Decoded(second)), IsEmpty());
+    EXPECT_EQ(save_codec::Encode(reused), second);
+  }
+  // A refused save in between leaves nothing behind for the next one either.
+  SaveState repeated = more;
+  repeated.recordvalue.push_back(repeated.recordvalue.front());
+  SaveState reused;
+  EXPECT_NE(save_codec::DecodeInto(save_codec::Encode(repeated), reused), "");
+  const Bytes after = save_codec::Encode(fewer);
+  ASSERT_EQ(save_codec::DecodeInto(after, reused), "");
+  EXPECT_THAT(SaveStateDiff::Of(reused, Decoded(after)), IsEmpty());
 }
 
 TEST(SaveCodecTest, RefusesRepeatedKeysAndDatesOutOfRange) {

@@ -1,0 +1,36 @@
+# check-tables on a copy of the content whose Menu.json has one cell nested 100,000 levels deep:
+# the tool must name the file, the row and the column and end with exit code 1, not crash.
+# Inputs: TOOL (the check-tables program), TABLES (the content's tables folder), OUT (a scratch
+# folder).
+file(REMOVE_RECURSE ${OUT})
+file(COPY ${TABLES}/ DESTINATION ${OUT} FILES_MATCHING PATTERN "*.json")
+file(READ ${OUT}/Menu.json menu)
+set(cell "\"name\": \"str_menu_2\"")
+string(FIND "${menu}" "${cell}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "Menu.json has no ${cell} to replace")
+endif()
+string(LENGTH "${cell}" cell_length)
+math(EXPR after "${at} + ${cell_length}")
+string(SUBSTRING "${menu}" 0 ${at} head)
+string(SUBSTRING "${menu}" ${after} -1 tail)
+string(REPEAT "[" 100000 open)
+string(REPEAT "]" 100000 close)
+file(WRITE ${OUT}/Menu.json "${head}\"name\": ${open}0${close}${tail}")
+
+execute_process(COMMAND ${TOOL} ${OUT} OUTPUT_VARIABLE said ERROR_VARIABLE said
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "check-tables ended with \"${status}\" instead of 1:\n${said}")
+endif()
+foreach(expected "Menu.json: rows[1].name: nested deeper than 32 levels")
+  string(FIND "${said}" "${expected}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "check-tables did not say \"${expected}\":\n${said}")
+  endif()
+endforeach()
+string(LENGTH "${said}" said_length)
+if(said_length GREATER 4000)
+  message(FATAL_ERROR "check-tables printed ${said_length} characters for one deep cell")
+endif()
+file(REMOVE_RECURSE ${OUT})
