@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "core/utility.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -120,5 +122,67 @@ void BM_HudFrame(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(list.Size());
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// The late-game HUD with every part of it up at once (both next-stage buttons, every token, the
+// ad-supply bubble, the running dish and helper, the event entry, the mission strip, the
+// package area and the upgrade tooltip): more than any one moment of play shows. Every counter
+// and timer is written each frame, though the timers change once a second.
+void BM_HudFrameEveryWidget(benchmark::State& state) {
+  Runtime runtime;
+  UiSystem ui{runtime, {720.0f, 1280.0f}};
+  HUDTotal::RegisterTemplate(runtime.GetAssets());
+  SceneObject& canvasObject = runtime.CreateObject("MainCanvas");
+  EnsureRectTransform(canvasObject);
+  canvasObject.AddComponent<Canvas>();
+  Handle<SceneObject> made;
+  runtime.GetAssets().Instantiate(std::string(HUDTotal::UIPath.Path()), canvasObject.GetHandle(),
+                                  [&made](Handle<SceneObject> object) { made = object; });
+  for (int i = 0; i < 3 && !made; ++i) {
+    runtime.Tick(kFrame);
+  }
+  if (!made) {
+    state.SkipWithError("the HUD template did not load");
+    return;
+  }
+  made->SetActive(true);
+  HUDTotal* hud = made->GetComponent<HUDTotal>();
+  for (RectTransform* part : made->GetComponentsInChildren<RectTransform>(true)) {
+    part->Owner().SetActive(true);
+  }
+  std::vector<Text*> timers;
+  for (const Handle<Text>& timer :
+       {hud->BoostRemainTime, hud->HitMenuRemainTime, hud->HelperRemainTime, hud->SeasonalTime,
+        hud->MissionSeasonalTime, hud->AdSupplyRewardValue, hud->BoostMultipleValue}) {
+    if (Text* text = timer.Get()) {
+      timers.push_back(text);
+    }
+  }
+  for (const HUDTotal::TokenObject& token : hud->TokenObjs) {
+    if (Text* text = token.RemainTime.Get()) {
+      timers.push_back(text);
+    }
+  }
+  runtime.Tick(kFrame);
+  DrawList list;
+  BigInteger money = *BigInteger::Parse("48200000000000000000000000");
+  const BigInteger income = *BigInteger::Parse("913000000000000000000");
+  int seconds = 86400;
+  for (auto _ : state) {
+    money += income;
+    hud->MoneyText->SetText(Varnholt::Utility::CalculateMoneyToString(money));
+    hud->CashText->SetText(std::to_string(seconds));
+    --seconds;
+    const std::string time = std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+    for (Text* text : timers) {
+      text->SetText(time);
+    }
+    runtime.Tick(kFrame);
+    list.Clear();
+    EmitDrawList(ui, list);
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["draws"] = static_cast<double>(list.Size());
+}
+BENCHMARK(BM_HudFrameEveryWidget)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

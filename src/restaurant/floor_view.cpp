@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/root/game_root.h"
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
@@ -21,6 +22,7 @@
 #include "restaurant/visuals/dish_sprite.h"
 #include "restaurant/visuals/floor_actor_models.h"
 #include "restaurant/visuals/floor_tiles.h"
+#include "ui/hud/hud_layout.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ constexpr int kFloorOrder = -1;
 constexpr int kFurnitureOrder = 0;
 constexpr int kDishOrder = kFurnitureOrder + 2;
 constexpr int kActorOrder = 10;
+// A line's pointer arrow stands over everything on the floor.
+constexpr int kArrowOrder = kActorOrder + 5;
+constexpr float kArrowSize = 0.9f;
 constexpr float kCameraDepth = -10.0f;
 // The desk and counter drawings are 3:2; a little wider than their cell, so a seated guest
 // sits at the table's edge.
@@ -142,7 +147,8 @@ engine::Rect FloorView::UsedArea(const StageLayout& layout) {
   return engine::Rect::FromMinMax({first.x - half, first.y - half}, {last.x + half, last.y + half});
 }
 
-FloorView::Framing FloorView::FrameUsedArea(const StageLayout& layout, engine::ScreenSize screen) {
+FloorView::Framing FloorView::FrameUsedArea(const StageLayout& layout, bool eventPlay,
+                                            engine::ScreenSize screen) {
   const engine::Rect used = UsedArea(layout);
   const float margin = kFrameMarginCells * layout.cellSize;
   const float width = std::max(used.width + 2.0f * margin, layout.cellSize);
@@ -151,8 +157,8 @@ FloorView::Framing FloorView::FrameUsedArea(const StageLayout& layout, engine::S
   const float screenHeight = static_cast<float>(std::max(1, screen.height));
   // The HUD's bands scale with the screen's height, as the HUD's canvas does.
   const float scale = screenHeight / static_cast<float>(engine::kDefaultScreenSize.height);
-  const float top = kHudTopPixels * scale;
-  const float bottom = kHudBottomPixels * scale;
+  const float top = HudLayout::TopBand(eventPlay) * scale;
+  const float bottom = HudLayout::kBottomBand * scale;
   const float band = std::max(1.0f, screenHeight - top - bottom);
   const float pixelsPerUnit = std::min(screenWidth / width, band / height);
   // The band's middle lies above the screen's (the bottom bar is the taller one); the camera
@@ -229,7 +235,9 @@ void FloorView::BuildDriveThrough(const InGameRestaurantStage& stage) {
 }
 
 void FloorView::BuildCamera(const StageLayout& layout) {
-  const Framing framing = FrameUsedArea(layout);
+  const GameRoot* root = GameRoot::Existing();
+  const bool eventPlay = root != nullptr && root->CurGameType == GameType::Event;
+  const Framing framing = FrameUsedArea(layout, eventPlay);
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
   cameraObject.SetPosition({framing.centre.x, framing.centre.y, kCameraDepth});
   auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
@@ -266,6 +274,11 @@ void FloorView::Build(InGameRestaurantStage& stage) {
     for (const auto& slot : line->Slots) {
       machines_.push_back(&MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1));
     }
+    // The line's pointer arrow, over the spot its panels stand on; shown on request only.
+    engine::SpriteRenderer& arrow = MakeSprite("Machine_Navi_Arrow", line->UpgradeUItrans,
+                                               {kArrowSize, kArrowSize}, kArrowOrder);
+    arrow.Owner().SetActive(false);
+    line->NaviArrow = arrow.Owner().GetHandle();
   }
   engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
   actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());

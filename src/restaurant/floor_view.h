@@ -24,10 +24,6 @@ struct StageLayout;
 // sprite's name says what it shows, so a placeholder's colour still tells states apart.
 class FloorView : public engine::Component {
  public:
-  // The window's bands that the HUD covers with its counters (top) and buttons (bottom), in
-  // pixels of the reference screen: the floor's places are framed between them.
-  static constexpr float kHudTopPixels = 230.0f;
-  static constexpr float kHudBottomPixels = 335.0f;
   // Room around the framed places, in cells.
   static constexpr float kFrameMarginCells = 0.25f;
 
@@ -41,8 +37,9 @@ class FloorView : public engine::Component {
   // windows and the group wing's desks and parked vehicles. The entrance and exit lie outside
   // it: guests walk in from the edge of the view.
   static engine::Rect UsedArea(const StageLayout& layout);
-  // The used area as large as the screen allows, centred in the band the HUD leaves free.
-  static Framing FrameUsedArea(const StageLayout& layout,
+  // The used area as large as the screen allows, centred in the band the HUD's top and bottom
+  // bars leave free (the top bar is taller in event play, with its mission strip).
+  static Framing FrameUsedArea(const StageLayout& layout, bool eventPlay = false,
                                engine::ScreenSize screen = engine::kDefaultScreenSize);
 
   void Build(InGameRestaurantStage& stage);

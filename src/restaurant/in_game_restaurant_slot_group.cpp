@@ -5,6 +5,9 @@
 
 #include "core/project_utility_progress.h"
 #include "core/root/game_root.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/tween/tween_manager.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
@@ -17,6 +20,10 @@
 #include "restaurant/in_game_restaurant_stage.h"
 
 namespace {
+
+std::string ArrowTweenId(int slotGroup) {
+  return std::to_string(slotGroup) + "_ArrowNavi";
+}
 
 void SendAnalytics(const std::string& name, VhParameterList parameters) {
   GameRoot* root = GameRoot::Instance();
@@ -154,4 +161,39 @@ void InGameRestaurantSlotGroup::SetOpenGuideStatus() {
   // with no money yet would otherwise never be offered, and nothing could ever be earned.
   const bool canPay = price.has_value() && money >= *price;
   Installable = SlotGroupIdx == 1 ? (money > engine::BigInteger(0) || canPay) : anyInstalled;
+}
+
+void InGameRestaurantSlotGroup::ShowArrowNavi() {
+  if (stage_ == nullptr) {
+    return;
+  }
+  engine::TweenManager& tweens = stage_->GetRuntime().GetTweens();
+  const std::string id = ArrowTweenId(SlotGroupIdx);
+  tweens.KillById(id);
+  if (engine::SceneObject* arrow = NaviArrow.Get()) {
+    arrow->SetActive(true);
+  }
+  // The arrow is reached by its handle: the line and its floor may be gone by then.
+  tweens
+      .DelayedCall(kArrowNaviSeconds,
+                   [arrow = NaviArrow] {
+                     if (engine::SceneObject* shown = arrow.Get()) {
+                       shown->SetActive(false);
+                     }
+                   })
+      .SetId(id);
+}
+
+void InGameRestaurantSlotGroup::HideArrowNavi() {
+  engine::SceneObject* arrow = NaviArrow.Get();
+  if (arrow == nullptr || stage_ == nullptr) {
+    return;
+  }
+  stage_->GetRuntime().GetTweens().KillById(ArrowTweenId(SlotGroupIdx));
+  arrow->SetActive(false);
+}
+
+engine::Vec3 InGameRestaurantSlotGroup::ArrowTrans() const {
+  const engine::SceneObject* arrow = NaviArrow.Get();
+  return arrow != nullptr ? arrow->Position() : UpgradeUItrans;
 }

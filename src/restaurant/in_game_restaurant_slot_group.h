@@ -4,11 +4,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 #include "restaurant/in_game_restaurant_slot.h"
 #include "restaurant/stage_layout.h"
 
+namespace engine {
+class SceneObject;
+}  // namespace engine
 class InGameRestaurantStage;
 
 // One machine line: every copy of the machine of one menu, numbered by its machine number. It
@@ -37,12 +41,19 @@ class InGameRestaurantSlotGroup {
   void SetOpenGuideStatus();
   // A tap on the line; the floor's widgets answer it with its panel or the install offer.
   void ClickSlot() {
+    HideArrowNavi();
     if (OnClickSlot) {
       OnClickSlot(*this);
     }
   }
 
   InGameRestaurantStage& Stage() const { return *stage_; }
+
+  // Shows the line's pointer arrow for a few seconds; a second call restarts the time.
+  void ShowArrowNavi();
+  // Where the line's pointer arrow stands: the arrow, or the line's panel anchor without one.
+  engine::Vec3 ArrowTrans() const;
+  static constexpr float kArrowNaviSeconds = 3.0f;
 
   int SlotGroupIdx = 0;
   int XPos = 0;
@@ -53,10 +64,15 @@ class InGameRestaurantSlotGroup {
   engine::Vec3 UpgradeUItrans;
   std::function<void()> OpenBoxCallBack;
   std::function<void(InGameRestaurantSlotGroup&)> OnClickSlot;
+  // The arrow pointing at the line, when the floor is drawn (the floor view makes it).
+  engine::Handle<engine::SceneObject> NaviArrow;
   // Copies in opening order; made once, so cooks may point at them.
   std::vector<std::unique_ptr<InGameRestaurantSlot>> Slots;
 
  private:
+  // A tap on the line takes its arrow away.
+  void HideArrowNavi();
+
   InGameRestaurantStage* stage_ = nullptr;
   engine::SubscriptionGroup subscriptions_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -57,6 +58,16 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
     session.Frame();
   }
   ASSERT_EQ(coming.state, CustomerGroup::State::Enter);
+  // The picture shows the whole grid, the vehicles' road in from its edge included (the
+  // window's own camera frames only the places the floor uses).
+  engine::CameraComponent* wholeGrid = engine::World::MainCamera();
+  ASSERT_NE(wholeGrid, nullptr);
+  const engine::Vec2 grid = stage.Layout.GridWorldSize();
+  const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
+                       static_cast<float>(engine::kDefaultScreenSize.height);
+  wholeGrid->Owner().SetPosition({0.0f, 0.0f, wholeGrid->Owner().Position().z});
+  wholeGrid->Camera().SetOrthographicSize(std::max(grid.y / 2.0f, grid.x / 2.0f / aspect) +
+                                          stage.Layout.cellSize);
   Tip& jar = *stage.DeskList.front()->tips.front();
   jar.AddPrice(engine::BigInteger(120), true);
   session.Frame();
@@ -92,7 +103,7 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   const engine::Color vehicle = engine::PlaceholderColor("Group_Vehicle");
   // Each vehicle's body between its seats, clear of the riders and the label.
   const auto body = [&](const CustomerGroup& group) {
-    return box(group.position + engine::Vec3{-0.4f * cell, 0.5f * cell, 0.0f}, 0.03f * cell,
+    return box(group.position + engine::Vec3{-0.3f * cell, 0.5f * cell, 0.0f}, 0.03f * cell,
                0.1f * cell);
   };
   EXPECT_TRUE(screentest::Shows(picture, body(parked), vehicle, 0.9, 0.0f));
@@ -100,7 +111,7 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   // The coming vehicle still carries its guests; the parked one has dropped them.
   const engine::Color rider = engine::PlaceholderColor("Customer");
   const auto seat = [&](const CustomerGroup& group, int s) {
-    return box(group.GetCustomerTrans(s) + engine::Vec3{-0.25f * cell, -0.25f * cell, 0.0f},
+    return box(group.GetCustomerTrans(s) + engine::Vec3{-0.15f * cell, -0.25f * cell, 0.0f},
                0.06f * cell, 0.06f * cell);
   };
   if (!coming.Customers.empty()) {

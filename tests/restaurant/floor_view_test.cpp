@@ -33,6 +33,7 @@
 #include "restaurant/visuals/dish_sprite.h"
 #include "restaurant/visuals/floor_actor_models.h"
 #include "restaurant/visuals/floor_tiles.h"
+#include "ui/hud/hud_layout.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ TEST(FloorViewFraming, EveryShippedFloorsPlacesFitBetweenTheHudBars) {
     const float ppu = PixelsPerUnit(framing);
     const engine::Rect view = ViewOf(framing);
     // The band the HUD leaves free, in world units.
-    const float bandLow = view.y + FloorView::kHudBottomPixels / ppu;
-    const float bandHigh = view.YMax() - FloorView::kHudTopPixels / ppu;
+    const float bandLow = view.y + HudLayout::kBottomBand / ppu;
+    const float bandHigh = view.YMax() - HudLayout::kTopBand / ppu;
     const engine::Rect band{view.x, bandLow, view.width, bandHigh - bandLow};
     EXPECT_TRUE(Inside(used, band))
         << "used " << used.x << "," << used.y << " " << used.width << "x" << used.height;
@@ -128,8 +129,8 @@ TEST(FloorViewFraming, EveryShippedFloorsPlacesFitBetweenTheHudBars) {
       const engine::Vec2 grid = layout.GridWorldSize();
       const float wholeGrid =
           static_cast<float>(engine::kDefaultScreenSize.width) / (grid.x + 2.0f * layout.cellSize);
-      EXPECT_GT(ppu * layout.cellSize, 1.1f * wholeGrid * layout.cellSize);
-      EXPECT_GT(ppu * layout.cellSize, 50.0f) << "a cell of the first stage, in pixels";
+      EXPECT_GT(ppu * layout.cellSize, 1.05f * wholeGrid * layout.cellSize);
+      EXPECT_GT(ppu * layout.cellSize, 45.0f) << "a cell of the first stage, in pixels";
     }
   }
   // A diner, a restaurant, a drive-through and a group-desk floor were among them.

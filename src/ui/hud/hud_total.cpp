@@ -24,6 +24,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/widgets/in_game_open_slot.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/components/image_sprite.h"
@@ -33,6 +34,7 @@
 #include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_shop.h"
 #include "ui/screens/progress/progress_popups.h"
+#include "ui/screens/progress/tooltip_upgrade.h"
 
 namespace {
 
@@ -155,6 +157,9 @@ void HUDTotal::OnShowBefore() {
     }
   }
   ShowPackageArea(ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::package));
+  if (TooltipUpgrade* tooltip = UpgradeTooltip.Get()) {
+    tooltip->Init();
+  }
   GameRoot* root = GameRoot::Instance();
   if (root != nullptr && root->CurGameType == GameType::Event && !TutorialCleared(kEventTutorial)) {
     HideAll();
@@ -391,7 +396,10 @@ void HUDTotal::OnClickNextStage() {
 }
 
 void HUDTotal::OnClickUpgrade() {
-  // The open-slot widgets would slide away here; the floor has none yet.
+  // An install offer left open over the floor would stand over the popup.
+  if (Varnholt::UISystem* ui = GetUISystem()) {
+    ui->SetFloatingUITargetAniHide<InGameOpenSlot>(-1);
+  }
   // The HUD may be gone by the time the popup closes (a stage change from inside it).
   engine::Handle<HUDTotal> self(this);
   Open<PopupUpgrades>(GetUISystem(), {}, [self] {

@@ -16,6 +16,7 @@
 
 class ItemArticle;
 class SlotData;
+class TooltipUpgrade;
 
 namespace Varnholt {
 struct EventMissionData;
@@ -77,6 +78,8 @@ class HUDTotal : public Varnholt::UIBase,
   engine::Handle<engine::Button> UpgradeBtn;
   engine::Handle<engine::Slider> Progress;
   engine::Handle<engine::Image> ProgressFillImg;
+  // The offer of the next stage upgrade beside the upgrade button, on the first stages.
+  engine::Handle<TooltipUpgrade> UpgradeTooltip;
   engine::Handle<engine::SceneObject> PackageTrans;
   engine::Handle<engine::Button> CheatBtn;
   engine::Handle<engine::Button> BoostBtn;

@@ -392,12 +392,11 @@ void HUDTotal::OnClickMissionNavi() {
   if (line == nullptr) {
     return;
   }
-  // The line's own pointer arrow is not drawn yet; the camera still goes to the spot above the
-  // line where its widgets stand.
+  line->ShowArrowNavi();
   engine::CameraComponent* camera = restaurant->MainCamera.Get();
   engine::PanZoomCamera* control = camera != nullptr ? camera->PanZoom() : nullptr;
   if (control != nullptr) {
-    const engine::Vec3 at = line->UpgradeUItrans;
+    const engine::Vec3 at = line->ArrowTrans();
     control->FocusImmediately({at.x, at.y}, control->ZoomOutSize());
   }
 }

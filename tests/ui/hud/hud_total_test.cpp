@@ -36,6 +36,9 @@
 #include "ui/framework/components/good_effect.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_fixture.h"
+#include "ui/hud/hud_layout.h"
+#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/progress/tooltip_upgrade.h"
 
 namespace {
 
@@ -232,10 +235,8 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
     User().userEventData.MissionOrderProperty.Set(3);
     boot.Root().EventSystem().EventTimeProperty.Set(2 * 86400 + 5 * 3600);
   } else {
-    SetMoney(shot.stage == 1 ? 1250 : 48200000);
-    if (shot.stage > 1) {
-      // A running token and an ad-supply offer, as a late player sees them.
-    }
+    // On stage 2 the money reaches the first stage upgrade, which the tooltip then offers.
+    SetMoney(shot.stage == 1 ? 1250 : shot.stage == 2 ? 5000 : 48200000);
     hud = StartPlay(shot.stage);
     ASSERT_NE(hud, nullptr);
     if (shot.stage > 1) {
@@ -254,7 +255,8 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
       boot.Root().EventSystem().EventTimeProperty.Set(3 * 86400 + 7 * 3600);
     }
   }
-  for (int frame = 0; frame < 60; ++frame) {
+  // Long enough for the welcome toast of a new event stage to have gone again.
+  for (int frame = 0; frame < (shot.event ? 420 : 60); ++frame) {
     boot.Frame();
   }
   engine::SdlRendererOptions options;
@@ -294,6 +296,26 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
   };
   EXPECT_FALSE(hud->MoneyText->String().empty());
   EXPECT_TRUE(drawn(hud->MoneyText->Owner()));
+  // Every button and counter up stands in the top or the bottom band, which the floor is
+  // framed between; only the tooltip, a callout, reaches over the floor.
+  const auto inTooltip = [&](const engine::SceneObject& part) {
+    for (const engine::SceneObject* at = &part; at != nullptr; at = at->Parent()) {
+      if (at == &hud->UpgradeTooltip->Owner()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const float topEdge = 1280.0f - HudLayout::TopBand(shot.event);
+  for (const engine::Button* button : hud->Owner().GetComponentsInChildren<engine::Button>()) {
+    if (inTooltip(button->Owner())) {
+      continue;
+    }
+    const engine::Rect r = button->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_TRUE(r.y >= topEdge - 0.5f || r.YMax() <= HudLayout::kBottomBand + 0.5f)
+        << button->Owner().Name() << " stands over the floor";
+    EXPECT_TRUE(r.x >= -0.5f && r.XMax() <= 720.5f) << button->Owner().Name();
+  }
   EXPECT_TRUE(drawn(hud->UpgradeBtn->Owner()));
   const engine::Rect money =
       hud->MoneyBtn->Owner().GetComponent<engine::RectTransform>()->CanvasRect();
@@ -310,6 +332,12 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
     EXPECT_TRUE(drawn(*hud->MissionRoot));
     EXPECT_TRUE(drawn(*hud->MainRoot));
     EXPECT_TRUE(drawn(hud->MissionName->Owner()));
+  } else if (shot.stage == 2) {
+    // The tooltip over the upgrade button, the buy button on it.
+    ASSERT_TRUE(hud->UpgradeTooltip->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(drawnRound(hud->UpgradeTooltip->Owner()));
+    EXPECT_TRUE(drawn(hud->UpgradeTooltip->UpgradeItem->UpgradeBtn->Owner()));
+    EXPECT_FALSE(hud->UpgradeTooltip->UpgradeItem->UpgradeTitle->String().empty());
   } else if (shot.stage > 1) {
     EXPECT_TRUE(drawn(*hud->SeasonalRoot));
     EXPECT_TRUE(drawnRound(*hud->TokenObjs[0].Object));
@@ -318,13 +346,11 @@ TEST_P(HudScreenshotTest, CountersAndButtonsAreWhereTheLayoutPutsThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, HudScreenshotTest,
-                         ::testing::Values(ShotCase{"stage_1", 1, false},
-                                           ShotCase{"stage_21", 21, false},
-                                           ShotCase{"event", 0, true}),
-                         [](const ::testing::TestParamInfo<ShotCase>& shot) {
-                           return std::string(shot.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, HudScreenshotTest,
+    ::testing::Values(ShotCase{"stage_1", 1, false}, ShotCase{"stage_2", 2, false},
+                      ShotCase{"stage_21", 21, false}, ShotCase{"event", 0, true}),
+    [](const ::testing::TestParamInfo<ShotCase>& shot) { return std::string(shot.param.name); });
 
 }  // namespace
 
