@@ -592,10 +592,10 @@ void FloorWidgets::UpdateCarried() {
   if (restaurant == nullptr) {
     return;
   }
-  const engine::Vec3 head{0.0f, kCatHead, 0.0f};
+  const engine::Vec3 overDish{0.0f, kCarriedLabel, 0.0f};
   for (std::size_t i = 0; i < restaurant->activeWaiter.size(); ++i) {
     const IStaff& cat = *restaurant->activeWaiter[i];
-    auto& entry = Track(carried_, i, &cat.FoodInfo, cat.position + head, freeLabels_);
+    auto& entry = Track(carried_, i, &cat.FoodInfo, cat.position + overDish, freeLabels_);
     const bool carrying = cat.FoodInfo.has_value() && cat.Visible;
     ShowLabel(entry, carrying ? &cat.FoodInfo->itemValue : nullptr,
               carrying && cat.FoodInfo->isCritical, false);

@@ -50,9 +50,12 @@ class FloorWidgets : public engine::Component {
   static constexpr float kCarBubbleSide = 1.15f;
   static constexpr float kCarBubbleAbove = 0.0f;
   static constexpr float kCarBubbleBelow = -1.6f;
-  // The value of a counter's portion sits on the counter's front, clear of the cats that stand
-  // behind it.
-  static constexpr float kCounterLabel = -0.4f;
+  // The value of a counter's portion hangs under the counter like a price tag, clear of the
+  // dish drawn on the counter and of the cats behind it (a label is drawn half a cell above its
+  // anchor).
+  static constexpr float kCounterLabel = -1.75f;
+  // A carried dish is drawn over the cat's head; its value stands above the dish.
+  static constexpr float kCarriedLabel = kCatHead + 0.45f;
 
   void Build(InGameRestaurantStage& stage);
 

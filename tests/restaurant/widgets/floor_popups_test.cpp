@@ -432,10 +432,11 @@ TEST_F(FloorPopUps, ScreenshotsOfBusyFloorsShowTheLabelsOverTheirActors) {
     const engine::Rect text = rectOf(*label->MoneyText);
     EXPECT_TRUE(screentest::Within(text, screen));
     EXPECT_GT(floor.CountInk(text, widget_testing::kShotClear), 40) << "the figure is drawn";
-    // On its counter.
+    // Under its counter, leaving the counter's dish in view.
     const engine::Vec2 at = ui->WorldToScreen(counter->Position);
     EXPECT_NEAR(text.x + text.width / 2.0f, at.x, 4.0f);
-    EXPECT_NEAR(text.y + text.height / 2.0f, 1280.0f - at.y, 30.0f);
+    EXPECT_GT(text.y, 1280.0f - at.y);
+    EXPECT_LT(text.y, 1280.0f - at.y + 80.0f);
   }
 
   Start(kDriveThruStage);
