@@ -1,6 +1,7 @@
 #include "restaurant/floor_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
@@ -200,12 +201,31 @@ void FloorView::SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::st
   }
 }
 
-void FloorView::BuildFloorTiles(const StageLayout& layout) {
+void FloorView::BuildFloorTiles(const StageLayout& layout, const Framing& framing) {
   engine::SceneObject& object = GetRuntime().CreateObject("Floor", &Owner());
   object.SetPosition({0.0f, 0.0f, 1.0f});
   auto& tiles = object.AddComponent<FloorTiles>();
-  const engine::Vec2 size = layout.GridWorldSize();
-  tiles.Set(engine::Rect::FromCenter({0.0f, 0.0f}, size * 0.5f), layout.width, layout.height,
+  // The tiles run on past the grid to the edges of the view, so the floor fills the window and
+  // the HUD stands over floor everywhere instead of over a floor's edge. The grid grows by
+  // whole pairs of squares, which keeps its squares' colours where they were.
+  const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
+                       static_cast<float>(engine::kDefaultScreenSize.height);
+  const engine::Rect view =
+      engine::Rect::FromCenter(framing.centre, {framing.halfHeight * aspect, framing.halfHeight});
+  const engine::Rect grid = engine::Rect::FromCenter({0.0f, 0.0f}, layout.GridWorldSize() * 0.5f);
+  const float step = 2.0f * FloorTiles::kTileCells * layout.cellSize;
+  const auto grow = [step](float gap) {
+    return gap > 0.0f ? static_cast<int>(std::ceil(gap / step)) * 2 * FloorTiles::kTileCells : 0;
+  };
+  const int left = grow(grid.x - view.x);
+  const int right = grow(view.XMax() - grid.XMax());
+  const int below = grow(grid.y - view.y);
+  const int above = grow(view.YMax() - grid.YMax());
+  const float cell = layout.cellSize;
+  const engine::Rect covered{grid.x - left * cell, grid.y - below * cell,
+                             grid.width + (left + right) * cell,
+                             grid.height + (below + above) * cell};
+  tiles.Set(covered, layout.width + left + right, layout.height + below + above,
             FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"));
   tiles.SetSortingOrder(kFloorOrder);
 }
@@ -234,10 +254,7 @@ void FloorView::BuildDriveThrough(const InGameRestaurantStage& stage) {
   MakeSprite("Drive_Window", front->ValueEffectTrans, cell, kFurnitureOrder + 1);
 }
 
-void FloorView::BuildCamera(const StageLayout& layout) {
-  const GameRoot* root = GameRoot::Existing();
-  const bool eventPlay = root != nullptr && root->CurGameType == GameType::Event;
-  const Framing framing = FrameUsedArea(layout, eventPlay);
+void FloorView::BuildCamera(const Framing& framing) {
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
   cameraObject.SetPosition({framing.centre.x, framing.centre.y, kCameraDepth});
   auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
@@ -251,7 +268,10 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   const StageLayout& layout = stage.Layout;
   const engine::Vec2 cell{layout.cellSize, layout.cellSize};
   const engine::Vec2 desk{kDeskSize.x * layout.cellSize, kDeskSize.y * layout.cellSize};
-  BuildFloorTiles(layout);
+  const GameRoot* root = GameRoot::Existing();
+  const bool eventPlay = root != nullptr && root->CurGameType == GameType::Event;
+  const Framing framing = FrameUsedArea(layout, eventPlay);
+  BuildFloorTiles(layout, framing);
   BuildWalls(layout);
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
     for (const auto& table : *list) {
@@ -283,7 +303,7 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
   actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());
   BuildDriveThrough(stage);
-  BuildCamera(layout);
+  BuildCamera(framing);
   UpdateCounterDishes();
 }
 

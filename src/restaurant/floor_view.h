@@ -66,12 +66,12 @@ class FloorView : public engine::Component {
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const char* name);
   static void SetSpriteIfChanged(engine::SpriteRenderer& sprite, const std::string& name);
   // The floor's tiles, one per cell.
-  void BuildFloorTiles(const StageLayout& layout);
+  void BuildFloorTiles(const StageLayout& layout, const Framing& framing);
   // Walls where the layout blocks a cell that no desk, counter, machine or window stands on.
   void BuildWalls(const StageLayout& layout);
   // The drive-through's lane and windows, under the cars.
   void BuildDriveThrough(const InGameRestaurantStage& stage);
-  void BuildCamera(const StageLayout& layout);
+  void BuildCamera(const Framing& framing);
   // The newest portion lying on each counter, with its critical mark.
   void UpdateCounterDishes();
   // Cars are drawn apart from the walk-ins: larger, turned the way they drive.

@@ -240,6 +240,38 @@ TEST_F(FloorViewTest, WallsStandOnlyWhereNoFurnitureIs) {
   }
 }
 
+// The tiles run past the grid to every edge of the view, so the window shows floor behind the
+// HUD instead of a floor's edge under its buttons; the grid's own cells keep their colours.
+TEST_F(FloorViewTest, TheFloorsTilesFillTheWholeView) {
+  for (const int stage : {kDinerStage, kGroupStage, kDriveThruStage}) {
+    SCOPED_TRACE(stage);
+    Start(stage);
+    const auto tiles = Floor().Owner().GetComponentsInChildren<FloorTiles>(true);
+    ASSERT_EQ(tiles.size(), 1u);
+    const std::optional<engine::Rect> covered = tiles.front()->WorldBounds();
+    ASSERT_TRUE(covered.has_value());
+    const engine::CameraComponent* camera = engine::World::MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vec2 low = camera->Camera().ScreenToWorld({0.0f, 0.0f});
+    const engine::Vec2 high =
+        camera->Camera().ScreenToWorld({static_cast<float>(engine::kDefaultScreenSize.width),
+                                        static_cast<float>(engine::kDefaultScreenSize.height)});
+    EXPECT_LE(covered->x, std::min(low.x, high.x));
+    EXPECT_LE(covered->y, std::min(low.y, high.y));
+    EXPECT_GE(covered->XMax(), std::max(low.x, high.x));
+    EXPECT_GE(covered->YMax(), std::max(low.y, high.y));
+    // Grown by whole pairs of squares on each side: the grid's lower-left cell keeps its colour.
+    const StageLayout& layout = Floor().Layout;
+    const float gridLeft = -layout.GridWorldSize().x / 2.0f;
+    const float gridBottom = -layout.GridWorldSize().y / 2.0f;
+    const float pair = 2.0f * FloorTiles::kTileCells * layout.cellSize;
+    const float cellsLeft = (gridLeft - covered->x) / pair;
+    const float cellsBelow = (gridBottom - covered->y) / pair;
+    EXPECT_NEAR(cellsLeft, std::round(cellsLeft), 1e-3f);
+    EXPECT_NEAR(cellsBelow, std::round(cellsBelow), 1e-3f);
+  }
+}
+
 // Every sprite of a busy floor (furniture, cats with their pieces and dishes, guests, cars,
 // group vehicles) keeps its drawing's own proportions.
 TEST_F(FloorViewTest, EveryDrawingKeepsItsOwnAspect) {
