@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,13 +11,9 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/scene/world.h"
-#include "engine/scene/world_draw_pass.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "floor_test_session.h"
 #include "restaurant/customer.h"
@@ -28,6 +23,7 @@
 #include "restaurant/staff/i_staff.h"
 #include "restaurant/visuals/floor_actor_models.h"
 #include "support/screen_picture.h"
+#include "widgets/widget_shot.h"
 
 namespace {
 
@@ -103,33 +99,7 @@ class FloorShot : public floor_testing::FloorSession,
   }
 
   screentest::Picture Shoot(const std::string& name) {
-    engine::CameraComponent* camera = engine::World::MainCamera();
-    EXPECT_NE(camera, nullptr);
-    ui->SetWorldView(camera);
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    options.artFolder = (ShippedAssets() / "art").string();
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    if (!renderer) {
-      ADD_FAILURE() << status.error();
-      return {};
-    }
-    // As the window draws it: the world whole, then the UI over it.
-    engine::DrawList floor;
-    engine::WorldDrawPass pass;
-    pass.Draw(session->Runtime(), camera->Camera(), floor);
-    engine::DrawList hud;
-    engine::EmitDrawList(*ui, hud);
-    const std::string path = screentest::ShotPath(name);
-    std::filesystem::remove(path);
-    EXPECT_TRUE(renderer->RequestScreenshot(path));
-    renderer->BeginFrame(kClear);
-    renderer->Submit(floor);
-    renderer->Submit(hud);
-    EXPECT_TRUE(renderer->EndFrame());
-    return screentest::Picture(path);
+    return widget_testing::ShootFloor(session->Runtime(), *ui, name, kClear);
   }
 
   // A world rectangle as a box of the picture (y down).

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/root/game_root.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
-#include "engine/scene/world_draw_pass.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/slider.h"
@@ -22,11 +17,11 @@
 #include "support/screen_picture.h"
 #include "systems/event_system.h"
 #include "widget_floor.h"
+#include "widget_shot.h"
 
 namespace {
 
 constexpr int kEventStage = 10001;
-constexpr engine::Color kClear = engine::Color::FromBytes(38, 32, 44);
 // The part-time bar's fill, as its art draws it.
 constexpr engine::Color kBarGold = engine::Color::FromBytes(245, 184, 46);
 
@@ -48,30 +43,7 @@ class PartTimerShot : public widget_testing::WidgetFloor {
   }
 
   screentest::Picture Shoot(const std::string& name) {
-    engine::CameraComponent* camera = engine::World::MainCamera();
-    EXPECT_NE(camera, nullptr);
-    ui->SetWorldView(camera);
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    options.artFolder = (floor_testing::ShippedAssets() / "art").string();
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    if (!renderer) {
-      ADD_FAILURE() << status.error();
-      return {};
-    }
-    engine::DrawList list;
-    engine::WorldDrawPass pass;
-    pass.Draw(session->Runtime(), camera->Camera(), list);
-    engine::EmitDrawList(*ui, list);
-    const std::string path = screentest::ShotPath(name);
-    std::filesystem::remove(path);
-    EXPECT_TRUE(renderer->RequestScreenshot(path));
-    renderer->BeginFrame(kClear);
-    renderer->Submit(list);
-    EXPECT_TRUE(renderer->EndFrame());
-    return screentest::Picture(path);
+    return widget_testing::ShootFloor(session->Runtime(), *ui, name);
   }
 
   std::unique_ptr<engine::UiSystem> ui;
@@ -113,7 +85,7 @@ TEST_F(PartTimerShot, TheHiredPartTimerShowsItsBarAndTheNextOfferItsNotice) {
   const std::optional<engine::Rect> noticeRect = screentest::ScreenRectOf(*ui, *notice->notiBG);
   ASSERT_TRUE(noticeRect.has_value());
   EXPECT_TRUE(screentest::Within(*noticeRect, screen));
-  EXPECT_GT(picture.CountInk(*noticeRect, kClear), 40) << "the notice is drawn";
+  EXPECT_GT(picture.CountInk(*noticeRect, widget_testing::kShotClear), 40) << "the notice is drawn";
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ namespace widget_testing {
 
 inline constexpr engine::Color kShotClear = engine::Color::FromBytes(38, 32, 44);
 
-// The screen as the window draws it: the floor through its camera, the widgets and the UI over
-// it, written to the test's screenshot folder.
+// The screen as the window draws it: the floor through its camera, then the widgets and the UI
+// over it, written to the test's screenshot folder.
 inline screentest::Picture ShootFloor(engine::Runtime& runtime, engine::UiSystem& ui,
-                                      const std::string& name) {
+                                      const std::string& name, engine::Color clear = kShotClear) {
   engine::CameraComponent* camera = engine::World::MainCamera();
   EXPECT_NE(camera, nullptr);
   if (camera == nullptr) {
@@ -40,15 +40,18 @@ inline screentest::Picture ShootFloor(engine::Runtime& runtime, engine::UiSystem
     ADD_FAILURE() << status.error();
     return {};
   }
-  engine::DrawList list;
+  // As the window draws it: the world whole, then the UI over it.
+  engine::DrawList floor;
   engine::WorldDrawPass pass;
-  pass.Draw(runtime, camera->Camera(), list);
-  engine::EmitDrawList(ui, list);
+  pass.Draw(runtime, camera->Camera(), floor);
+  engine::DrawList hud;
+  engine::EmitDrawList(ui, hud);
   const std::string path = screentest::ShotPath(name);
   std::filesystem::remove(path);
   EXPECT_TRUE(renderer->RequestScreenshot(path));
-  renderer->BeginFrame(kShotClear);
-  renderer->Submit(list);
+  renderer->BeginFrame(clear);
+  renderer->Submit(floor);
+  renderer->Submit(hud);
   EXPECT_TRUE(renderer->EndFrame());
   return screentest::Picture(path);
 }
