@@ -1,5 +1,6 @@
 #include "ui/framework/popups/popup_toastmessage.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/config.h"
 #include "engine/assets/assets.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/derived/localize_extention.h"
@@ -62,6 +64,27 @@ void SetText(engine::Text* text, std::string value) {
   }
 }
 
+// The title's and the description's own sizes; a text too wide for its place is set smaller
+// so it stays on the banner (a long stage name in another language), down to a floor that
+// still reads.
+constexpr float kTitleSize = 28.0f;
+constexpr float kDescSize = 24.0f;
+constexpr float kSmallestSize = 14.0f;
+
+void SetFittedText(engine::Text* text, std::string value, float size) {
+  if (text == nullptr) {
+    return;
+  }
+  text->SetText(std::move(value));
+  text->SetFontSize(size);
+  const auto* place = text->Owner().GetComponent<engine::RectTransform>();
+  const float room = place != nullptr ? place->Size().x : 0.0f;
+  const float wide = text->PreferredSize().x;
+  if (room > 0.0f && wide > room) {
+    text->SetFontSize(std::max(kSmallestSize, size * room / wide));
+  }
+}
+
 template <class C>
 void SetActive(C* part, bool on) {
   if (part == nullptr) {
@@ -111,11 +134,11 @@ void Build(Varnholt::ScreenBuilder& b, PopupToastmessage& toast) {
   toast.title =
       &Label(b.Node(banner, "Title",
                     RectSpec::At({0.0f, 0.5f}, {360.0f, 50.0f}, {160.0f, 36.0f}, {0.0f, 0.5f})),
-             28.0f, kTitleInk, engine::UiAlignment::MiddleLeft);
+             kTitleSize, kTitleInk, engine::UiAlignment::MiddleLeft);
   toast.desc =
       &Label(b.Node(banner, "Desc",
                     RectSpec::At({0.0f, 0.5f}, {360.0f, 90.0f}, {160.0f, -22.0f}, {0.0f, 0.5f})),
-             24.0f, engine::Color::White(), engine::UiAlignment::MiddleLeft);
+             kDescSize, engine::Color::White(), engine::UiAlignment::MiddleLeft);
 
   engine::SceneObject& reward =
       b.Node(banner, "RewardObj", RectSpec::At({1.0f, 0.5f}, {130.0f, 150.0f}, {-82.0f, 0.0f}));
@@ -149,8 +172,8 @@ void PopupToastmessage::Show(const std::string& _title, const std::string& _desc
   SetActive(RewardObj.Get(), false);
   SetActive(title.Get(), !_title.empty());
   SetSprite(icon.Get(), Sprite(Atlas::Renovate, kWarningIcon));
-  SetText(title.Get(), _title);
-  SetText(desc.Get(), _desc);
+  SetFittedText(title.Get(), _title, kTitleSize);
+  SetFittedText(desc.Get(), _desc, kDescSize);
 }
 
 void PopupToastmessage::ShowNewStage() {
@@ -168,9 +191,11 @@ void PopupToastmessage::ShowNewStage() {
   }
   SetSprite(icon.Get(), Sprite(Atlas::Renovate, current->stage_icon()));
   const std::string name = UiTables::Text(current->stage_name());
-  SetText(title.Get(), Varnholt::LocalizeExtention::FillPlaceholders(
-                           UiTables::Text("str_welcome_title"), std::span(&name, 1)));
-  SetText(desc.Get(), UiTables::Text("str_welcome_desc"));
+  SetFittedText(title.Get(),
+                Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text("str_welcome_title"),
+                                                              std::span(&name, 1)),
+                kTitleSize);
+  SetFittedText(desc.Get(), UiTables::Text("str_welcome_desc"), kDescSize);
 
   const Varnholt::StageSetData* previous = stages->GetData(stage - 1);
   if (previous == nullptr || previous->clear_reward_suitcasekey_idx() <= 0) {
@@ -194,7 +219,7 @@ void PopupToastmessage::ShowPrepareStage() {
   SetActive(title.Get(), false);
   SetActive(RewardObj.Get(), false);
   SetSprite(icon.Get(), Sprite(Atlas::Renovate, kPrepareIcon));
-  SetText(desc.Get(), UiTables::Text("str_stage_allclear"));
+  SetFittedText(desc.Get(), UiTables::Text("str_stage_allclear"), kDescSize);
 }
 
 void PopupToastmessage::ShowUseToken(int tokenIdx) {
@@ -208,8 +233,10 @@ void PopupToastmessage::ShowUseToken(int tokenIdx) {
   }
   SetSprite(icon.Get(), Sprite(Atlas::Shop, boost->icon()));
   const std::string multiple = std::to_string(boost->boost_multiple() / kBoostMultipleScale);
-  SetText(desc.Get(), Varnholt::LocalizeExtention::FillPlaceholders(
-                          UiTables::Text("str_booster_desc"), std::span(&multiple, 1)));
+  SetFittedText(desc.Get(),
+                Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text("str_booster_desc"),
+                                                              std::span(&multiple, 1)),
+                kDescSize);
 }
 
 void PopupToastmessage::OnHideAfter() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/popups/popup_test_fixture.h"
@@ -120,6 +123,23 @@ TEST_F(PopupToastmessageTest, VariantsSetTheirOwnLines) {
     Seconds(4.0f);
   }
   EXPECT_TRUE(flights.empty());
+}
+
+// A title or line too wide for its place on the banner is set smaller until it fits; a short
+// one keeps its size, also after a long one was shown before it.
+TEST_F(PopupToastmessageTest, TextTooWideForTheBannerIsSetSmallerToFit) {
+  const std::string longTitle = "Welcome to the Cherry Blossom Night Market!";
+  PopupToastmessage* toast =
+      OpenToast([&](PopupToastmessage* t) { t->Show(longTitle, "Short line."); });
+  ASSERT_NE(toast, nullptr);
+  const auto room = [](const engine::Text* text) {
+    return text->Owner().GetComponent<engine::RectTransform>()->Size().x;
+  };
+  EXPECT_LT(toast->title->FontSize(), 28.0f);
+  EXPECT_LE(toast->title->PreferredSize().x, room(toast->title.Get()) + 0.5f);
+  EXPECT_FLOAT_EQ(toast->desc->FontSize(), 24.0f);
+  toast->Show("Event", "Short line.");
+  EXPECT_FLOAT_EQ(toast->title->FontSize(), 28.0f);
 }
 
 TEST_F(PopupToastmessageTest, ReopenedFromItsCloseActionKeepsTheNewBookkeeping) {
