@@ -205,28 +205,16 @@ void FloorView::BuildFloorTiles(const StageLayout& layout, const Framing& framin
   engine::SceneObject& object = GetRuntime().CreateObject("Floor", &Owner());
   object.SetPosition({0.0f, 0.0f, 1.0f});
   auto& tiles = object.AddComponent<FloorTiles>();
-  // The tiles run on past the grid to the edges of the view, so the floor fills the window and
-  // the HUD stands over floor everywhere instead of over a floor's edge. The grid grows by
-  // whole pairs of squares, which keeps its squares' colours where they were.
+  const engine::Vec2 size = layout.GridWorldSize();
+  // The floor runs on past the grid to the edges of the view, so the window shows floor behind
+  // the HUD everywhere instead of the floor's edge under its buttons.
   const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
                        static_cast<float>(engine::kDefaultScreenSize.height);
-  const engine::Rect view =
-      engine::Rect::FromCenter(framing.centre, {framing.halfHeight * aspect, framing.halfHeight});
-  const engine::Rect grid = engine::Rect::FromCenter({0.0f, 0.0f}, layout.GridWorldSize() * 0.5f);
-  const float step = 2.0f * FloorTiles::kTileCells * layout.cellSize;
-  const auto grow = [step](float gap) {
-    return gap > 0.0f ? static_cast<int>(std::ceil(gap / step)) * 2 * FloorTiles::kTileCells : 0;
-  };
-  const int left = grow(grid.x - view.x);
-  const int right = grow(view.XMax() - grid.XMax());
-  const int below = grow(grid.y - view.y);
-  const int above = grow(view.YMax() - grid.YMax());
-  const float cell = layout.cellSize;
-  const engine::Rect covered{grid.x - left * cell, grid.y - below * cell,
-                             grid.width + (left + right) * cell,
-                             grid.height + (below + above) * cell};
-  tiles.Set(covered, layout.width + left + right, layout.height + below + above,
-            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"));
+  const engine::Rect view = engine::Rect::FromCenter(
+      framing.centre,
+      {framing.halfHeight * aspect + layout.cellSize, framing.halfHeight + layout.cellSize});
+  tiles.Set(engine::Rect::FromCenter({0.0f, 0.0f}, size * 0.5f), layout.width, layout.height,
+            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"), view);
   tiles.SetSortingOrder(kFloorOrder);
 }
 

@@ -240,8 +240,8 @@ TEST_F(FloorViewTest, WallsStandOnlyWhereNoFurnitureIs) {
   }
 }
 
-// The tiles run past the grid to every edge of the view, so the window shows floor behind the
-// HUD instead of a floor's edge under its buttons; the grid's own cells keep their colours.
+// The floor runs past the grid to every edge of the view, so the window shows floor behind the
+// HUD instead of a floor's edge under its buttons.
 TEST_F(FloorViewTest, TheFloorsTilesFillTheWholeView) {
   for (const int stage : {kDinerStage, kGroupStage, kDriveThruStage}) {
     SCOPED_TRACE(stage);
@@ -260,15 +260,6 @@ TEST_F(FloorViewTest, TheFloorsTilesFillTheWholeView) {
     EXPECT_LE(covered->y, std::min(low.y, high.y));
     EXPECT_GE(covered->XMax(), std::max(low.x, high.x));
     EXPECT_GE(covered->YMax(), std::max(low.y, high.y));
-    // Grown by whole pairs of squares on each side: the grid's lower-left cell keeps its colour.
-    const StageLayout& layout = Floor().Layout;
-    const float gridLeft = -layout.GridWorldSize().x / 2.0f;
-    const float gridBottom = -layout.GridWorldSize().y / 2.0f;
-    const float pair = 2.0f * FloorTiles::kTileCells * layout.cellSize;
-    const float cellsLeft = (gridLeft - covered->x) / pair;
-    const float cellsBelow = (gridBottom - covered->y) / pair;
-    EXPECT_NEAR(cellsLeft, std::round(cellsLeft), 1e-3f);
-    EXPECT_NEAR(cellsBelow, std::round(cellsBelow), 1e-3f);
   }
 }
 
@@ -529,6 +520,44 @@ TEST(FloorTilesTest, EveryCellGetsItsTileAndNeighboursAlternate) {
   EXPECT_EQ(partial.even.ToBytes(), engine::Color::FromBytes(0x10, 0x20, 0x30).ToBytes());
   EXPECT_EQ(partial.odd.ToBytes(), look.odd.ToBytes())
       << "the shipped colour where the palette has none";
+}
+
+// The room around the grid up to the surround is floor in the even squares' colour, and nothing
+// is drawn past the surround.
+TEST(FloorTilesTest, TheRoomAroundTheGridIsFloorUpToItsSurround) {
+  const FloorTiles::Look look = FloorTiles::ReadLook(ShippedAssets() / "art");
+  FloorTiles tiles;
+  // The 5 × 3 grid of the test above, with a unit of floor around it on every side.
+  tiles.Set({0.0f, 0.0f, 5.0f, 3.0f}, 5, 3, look, {-1.0f, -1.0f, 7.0f, 5.0f});
+  const engine::ScreenMapping mapping{{0.0f, 0.0f}, {100.0f, 200.0f}, 20.0f};
+  engine::DrawList list;
+  tiles.Emit(list, mapping, {0, -1});
+  const auto colourAt = [&list](float x, float y) {
+    std::optional<engine::Color> colour;
+    for (const engine::DrawCommand* command : list.Sorted()) {
+      if (const auto* fill = std::get_if<engine::FillRectCommand>(&command->body)) {
+        if (fill->rect.Contains({x, y})) {
+          colour = fill->color;
+        }
+      }
+    }
+    return colour;
+  };
+  // Left, right, above and below the grid (which spans x 100..200 and y 140..200), and a corner.
+  for (const engine::Vec2 at :
+       {engine::Vec2{90.0f, 170.0f}, engine::Vec2{210.0f, 170.0f}, engine::Vec2{150.0f, 130.0f},
+        engine::Vec2{150.0f, 210.0f}, engine::Vec2{85.0f, 215.0f}}) {
+    SCOPED_TRACE(at.x * 1000.0f + at.y);
+    const std::optional<engine::Color> colour = colourAt(at.x, at.y);
+    ASSERT_TRUE(colour.has_value());
+    EXPECT_EQ(colour->ToBytes(), look.even.ToBytes());
+  }
+  EXPECT_FALSE(colourAt(79.0f, 170.0f).has_value()) << "nothing past the surround";
+  EXPECT_FALSE(colourAt(150.0f, 221.0f).has_value());
+  const std::optional<engine::Rect> bounds = tiles.WorldBounds();
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_FLOAT_EQ(bounds->x, -1.0f);
+  EXPECT_FLOAT_EQ(bounds->YMax(), 4.0f);
 }
 
 }  // namespace

@@ -52,8 +52,10 @@ FloorTiles::Look FloorTiles::ReadLook(const std::filesystem::path& artFolder) {
   return look;
 }
 
-void FloorTiles::Set(const engine::Rect& world, int columns, int rows, Look look) {
+void FloorTiles::Set(const engine::Rect& world, int columns, int rows, Look look,
+                     const engine::Rect& surround) {
   world_ = world;
+  surround_ = surround;
   columns_ = std::max(0, columns);
   rows_ = std::max(0, rows);
   look_ = look;
@@ -63,7 +65,13 @@ std::optional<engine::Rect> FloorTiles::WorldBounds() const {
   if (columns_ == 0 || rows_ == 0 || world_.IsEmpty()) {
     return std::nullopt;
   }
-  return world_;
+  if (surround_.IsEmpty()) {
+    return world_;
+  }
+  const float x = std::min(world_.x, surround_.x);
+  const float y = std::min(world_.y, surround_.y);
+  return engine::Rect{x, y, std::max(world_.XMax(), surround_.XMax()) - x,
+                      std::max(world_.YMax(), surround_.YMax()) - y};
 }
 
 void FloorTiles::Emit(engine::DrawList& list, const engine::ScreenMapping& mapping,
@@ -80,6 +88,24 @@ void FloorTiles::Emit(engine::DrawList& list, const engine::ScreenMapping& mappi
   const auto row = [&](int r) { return std::round(topLeft.y + cellHeight * r); };
   const engine::Rect whole{column(0), row(0), column(columns_) - column(0), row(rows_) - row(0)};
   list.AddRect(depth, whole, look_.even);
+  if (!surround_.IsEmpty()) {
+    // The room around the grid: above and below it across the whole width, then beside it.
+    const engine::Vec2 outerLow = mapping.ToPixels({surround_.x, surround_.YMax()});
+    const engine::Vec2 outerHigh = mapping.ToPixels({surround_.XMax(), surround_.y});
+    const float left = std::min(std::round(outerLow.x), whole.x);
+    const float right = std::max(std::round(outerHigh.x), whole.XMax());
+    const float top = std::min(std::round(outerLow.y), whole.y);
+    const float bottom = std::max(std::round(outerHigh.y), whole.YMax());
+    const auto fill = [&](float x, float y, float width, float height) {
+      if (width > 0.0f && height > 0.0f) {
+        list.AddRect(depth, {x, y, width, height}, look_.even);
+      }
+    };
+    fill(left, top, right - left, whole.y - top);
+    fill(left, whole.YMax(), right - left, bottom - whole.YMax());
+    fill(left, whole.y, whole.x - left, whole.height);
+    fill(whole.XMax(), whole.y, right - whole.XMax(), whole.height);
+  }
   // The odd squares, kTileCells cells a side, counted from the grid's lower-left corner.
   const int side = FloorTiles::kTileCells;
   for (int low = 0; low < rows_; low += side) {

@@ -24,8 +24,11 @@ class FloorTiles : public engine::WorldDrawable {
   // lacks keeps the shipped one (logged once per palette).
   static Look ReadLook(const std::filesystem::path& artFolder);
 
-  // The grid's world rectangle (lower-left corner first) and its cells.
-  void Set(const engine::Rect& world, int columns, int rows, Look look);
+  // The grid's world rectangle (lower-left corner first) and its cells; the room around the grid
+  // up to `surround` (when larger) is floor of the even squares' colour, so the floor can fill a
+  // view larger than its grid for the cost of four fills.
+  void Set(const engine::Rect& world, int columns, int rows, Look look,
+           const engine::Rect& surround = {});
   const Look& GetLook() const { return look_; }
 
   std::optional<engine::Rect> WorldBounds() const override;
@@ -34,6 +37,7 @@ class FloorTiles : public engine::WorldDrawable {
 
  private:
   engine::Rect world_;
+  engine::Rect surround_;
   int columns_ = 0;
   int rows_ = 0;
   Look look_{};
