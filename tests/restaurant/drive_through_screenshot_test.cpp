@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +22,7 @@
 #include "restaurant/in_game_restaurant_stage.h"
 #include "restaurant/in_game_system.h"
 #include "restaurant/tip.h"
+#include "support/palette_colour.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -38,16 +35,7 @@ constexpr engine::Color kClear = engine::Color::FromBytes(20, 20, 24, 255);
 
 // A colour of the drawings' palette.
 engine::Color Palette(const std::string& key) {
-  std::ifstream file(game_root_testing::ShippedAssets() / "art" / "palette.json");
-  std::ostringstream text;
-  text << file.rdbuf();
-  const nlohmann::json palette = nlohmann::json::parse(text.str(), nullptr, false);
-  const std::string hex = palette.is_object() ? palette.value(key, "#000000") : "#000000";
-  const auto byte = [&hex](int at) {
-    return static_cast<std::uint8_t>(
-        std::stoi(hex.substr(static_cast<std::size_t>(at), 2), nullptr, 16));
-  };
-  return engine::Color::FromBytes(byte(1), byte(3), byte(5));
+  return screentest::PaletteColour(game_root_testing::ShippedAssets() / "art", key);
 }
 
 // The game booted with a world, as a window run has it, on a drive-through stage.

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +18,7 @@
 #include "restaurant/in_game_restaurant_slot_group.h"
 #include "restaurant/staff/i_staff.h"
 #include "restaurant/visuals/floor_actor_models.h"
+#include "support/palette_colour.h"
 #include "support/screen_picture.h"
 #include "widgets/widget_shot.h"
 
@@ -31,17 +28,9 @@ using floor_testing::ShippedAssets;
 
 constexpr engine::Color kClear = engine::Color::FromBytes(20, 20, 24, 255);
 
+// A colour of the drawings' palette.
 engine::Color Palette(const std::string& key) {
-  std::ifstream file(ShippedAssets() / "art" / "palette.json");
-  std::ostringstream text;
-  text << file.rdbuf();
-  const nlohmann::json palette = nlohmann::json::parse(text.str(), nullptr, false);
-  const std::string hex = palette.is_object() ? palette.value(key, "#000000") : "#000000";
-  const auto byte = [&hex](int at) {
-    return static_cast<std::uint8_t>(
-        std::stoi(hex.substr(static_cast<std::size_t>(at), 2), nullptr, 16));
-  };
-  return engine::Color::FromBytes(byte(1), byte(3), byte(5));
+  return screentest::PaletteColour(ShippedAssets() / "art", key);
 }
 
 struct ShotCase {

@@ -465,6 +465,19 @@ TEST_F(FloorViewTest, TheInvitedHelperCatWearsItsCostumes) {
   EXPECT_NE(Models().ModelOf(*own), nullptr) << "the own cat keeps its model";
 }
 
+// What a draw list paints at a pixel: the colour of the last rectangle over it.
+std::optional<engine::Color> ColourAt(const engine::DrawList& list, float x, float y) {
+  std::optional<engine::Color> colour;
+  for (const engine::DrawCommand* command : list.Sorted()) {
+    if (const auto* fill = std::get_if<engine::FillRectCommand>(&command->body)) {
+      if (fill->rect.Contains({x, y})) {
+        colour = fill->color;
+      }
+    }
+  }
+  return colour;
+}
+
 // The tiles lie square for square under the grid: two cells a side, each square in its colour
 // and its neighbours in the other, from the grid's lower-left corner, a seam between two cells
 // and nothing outside; a palette without the tile colours keeps the shipped ones.
@@ -477,18 +490,7 @@ TEST(FloorTilesTest, EveryCellGetsItsTileAndNeighboursAlternate) {
   const engine::ScreenMapping mapping{{0.0f, 0.0f}, {100.0f, 200.0f}, 20.0f};
   engine::DrawList list;
   tiles.Emit(list, mapping, {0, -1});
-  // What the list paints at a pixel: the last rectangle over it.
-  const auto colourAt = [&list](float x, float y) {
-    std::optional<engine::Color> colour;
-    for (const engine::DrawCommand* command : list.Sorted()) {
-      if (const auto* fill = std::get_if<engine::FillRectCommand>(&command->body)) {
-        if (fill->rect.Contains({x, y})) {
-          colour = fill->color;
-        }
-      }
-    }
-    return colour;
-  };
+  const auto colourAt = [&list](float x, float y) { return ColourAt(list, x, y); };
   // Cells (column, row from the bottom) and whether their square is an even one.
   const struct {
     int column;
@@ -532,17 +534,7 @@ TEST(FloorTilesTest, TheRoomAroundTheGridIsFloorUpToItsSurround) {
   const engine::ScreenMapping mapping{{0.0f, 0.0f}, {100.0f, 200.0f}, 20.0f};
   engine::DrawList list;
   tiles.Emit(list, mapping, {0, -1});
-  const auto colourAt = [&list](float x, float y) {
-    std::optional<engine::Color> colour;
-    for (const engine::DrawCommand* command : list.Sorted()) {
-      if (const auto* fill = std::get_if<engine::FillRectCommand>(&command->body)) {
-        if (fill->rect.Contains({x, y})) {
-          colour = fill->color;
-        }
-      }
-    }
-    return colour;
-  };
+  const auto colourAt = [&list](float x, float y) { return ColourAt(list, x, y); };
   // Left, right, above and below the grid (which spans x 100..200 and y 140..200), and a corner.
   for (const engine::Vec2 at :
        {engine::Vec2{90.0f, 170.0f}, engine::Vec2{210.0f, 170.0f}, engine::Vec2{150.0f, 130.0f},
