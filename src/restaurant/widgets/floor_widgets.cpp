@@ -83,6 +83,11 @@ void SwitchOff(InGameFloatingUI& widget) {
 
 // ---------------------------------------------------------------- set-up
 
+InGameRestaurant* FloorWidgets::Restaurant() const {
+  InGameRestaurantStage* stage = stage_.Get();
+  return stage == nullptr ? nullptr : stage->Restaurant();
+}
+
 void FloorWidgets::Build(InGameRestaurantStage& stage) {
   stage_ = engine::Handle<InGameRestaurantStage>(&stage);
   lines_.clear();
@@ -422,8 +427,7 @@ void FloorWidgets::Sweep(std::vector<ActorEntry<W>>& entries,
 }
 
 void FloorWidgets::UpdateGuests() {
-  InGameRestaurantStage* stage = stage_.Get();
-  InGameRestaurant* restaurant = stage == nullptr ? nullptr : stage->Restaurant();
+  InGameRestaurant* restaurant = Restaurant();
   if (restaurant == nullptr) {
     return;
   }
@@ -497,8 +501,7 @@ void FloorWidgets::UpdateCar(const CarCustomer& car, std::size_t hint) {
 }
 
 void FloorWidgets::UpdateCats() {
-  InGameRestaurantStage* stage = stage_.Get();
-  InGameRestaurant* restaurant = stage == nullptr ? nullptr : stage->Restaurant();
+  InGameRestaurant* restaurant = Restaurant();
   if (restaurant == nullptr) {
     return;
   }
@@ -587,8 +590,7 @@ void FloorWidgets::ShowLabel(ActorEntry<InGameItemValue>& entry, const engine::B
 }
 
 void FloorWidgets::UpdateCarried() {
-  InGameRestaurantStage* stage = stage_.Get();
-  InGameRestaurant* restaurant = stage == nullptr ? nullptr : stage->Restaurant();
+  InGameRestaurant* restaurant = Restaurant();
   if (restaurant == nullptr) {
     return;
   }
@@ -656,8 +658,7 @@ void FloorWidgets::UpdateTipJars() {
 }
 
 void FloorWidgets::UpdateOfferNotices() {
-  InGameRestaurantStage* stage = stage_.Get();
-  InGameRestaurant* restaurant = stage == nullptr ? nullptr : stage->Restaurant();
+  InGameRestaurant* restaurant = Restaurant();
   if (restaurant == nullptr) {
     return;
   }

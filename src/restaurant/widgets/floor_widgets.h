@@ -29,6 +29,7 @@ class Tip;
 class InGameRestaurantDesk;
 class InGameRestaurantSlot;
 class InGameRestaurantSlotGroup;
+class InGameRestaurant;
 class InGameRestaurantStage;
 class InGameUpgradeUI;
 
@@ -93,6 +94,8 @@ class FloorWidgets : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The restaurant of the floor the widgets stand on; null once the floor is gone.
+  InGameRestaurant* Restaurant() const;
   template <class W>
   struct ActorEntry {
     const void* actor = nullptr;
