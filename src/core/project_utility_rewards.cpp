@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/device/prefs.h"
 #include "engine/log/log.h"
+#include "engine/math/saturate.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -57,20 +57,6 @@ constexpr int kNormalFrameRate = 60;
 constexpr int kNoEventStage = -1;
 
 engine::Prefs* devicePrefs = nullptr;
-
-// The float product cut toward zero, as a 32-bit integer; out-of-range products saturate.
-int TruncateToInt(float value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  if (value >= static_cast<float>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  if (value <= static_cast<float>(std::numeric_limits<int>::min())) {
-    return std::numeric_limits<int>::min();
-  }
-  return static_cast<int>(value);
-}
 
 IUserDataMode* CurrentMode(GameRoot& root) {
   return root.UserData().CurMode;
@@ -117,7 +103,7 @@ void StartFlight(const char* address, engine::Vec3 start, engine::Vec3 middle, e
 engine::BigInteger OfflineValueOf(const StageData& stage, const Varnholt::StageMachine& machines,
                                   std::int64_t timeSeconds, float staffFactor) {
   engine::BigInteger sum(0);
-  const engine::BigInteger staffPercent(TruncateToInt(staffFactor * kHundredfold));
+  const engine::BigInteger staffPercent(engine::TruncateToInt(staffFactor * kHundredfold));
   for (const auto& [machineNum, slot] : stage.SlotState) {
     if (!slot || slot->SlotCountProperty.Value() <= 0) {
       continue;
@@ -135,7 +121,7 @@ engine::BigInteger OfflineValueOf(const StageData& stage, const Varnholt::StageM
                            engine::BigInteger(slot->SlotCountProperty.Value()) *
                            engine::BigInteger(timeSeconds) * engine::BigInteger(kPercent);
     v /= engine::BigInteger(
-        TruncateToInt((slot->ProductionTime + kOfflineExtraSeconds) * kHundredfold));
+        engine::TruncateToInt((slot->ProductionTime + kOfflineExtraSeconds) * kHundredfold));
     v *= staffPercent;
     v /= engine::BigInteger(kPercent);
     sum += v;

@@ -1,9 +1,7 @@
 #include "restaurant/in_game_system.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include "core/time/time_system.h"
 #include "engine/device/prefs.h"
 #include "engine/log/log.h"
+#include "engine/math/saturate.h"
 #include "engine/routine/awaitables.h"
 #include "masterdata/define.h"
 #include "masterdata/derived/stage_machine_extention.h"
@@ -74,20 +73,6 @@ void SendAnalytics(GameRoot& root, const std::string& name, VhParameterList para
 
 // The last stage of the main road that the chapter analytics cover.
 constexpr int kLastChapterStage = 7;
-// A float time in whole seconds; NaN reads as 0 and anything beyond an int as its limit.
-int ClampToInt(float value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  if (value >= static_cast<float>(std::numeric_limits<int>::max())) {
-    return std::numeric_limits<int>::max();
-  }
-  if (value <= static_cast<float>(std::numeric_limits<int>::min())) {
-    return std::numeric_limits<int>::min();
-  }
-  return static_cast<int>(value);
-}
-
 // The boost tutorial, armed on stage 2 by the first machine's box.
 constexpr const char* kBoostTutorial = "5";
 // The package rows the start of play offers.
@@ -241,7 +226,7 @@ std::optional<int> InGameSystem::OfflineRewardSeconds(GameRoot& root, IUserDataM
   const float ability =
       root.AbilitySystem().GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
   if (ability > 0.0f) {
-    maxTime = ClampToInt(ability * static_cast<float>(maxTime) / 100.0f);
+    maxTime = engine::TruncateToInt(ability * static_cast<float>(maxTime) / 100.0f);
   }
   if (!(awaySeconds > static_cast<double>(minTime))) {
     return std::nullopt;
