@@ -26,27 +26,13 @@ constexpr int kEventStage = 10001;
 constexpr engine::Color kBarGold = engine::Color::FromBytes(245, 184, 46);
 
 // An event stage as the window draws it: the floor through its camera, the widgets over it.
-class PartTimerShot : public widget_testing::WidgetFloor {
+class PartTimerShot : public widget_testing::ShotFloor {
  protected:
-  void SetUp() override {
-    WidgetFloor::SetUp();
-    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
-  }
-  void TearDown() override {
-    ui.reset();
-    WidgetFloor::TearDown();
-  }
   bool EnterEvent() {
     GameRoot::Instance()->InGameSystem().ChangeInGameMode(GameType::Event, false, {});
     Frames(10);
     return session->WaitForFloor() && session->StartStage(kEventStage) && (Frames(2), true);
   }
-
-  screentest::Picture Shoot(const std::string& name) {
-    return widget_testing::ShootFloor(session->Runtime(), *ui, name);
-  }
-
-  std::unique_ptr<engine::UiSystem> ui;
 };
 
 // A part-timer hired by an ad carries its gold bar over it, a third of its time gone; the next

@@ -28,23 +28,7 @@ constexpr engine::Color kCream = engine::Color::FromBytes(255, 244, 220);
 constexpr engine::Color kWood = engine::Color::FromBytes(183, 123, 75);
 
 // Stage 1 as the window draws it: the floor through its camera, the widgets and the HUD over it.
-class UpgradeShot : public widget_testing::WidgetFloor {
- protected:
-  void SetUp() override {
-    WidgetFloor::SetUp();
-    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
-  }
-  void TearDown() override {
-    ui.reset();
-    WidgetFloor::TearDown();
-  }
-
-  screentest::Picture Shoot(const std::string& name) {
-    return widget_testing::ShootFloor(session->Runtime(), *ui, name);
-  }
-
-  std::unique_ptr<engine::UiSystem> ui;
-};
+using UpgradeShot = widget_testing::ShotFloor;
 
 TEST_F(UpgradeShot, TheMachinePanelOpenOverStageOneShowsItsTextsOnAPanel) {
   Start(1);

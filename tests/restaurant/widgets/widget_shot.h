@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "restaurant/floor_test_session.h"
 #include "support/screen_picture.h"
+#include "widget_floor.h"
 
 namespace widget_testing {
 
@@ -55,5 +57,23 @@ inline screentest::Picture ShootFloor(engine::Runtime& runtime, engine::UiSystem
   EXPECT_TRUE(renderer->EndFrame());
   return screentest::Picture(path);
 }
+
+// A widget floor with a UI system of the window's size, pictured as the window draws it.
+class ShotFloor : public WidgetFloor {
+ protected:
+  void SetUp() override {
+    WidgetFloor::SetUp();
+    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
+  }
+  void TearDown() override {
+    ui.reset();
+    WidgetFloor::TearDown();
+  }
+  screentest::Picture Shoot(const std::string& name) {
+    return ShootFloor(session->Runtime(), *ui, name);
+  }
+
+  std::unique_ptr<engine::UiSystem> ui;
+};
 
 }  // namespace widget_testing
