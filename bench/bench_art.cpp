@@ -20,12 +20,12 @@
 #include "engine/scene/world_draw_pass.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
-#include "restaurant/customer_group.h"
-#include "restaurant/headless_floor.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_restaurant_desk.h"
-#include "restaurant/in_game_restaurant_slot_group.h"
-#include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/floor/customer_group.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_desk.h"
+#include "restaurant/floor/in_game_restaurant_slot_group.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/flow/headless_floor.h"
 #include "scratch_folder.h"
 
 namespace {

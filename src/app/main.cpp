@@ -30,9 +30,9 @@
 #include "engine/ui/ui_system.h"
 #include "platform/varnholt_native.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_system.h"
-#include "restaurant/scripted_player.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/flow/in_game_system.h"
+#include "restaurant/flow/scripted_player.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_restaurant_stage.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/event_system.h"
 
 namespace ProjectUtility {

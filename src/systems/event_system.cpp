@@ -24,7 +24,7 @@
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/game_notification_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/ui_system.h"

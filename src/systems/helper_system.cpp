@@ -16,8 +16,8 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/flow/in_game_system.h"
 
 namespace {
 

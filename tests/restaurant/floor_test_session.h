@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "restaurant/headless_floor.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_restaurant_stage.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/flow/headless_floor.h"
 
 namespace floor_testing {
 

@@ -9,7 +9,7 @@
 #include "event_shop_fixture.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "economy_fixture.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "playerdata/records/item_data.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 
 namespace {
 

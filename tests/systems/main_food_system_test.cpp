@@ -1,6 +1,6 @@
 #include "economy_fixture.h"
 #include "playerdata/records/main_food_data.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/event_system.h"
 
 namespace {

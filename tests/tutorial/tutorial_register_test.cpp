@@ -8,8 +8,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/button.h"
 #include "playerdata/game_type.h"
-#include "restaurant/in_game_system.h"
-#include "restaurant/widgets/widget_floor.h"
+#include "restaurant/flow/in_game_system.h"
+#include "restaurant/view/widgets/widget_floor.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/components/button_pressed.h"
 

@@ -19,13 +19,13 @@
 #include "playerdata/game_type.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/floor_data.h"
-#include "restaurant/headless_floor.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_restaurant_front.h"
-#include "restaurant/in_game_restaurant_stage.h"
-#include "restaurant/in_game_system.h"
-#include "restaurant/scripted_player.h"
+#include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_front.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/flow/headless_floor.h"
+#include "restaurant/flow/in_game_system.h"
+#include "restaurant/flow/scripted_player.h"
 
 namespace {
 

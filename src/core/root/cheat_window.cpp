@@ -18,7 +18,7 @@
 #include "playerdata/records/costume_data.h"
 #include "playerdata/records/item_data.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/event_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/ui_base.h"

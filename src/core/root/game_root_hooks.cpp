@@ -8,7 +8,7 @@
 #include "platform/plugin_system.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/ability_system.h"
 #include "systems/event_system.h"
 #include "systems/shop_system.h"

@@ -11,8 +11,8 @@
 #include "masterdata/event_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/effect_system.h"
-#include "restaurant/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/view/effect_system.h"
 #include "systems/event_system.h"
 #include "ui/framework/components/localize_string.h"
 

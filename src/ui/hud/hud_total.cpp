@@ -24,7 +24,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/widgets/in_game_open_slot.h"
+#include "restaurant/view/widgets/in_game_open_slot.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/components/image_sprite.h"

@@ -16,8 +16,8 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/world/pan_zoom_camera.h"
-#include "restaurant/in_game_mode.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_mode.h"
+#include "restaurant/flow/in_game_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/screen_builder.h"
 

@@ -13,8 +13,8 @@
 #include "platform/in_app_purchase_manager.h"
 #include "platform/plugin_system.h"
 #include "platform/vh_platform_login_prop.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/flow/in_game_system.h"
 #include "services/account/sign_in_service.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/core/scene_object.h"
 #include "masterdata/event_tables.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/effect_system.h"
+#include "restaurant/view/effect_system.h"
 #include "systems/event_system.h"
 #include "ui/framework/components/localize_string.h"
 

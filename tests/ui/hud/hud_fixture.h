@@ -13,8 +13,8 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_mode.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_mode.h"
+#include "restaurant/flow/in_game_system.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
 

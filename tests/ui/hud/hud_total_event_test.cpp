@@ -18,7 +18,7 @@
 #include "masterdata/tables.h"
 #include "playerdata/records/event_data.h"
 #include "playerdata/records/shop_data.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/event_system.h"
 #include "systems/shop_system.h"
 #include "ui/framework/components/localize_string.h"

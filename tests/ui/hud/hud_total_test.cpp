@@ -28,7 +28,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_mode.h"
+#include "restaurant/floor/in_game_mode.h"
 #include "support/screen_picture.h"
 #include "systems/ad_supply_system.h"
 #include "systems/boost_system.h"

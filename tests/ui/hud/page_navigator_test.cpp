@@ -8,8 +8,8 @@
 #include "engine/scene/camera_component.h"
 #include "engine/scene/collider_component.h"
 #include "engine/ui/widgets/image.h"
-#include "restaurant/in_game_mode.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_mode.h"
+#include "restaurant/flow/in_game_system.h"
 #include "ui/framework/ui_system.h"
 
 namespace {
