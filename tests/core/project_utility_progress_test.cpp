@@ -33,6 +33,7 @@
 #include "restaurant/floor/in_game_mode.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/floor_event_log.h"
 #include "restaurant/flow/in_game_system.h"
 #include "systems/event_system.h"
 
@@ -173,6 +174,7 @@ class ProjectUtilityProgress : public ::testing::Test {
         &boot.runtime.CreateObject("Stage_03", &modeObject).AddComponent<InGameRestaurantStage>();
     restaurant->CurInGameStage = engine::Handle<InGameRestaurantStage>(floor);
     boot.Root().InGameSystem().RegisteInGame(restaurant);
+    log.emplace(*floor);
     User().saving = false;
   }
   void TearDown() override {
@@ -201,6 +203,7 @@ class ProjectUtilityProgress : public ::testing::Test {
   std::unique_ptr<Varnholt::Tables> tables;
   InGameRestaurant* restaurant = nullptr;
   InGameRestaurantStage* floor = nullptr;
+  std::optional<floor_testing::FloorEventLog> log;
 };
 
 // ---------------------------------------------------------------- feature unlocks
@@ -344,9 +347,9 @@ TEST_F(ProjectUtilityProgress, StageUpgradeChangesTheSavedStageAndAlwaysAsksForA
     EXPECT_EQ(Stage().GuestCount, 2);
     EXPECT_TRUE(User().saving);
   }
-  EXPECT_TRUE(restaurant->CustomerRequests.empty());
-  EXPECT_TRUE(restaurant->CarRequests.empty());
-  EXPECT_TRUE(restaurant->StaffRequests.empty());
+  EXPECT_TRUE(log->guestsAsked.empty());
+  EXPECT_TRUE(log->carsAsked.empty());
+  EXPECT_TRUE(log->catsAsked.empty());
 }
 
 TEST_F(ProjectUtilityProgress, TwoValueUpgradesOnOneMachineMultiply) {
@@ -362,10 +365,10 @@ TEST_F(ProjectUtilityProgress, TwoValueUpgradesOnOneMachineMultiply) {
 TEST_F(ProjectUtilityProgress, AddedGuestsWalkInAtOnce) {
   ProjectUtility::SetAbilityReward(301, 0, 3);
   EXPECT_EQ(Stage().GuestCount, 5);
-  ASSERT_EQ(restaurant->CustomerRequests.size(), 3u);
+  ASSERT_EQ(log->guestsAsked.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(restaurant->CustomerRequests[i].order, i);
-    EXPECT_EQ(restaurant->CustomerRequests[i].group, -1);
+    EXPECT_EQ(log->guestsAsked[i].order, i);
+    EXPECT_EQ(log->guestsAsked[i].group, -1);
   }
   EXPECT_TRUE(User().saving);
 }
@@ -373,13 +376,13 @@ TEST_F(ProjectUtilityProgress, AddedGuestsWalkInAtOnce) {
 TEST_F(ProjectUtilityProgress, AddedCarsAreSpacedOnceTheLastHasArrived) {
   ProjectUtility::SetAbilityReward(303, 0, 2);
   EXPECT_EQ(Stage().CarCount, 3);
-  EXPECT_THAT(restaurant->CarRequests, ElementsAre(0, 1));
-  EXPECT_EQ(restaurant->MoveCarCount, 0);
+  EXPECT_THAT(log->carsAsked, ElementsAre(0, 1));
+  EXPECT_EQ(log->queueMoves, 0);
   EXPECT_TRUE(User().saving);
 
   boot.Frame();
-  EXPECT_THAT(restaurant->ArrivedCars, ElementsAre(0, 1));
-  EXPECT_EQ(restaurant->MoveCarCount, 1);
+  EXPECT_THAT(log->carsArrived, ElementsAre(0, 1));
+  EXPECT_EQ(log->queueMoves, 1);
 }
 
 TEST_F(ProjectUtilityProgress, CarsArrivingAfterTheFloorWasReleasedMoveNothing) {
@@ -401,15 +404,14 @@ struct StaffEffectCase {
   int chefs;
 };
 
-TEST_F(ProjectUtilityProgress, AddedCatsArriveBoxedAndRunTheDispatcher) {
+TEST_F(ProjectUtilityProgress, AddedCatsAreAskedBoxedAndArriveOnTheNextFrame) {
   const StaffEffectCase cases[] = {
       {401, Config::StaffType::Cashier, 4, 1},
       {402, Config::StaffType::Chef, 4, 3},
   };
   for (const StaffEffectCase& c : cases) {
     SCOPED_TRACE(c.type);
-    restaurant->StaffRequests.clear();
-    restaurant->ActionNextStaffCount = 0;
+    const floor_testing::FloorEventLog cats(*floor);
     User().saving = false;
 
     ProjectUtility::SetAbilityReward(c.type, 0, 2);
@@ -417,9 +419,9 @@ TEST_F(ProjectUtilityProgress, AddedCatsArriveBoxedAndRunTheDispatcher) {
     EXPECT_EQ(Staff(Config::StaffType::Cashier).StaffCount, c.cashiers);
     EXPECT_EQ(Staff(Config::StaffType::Chef).StaffCount, c.chefs);
     EXPECT_TRUE(User().saving);
-    ASSERT_EQ(restaurant->StaffRequests.size(), 2u);
+    ASSERT_EQ(cats.catsAsked.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-      const InGameRestaurant::StaffRequest& asked = restaurant->StaffRequests[i];
+      const CatAsked& asked = cats.catsAsked[i];
       EXPECT_EQ(asked.type, c.staff);
       EXPECT_EQ(asked.index, i);
       EXPECT_EQ(asked.eventstaffIdx, -1);
@@ -427,9 +429,9 @@ TEST_F(ProjectUtilityProgress, AddedCatsArriveBoxedAndRunTheDispatcher) {
       EXPECT_TRUE(asked.isClosed);
       EXPECT_FALSE(asked.isHelper);
     }
-    EXPECT_EQ(restaurant->ActionNextStaffCount, 0);
+    EXPECT_EQ(cats.catsArrived, 0);
     boot.Frame();
-    EXPECT_EQ(restaurant->ActionNextStaffCount, 2);
+    EXPECT_EQ(cats.catsArrived, 2);
   }
 }
 

@@ -91,6 +91,10 @@ void GameRoot::SetEnvironment(Environment env) {
   environment() = std::move(env);
 }
 
+PlayModeHost* GameRoot::ModeHost() const {
+  return inGameSystem_.get();
+}
+
 GameRoot::GameRoot() {
   engine::Runtime* runtime = engine::Runtime::Current();
   uiSystem_ = std::make_unique<Varnholt::UISystem>(*runtime);

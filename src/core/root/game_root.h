@@ -39,6 +39,7 @@ class EffectSystem;
 class GameNotificationSystem;
 class HelperSystem;
 class InGameSystem;
+class PlayModeHost;
 class Loading;
 class MainFoodSystem;
 class MainThreadDispatcher;
@@ -116,6 +117,8 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   Varnholt::UISystem& UISystem() const { return *uiSystem_; }
   ::UserDataSystem& UserData() const { return *userData_; }
   ::InGameSystem& InGameSystem() const { return *inGameSystem_; }
+  // The stage flow as the floor's model sees it.
+  PlayModeHost* ModeHost() const;
   ::EffectSystem& EffectSystem() const { return *effectSystem_; }
   ::TimeSystem& TimeSystem() const { return *timeSystem_; }
   ::TimerSystem& TimerSystem() const { return *timerSystem_; }

@@ -17,6 +17,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
@@ -156,7 +157,7 @@ void CarCustomer::CreateOrder() {
     OrderUI[i].SetCount(count);
     OrderUI[i].SetOrderItem(machine);
   }
-  PlaySound("effect_bubble");
+  RaiseOrderPlaced();
   state = State::Wait;
   CurPath = &IngameFront->OrderPath;
   deltaTime = 0.0f;
@@ -186,6 +187,9 @@ void CarCustomer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) 
     CurPath = &IngameFront->ExitPath;
     state = State::Out;
     ++IngameFront->servedCars;
+    if (IngameStage != nullptr) {
+      IngameStage->Events().Raise(CarLeaving{this});
+    }
     if (InGameRestaurant* restaurant =
             IngameStage == nullptr ? nullptr : IngameStage->Restaurant()) {
       restaurant->MoveCar();

@@ -16,6 +16,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/customer_group.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/floor_modifiers.h"
 #include "restaurant/floor/in_game_path.h"
 #include "restaurant/floor/in_game_restaurant.h"
@@ -90,8 +91,10 @@ std::optional<ICustomer::ThrownTip> ICustomer::ThrowTip(
       critical};
 }
 
-void ICustomer::PlaySound(std::string_view key) {
-  sound_.Play(key, IngameStage, position);
+void ICustomer::RaiseOrderPlaced() {
+  if (IngameStage != nullptr) {
+    IngameStage->Events().Raise(OrderPlaced{this, position});
+  }
 }
 
 bool ICustomer::isWaitLine() const {
@@ -289,7 +292,7 @@ void Customer::CreateOrder() {
   const int count = copies <= 0 ? 1 : random.Range(1, copies + 1);
   OrderFoodList.emplace_back(machine, count);
   OrderBubbleCount = count;
-  PlaySound("effect_bubble");
+  RaiseOrderPlaced();
   if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
     for (int i = 0; i < count; ++i) {
       restaurant->ActionNextStaff();
@@ -316,7 +319,9 @@ void Customer::ReceiveFood(int itemIdx, const engine::BigInteger& itemPrice) {
     IngameDesk->OutCustomer(*this);
     IngameDesk = nullptr;
     state = State::Out;
-    PlaySound("effect_nyang");
+    if (IngameStage != nullptr) {
+      IngameStage->Events().Raise(GuestLeaving{this, position});
+    }
     if (IngameStage != nullptr && Group == nullptr) {
       if (InGameRestaurant* restaurant = IngameStage->Restaurant()) {
         restaurant->CreateCustomer(0, -1, nullptr);

@@ -9,7 +9,6 @@
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
-#include "restaurant/view/floor_sound.h"
 
 class CustomerGroup;
 class InGamePath;
@@ -104,15 +103,14 @@ class ICustomer {
   // The tip a served portion throws, computed from the dish's value (never its price); none
   // when the tip roll fails.
   std::optional<ThrownTip> ThrowTip(int slotIdx, const engine::BigInteger& originPrice) const;
-  // A positional sound at the guest.
-  void PlaySound(std::string_view key);
+  // The guest chose its dishes where it stands.
+  void RaiseOrderPlaced();
   // The credit rule of an order with nothing to order: on a floor with no money, the first
   // machine's install price is granted.
   void GrantFirstMachineWhenBroke(UserDataSystem& user);
 
  private:
   engine::SubscriptionGroup buffWatches_;
-  FloorSoundSpot sound_;
 };
 
 // The walk-in guest: takes a free seat, walks in on the seat's path, orders one dish in one or

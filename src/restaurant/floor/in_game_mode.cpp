@@ -3,18 +3,26 @@
 #include "core/root/game_root.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/world.h"
-#include "ui/framework/ui_system.h"
-#include "ui/hud/hud_total.h"
+#include "restaurant/floor/play_mode_host.h"
+
+namespace {
+
+PlayModeHost* Host() {
+  GameRoot* root = GameRoot::Instance();
+  return root == nullptr ? nullptr : root->ModeHost();
+}
+
+}  // namespace
 
 void InGameMode::LoadUI() {
-  if (GameRoot* root = GameRoot::Instance()) {
-    root->UISystem().OpenUI<HUDTotal>();
+  if (PlayModeHost* host = Host()) {
+    host->LoadModeUI();
   }
 }
 
 void InGameMode::UnLoadUI() {
-  if (GameRoot* root = GameRoot::Instance()) {
-    root->UISystem().UnLoadUIAll();
+  if (PlayModeHost* host = Host()) {
+    host->UnLoadModeUI();
   }
 }
 

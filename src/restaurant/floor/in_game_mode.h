@@ -13,7 +13,7 @@ class InGameMode : public engine::Component {
  public:
   virtual void Load() { LoadUI(); }
   virtual void UnLoad() { UnLoadUI(); }
-  // Opens the stage's HUD.
+  // Opens the stage's HUD (through the stage flow).
   virtual void LoadUI();
   // Unloads every screen and floating widget.
   virtual void UnLoadUI();

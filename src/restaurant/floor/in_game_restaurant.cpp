@@ -13,21 +13,18 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
-#include "engine/scene/world.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
 #include "restaurant/floor/car_customer.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/floor/play_mode_host.h"
 #include "restaurant/floor/staff/staff_cashier.h"
 #include "restaurant/floor/staff/staff_chef.h"
 #include "restaurant/floor/stage_layout.h"
-#include "restaurant/flow/in_game_system.h"
-#include "restaurant/view/floor_group_view.h"
-#include "restaurant/view/floor_view.h"
-#include "restaurant/view/widgets/floor_widgets.h"
 
 namespace {
 
@@ -84,7 +81,9 @@ void InGameRestaurant::OnCreate() {
     // The root's start switches to the saved play mode, which loads this scene again.
     return;
   }
-  GameRoot::Instance()->InGameSystem().RegisteInGame(this);
+  if (PlayModeHost* host = GameRoot::Instance()->ModeHost()) {
+    host->RegisteInGame(this);
+  }
   Load();
 }
 
@@ -129,8 +128,8 @@ void InGameRestaurant::Load() {
     // The stage stops here: a floor that cannot seat or reach its guests would fail in play.
     loadError_ = problem;
     engine::Log().error("Stage {} cannot be played: {}", StageIdx, problem);
-    if (GameRoot* root = GameRoot::Instance()) {
-      root->InGameSystem().StageStartFailed();
+    if (PlayModeHost* host = Host()) {
+      host->StageStartFailed();
     }
     return;
   }
@@ -151,12 +150,20 @@ void InGameRestaurant::SetUpStage(StageLayout layout) {
   auto& stage = object.AddComponent<InGameRestaurantStage>();
   CurInGameStage = engine::Handle<InGameRestaurantStage>(&stage);
   stage.Init(*this, std::move(layout), {});
-  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites
-  // and no widgets (nobody taps or reads them there).
-  if (engine::World::For(GetRuntime()) != nullptr) {
-    object.AddComponent<FloorWidgets>().Build(stage);
-    object.AddComponent<FloorView>().Build(stage);
-    object.AddComponent<FloorGroupView>().Build(stage);
+  if (PlayModeHost* host = Host()) {
+    host->FloorPlaced(stage);
+  }
+}
+
+PlayModeHost* InGameRestaurant::Host() {
+  GameRoot* root = GameRoot::Instance();
+  return root == nullptr ? nullptr : root->ModeHost();
+}
+
+void InGameRestaurant::RaiseCatAsked(const StaffRequest& request) {
+  if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
+    stage->Events().Raise(CatAsked{request.type, request.index, request.eventstaffIdx,
+                                   request.isSelf, request.isClosed, request.isHelper});
   }
 }
 
@@ -190,7 +197,9 @@ void InGameRestaurant::UnLoad() {
 
 void InGameRestaurant::CreateCustomer(int order, int group,
                                       std::function<void(Customer*)> loadComp) {
-  CustomerRequests.push_back({order, group});
+  if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
+    stage->Events().Raise(GuestAsked{order, group});
+  }
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
                     [order, group, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
                       mode.HandOverCustomer(order, group, loadComp);
@@ -225,6 +234,7 @@ void InGameRestaurant::HandOverCustomer(int order, int group,
   }
   activecustomer.push_back(customer);
   customer->OnEnd = [this](ICustomer& done) { ReturnCustomer(done); };
+  stage->Events().Raise(GuestArrived{customer});
   if (loadComp) {
     loadComp(customer);
   }
@@ -256,7 +266,9 @@ void InGameRestaurant::RemoveActiveStaff(ICustomer& customer) {
 }
 
 void InGameRestaurant::CreateCar(int order, std::function<void(int)> loadComp) {
-  CarRequests.push_back(order);
+  if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
+    stage->Events().Raise(CarAsked{order});
+  }
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
                     [order, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
                       mode.HandOverCar(order, loadComp);
@@ -267,7 +279,7 @@ void InGameRestaurant::CreateStaff(Config::StaffType type, int index, int events
                                    bool isSelf, bool isClosed, bool isHelper,
                                    std::function<void()> loadComp) {
   const StaffRequest request{type, index, eventstaffIdx, isSelf, isClosed, isHelper};
-  StaffRequests.push_back(request);
+  RaiseCatAsked(request);
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
                     [request, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
                       mode.HandOverStaff(request, loadComp);
@@ -276,7 +288,7 @@ void InGameRestaurant::CreateStaff(Config::StaffType type, int index, int events
 
 void InGameRestaurant::CreateEventStaff(std::function<void(IStaff*)> loadComp) {
   const StaffRequest request{Config::StaffType::Cashier, -1, -1, false, true, false};
-  StaffRequests.push_back(request);
+  RaiseCatAsked(request);
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
                     [request, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
                       IStaff* staff = mode.HandOverStaff(request, nullptr);
@@ -288,7 +300,6 @@ void InGameRestaurant::CreateEventStaff(std::function<void(IStaff*)> loadComp) {
 
 IStaff* InGameRestaurant::HandOverStaff(const StaffRequest& request,
                                         const std::function<void()>& loadComp) {
-  ++ArrivedStaffCount;
   IStaff* made = nullptr;
   InGameRestaurantStage* stage = CurInGameStage.Get();
   if (stage != nullptr && stage->IsSetUp()) {
@@ -306,6 +317,9 @@ IStaff* InGameRestaurant::HandOverStaff(const StaffRequest& request,
       activeWaiter.push_back(staff.get());
       staffStore_.push_back(std::move(staff));
     }
+  }
+  if (stage != nullptr) {
+    stage->Events().Raise(CatArrived{made});
   }
   if (loadComp) {
     loadComp();
@@ -360,7 +374,6 @@ void InGameRestaurant::Update(float deltaTime) {
 // ---------------------------------------------------------------- the dispatcher
 
 void InGameRestaurant::ActionNextStaff() {
-  ++ActionNextStaffCount;
   InGameRestaurantStage* stage = CurInGameStage.Get();
   if (stage == nullptr || !stage->IsSetUp()) {
     return;

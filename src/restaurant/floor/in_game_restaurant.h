@@ -18,6 +18,7 @@ class Customer;
 class ICustomer;
 class IStaff;
 class InGameRestaurantStage;
+class PlayModeHost;
 struct StageLayout;
 
 // The restaurant play mode of one stage: it loads the stage's floor, keeps the guests and cats
@@ -25,11 +26,7 @@ struct StageLayout;
 // that hands jobs to the free cats whenever something on the floor changes.
 class InGameRestaurant : public InGameMode {
  public:
-  // What was asked of the mode, in order: the upgrades' effects are checked against these.
-  struct CustomerRequest {
-    int order = 0;
-    int group = -1;
-  };
+  // A cat asked of the mode, handed over on the next frame.
   struct StaffRequest {
     Config::StaffType type = Config::StaffType::Cashier;
     int index = 0;
@@ -92,14 +89,6 @@ class InGameRestaurant : public InGameMode {
   std::vector<ICustomer*> activecustomer;
   std::vector<IStaff*> activeWaiter;
 
-  std::vector<CustomerRequest> CustomerRequests;
-  std::vector<int> CarRequests;
-  std::vector<int> ArrivedCars;
-  std::vector<StaffRequest> StaffRequests;
-  int ArrivedStaffCount = 0;
-  int MoveCarCount = 0;
-  int ActionNextStaffCount = 0;
-
  protected:
   void OnCreate() override;
   void Update(float deltaTime) override;
@@ -111,6 +100,9 @@ class InGameRestaurant : public InGameMode {
   IStaff* HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
   void ReturnCustomer(ICustomer& customer);
   void SetUpStage(StageLayout layout);
+  // The stage flow that runs this mode; none in a bare fixture.
+  static PlayModeHost* Host();
+  void RaiseCatAsked(const StaffRequest& request);
   void Phase1OrderTaking();
   void Phase2CookingAndCarrying();
   void Phase3FreeSpots();

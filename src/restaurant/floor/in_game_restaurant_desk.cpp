@@ -4,6 +4,7 @@
 
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/customer_group.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/tip.h"
@@ -75,7 +76,9 @@ void InGameRestaurantDesk::AddTip(int deskNum, const engine::BigInteger& tipPric
   const engine::Vec3 anchor = ValueEffectTrans[static_cast<std::size_t>(deskNum)];
   for (const auto& jar : tips) {
     if (SamePlace(jar->ValueTrans, anchor)) {
-      sound_.Play("effect_tipappear", stage_, Position);
+      if (stage_ != nullptr) {
+        stage_->Events().Raise(TipThrown{this, jar.get(), Position, critical});
+      }
       jar->AddPrice(tipPrice, critical);
       return;
     }
@@ -126,8 +129,8 @@ void InGameRestaurantDesk::ShowValueEffect(int seatnum, const engine::BigInteger
     return;
   }
   shownPrice[static_cast<std::size_t>(seatnum)] = price;
-  if (OnValueShown) {
-    OnValueShown(seatnum, price);
+  if (stage_ != nullptr) {
+    stage_->Events().Raise(SaleMade{this, nullptr, seatnum});
   }
 }
 

@@ -8,7 +8,6 @@
 #include "engine/math/vector.h"
 #include "restaurant/floor/in_game_path.h"
 #include "restaurant/floor/stage_layout.h"
-#include "restaurant/view/floor_sound.h"
 
 class Customer;
 class CustomerGroup;
@@ -67,10 +66,7 @@ class InGameRestaurantDesk {
   CustomerGroup* Group = nullptr;
   // The tip jars, one per distinct place of the seats' tip anchors.
   std::vector<std::unique_ptr<Tip>> tips;
-  // The floor's widgets pop the figure up over the seat.
-  std::function<void(int seatnum, const engine::BigInteger& price)> OnValueShown;
 
  private:
   InGameRestaurantStage* stage_ = nullptr;
-  FloorSoundSpot sound_;
 };

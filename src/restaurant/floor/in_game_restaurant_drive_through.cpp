@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "playerdata/records/stage_data.h"
 #include "restaurant/floor/car_customer.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_astar.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
@@ -111,7 +112,6 @@ int InGameRestaurant::CarsOnLanes() const {
 }
 
 void InGameRestaurant::HandOverCar(int order, const std::function<void(int)>& loadComp) {
-  ArrivedCars.push_back(order);
   InGameRestaurantStage* stage = CurInGameStage.Get();
   InGameRestaurantFront* front = stage != nullptr && stage->IsSetUp() ? stage->GetFront() : nullptr;
   CarCustomer* car = nullptr;
@@ -139,6 +139,9 @@ void InGameRestaurant::HandOverCar(int order, const std::function<void(int)>& lo
     carRefusedLogged_ = true;
     engine::Log().warn("Stage {}: a car found no drive-through place and stays away", StageIdx);
   }
+  if (stage != nullptr) {
+    stage->Events().Raise(CarArrived{car, order});
+  }
   // The caller spaces the queue once its last car is handed over, whether it came or not.
   if (loadComp) {
     loadComp(order);
@@ -146,8 +149,10 @@ void InGameRestaurant::HandOverCar(int order, const std::function<void(int)>& lo
 }
 
 void InGameRestaurant::MoveCar() {
-  ++MoveCarCount;
   InGameRestaurantStage* stage = CurInGameStage.Get();
+  if (stage != nullptr) {
+    stage->Events().Raise(CarQueueMoved{});
+  }
   const InGameRestaurantFront* front = stage == nullptr ? nullptr : stage->GetFront();
   if (front == nullptr || !front->IsReady()) {
     return;

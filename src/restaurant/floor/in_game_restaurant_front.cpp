@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "restaurant/floor/floor_events.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/tip.h"
 
 InGameRestaurantFront::InGameRestaurantFront() = default;
@@ -69,13 +71,15 @@ int InGameRestaurantFront::CarPlaces() const {
 void InGameRestaurantFront::ShowValueEffect(const engine::BigInteger& price) {
   shownPrice = price;
   ++shownCount;
-  if (OnValueShown) {
-    OnValueShown(price);
+  if (floor_ != nullptr) {
+    floor_->Events().Raise(SaleMade{nullptr, this, 0});
   }
 }
 
 void InGameRestaurantFront::AddTip(const engine::BigInteger& tipPrice, bool critical) {
-  sound_.Play("effect_tipappear", floor_, Position);
+  if (floor_ != nullptr) {
+    floor_->Events().Raise(TipThrown{this, Tip.get(), Position, critical});
+  }
   // A tip before Init has no jar to land in; Init always comes first on a loaded floor.
   if (Tip) {
     Tip->AddPrice(tipPrice, critical);

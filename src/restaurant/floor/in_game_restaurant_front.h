@@ -7,7 +7,6 @@
 #include "engine/math/vector.h"
 #include "restaurant/floor/in_game_path.h"
 #include "restaurant/floor/stage_layout.h"
-#include "restaurant/view/floor_sound.h"
 
 class InGameRestaurantStage;
 class Tip;
@@ -64,8 +63,6 @@ class InGameRestaurantFront {
   // how many were served.
   engine::BigInteger shownPrice;
   int shownCount = 0;
-  // The floor's widgets pop the sale up over the window.
-  std::function<void(const engine::BigInteger& price)> OnValueShown;
   // Cars served to the last portion and sent off since the stage loaded.
   int servedCars = 0;
   // The window's tip jar, collected by a tap like the desks' jars.
@@ -73,7 +70,6 @@ class InGameRestaurantFront {
 
  private:
   InGameRestaurantStage* floor_ = nullptr;
-  FloorSoundSpot sound_;
   bool hasEnter_ = false;
   bool hasOrder_ = false;
   bool hasExit_ = false;

@@ -17,6 +17,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 
 namespace {
@@ -106,6 +107,9 @@ void InGameRestaurantSlotGroup::OpenAllBox() {
     if (slot->isWaitOpen()) {
       slot->OpenBox();
     }
+  }
+  if (stage_ != nullptr) {
+    stage_->Events().Raise(BoxOpened{this});
   }
   if (OpenBoxCallBack) {
     std::function<void()> once = std::move(OpenBoxCallBack);

@@ -19,8 +19,8 @@
 #include "restaurant/floor/customer_group.h"
 #include "restaurant/floor/floor_data.h"
 #include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/play_mode_host.h"
 #include "restaurant/floor/staff/i_staff.h"
-#include "restaurant/flow/in_game_system.h"
 #include "systems/event_system.h"
 
 namespace {
@@ -168,8 +168,8 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
   if (LoadComplete) {
     LoadComplete();
   }
-  if (GameRoot* root = GameRoot::Instance()) {
-    root->InGameSystem().InitPopups();
+  if (GameRoot* root = GameRoot::Instance(); root != nullptr && root->ModeHost() != nullptr) {
+    root->ModeHost()->InitPopups();
   }
 }
 
@@ -177,7 +177,7 @@ void InGameRestaurantStage::Init(InGameRestaurant& restaurant, StageLayout layou
 
 namespace {
 
-Varnholt::EventSystem* Events() {
+Varnholt::EventSystem* LiveEventSystem() {
   GameRoot* root = GameRoot::Instance();
   return root == nullptr ? nullptr : &root->EventSystem();
 }
@@ -186,7 +186,7 @@ Varnholt::EventSystem* Events() {
 
 void InGameRestaurantStage::SetUpEventStaff() {
   UserDataSystem* user = FloorData::User();
-  Varnholt::EventSystem* events = Events();
+  Varnholt::EventSystem* events = LiveEventSystem();
   InGameRestaurant* restaurant = Restaurant();
   if (user == nullptr || events == nullptr || restaurant == nullptr) {
     return;
@@ -228,11 +228,12 @@ void InGameRestaurantStage::CreateEventStaff() {
     }
     stage->EventStaffObj = staff;
     stage->SubscribeEventStaff();
+    stage->Events().Raise(PartTimerOffered{staff});
   });
 }
 
 void InGameRestaurantStage::SubscribeEventStaff() {
-  Varnholt::EventSystem* events = Events();
+  Varnholt::EventSystem* events = LiveEventSystem();
   if (events == nullptr) {
     return;
   }
@@ -246,7 +247,7 @@ void InGameRestaurantStage::SubscribeEventStaff() {
 
 bool InGameRestaurantStage::OnClickEventStaff() {
   const UserDataSystem* user = FloorData::User();
-  Varnholt::EventSystem* events = Events();
+  Varnholt::EventSystem* events = LiveEventSystem();
   if (user == nullptr || events == nullptr || !events->EventStaffProperty.Value() ||
       static_cast<int>(user->userEventData.EventStaffs.size()) >=
           events->event_rapidcat_max_count) {
@@ -258,7 +259,7 @@ bool InGameRestaurantStage::OnClickEventStaff() {
 
 void InGameRestaurantStage::AddEventStaff(bool isAd) {
   UserDataSystem* user = FloorData::User();
-  Varnholt::EventSystem* events = Events();
+  Varnholt::EventSystem* events = LiveEventSystem();
   if (user == nullptr || events == nullptr || EventStaffObj == nullptr) {
     engine::Log().warn("{}: a rapid cat was hired with no offer cat on the floor", Layout.fileName);
     return;
@@ -279,6 +280,7 @@ void InGameRestaurantStage::AddEventStaff(bool isAd) {
   hired->Visible = true;
   hired->StartPartTime(idx, end);
   hired->ShowRapidUI(false);
+  Events().Raise(PartTimerHired{hired});
   user->userEventData.EventStaffShowTime =
       engine::DateTime(now.Ticks() + static_cast<std::int64_t>(events->event_rapidcat_cooltime) *
                                          engine::DateTime::kTicksPerSecond);
@@ -295,7 +297,7 @@ void InGameRestaurantStage::UpdateEventStaff() {
   }
   disposables.Clear();
   const UserDataSystem* user = FloorData::User();
-  Varnholt::EventSystem* events = Events();
+  Varnholt::EventSystem* events = LiveEventSystem();
   if (user != nullptr && events != nullptr &&
       static_cast<int>(user->userEventData.EventStaffs.size()) < events->event_rapidcat_max_count) {
     CreateEventStaff();

@@ -9,6 +9,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_astar.h"
 #include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
@@ -78,6 +79,8 @@ class InGameRestaurantStage : public engine::Component {
   void Tick(float deltaTime);
 
   InGameRestaurant* Restaurant() const { return restaurant_.Get(); }
+  // What happens on this floor, for whoever shows or follows it.
+  FloorEvents& Events() { return events_; }
   InGameRestaurantStage();
   ~InGameRestaurantStage() override;
   bool IsSetUp() const { return setUp_; }
@@ -121,6 +124,7 @@ class InGameRestaurantStage : public engine::Component {
   void SpawnCars(const StageData& stage);
 
   engine::Handle<InGameRestaurant> restaurant_;
+  FloorEvents events_;
   bool setUp_ = false;
   // Order of the counters by distance, reused by every choice.
   std::vector<std::size_t> sectionOrder_;

@@ -7,10 +7,10 @@
 #include "core/config.h"
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
-#include "core/utility.h"
-#include "engine/core/runtime.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
 #include "systems/buff_system.h"
 
 namespace {
@@ -30,29 +30,12 @@ int TipMultiplier() {
 
 }  // namespace
 
-Tip::Tip() : alive_(std::make_shared<bool>(true)) {}
+Tip::Tip() = default;
 Tip::~Tip() = default;
 
 void Tip::Create(engine::Vec3 at) {
   ValueTrans = at;
   isCritical = false;
-  engine::Runtime* runtime = engine::Runtime::Current();
-  if (runtime == nullptr) {
-    return;
-  }
-  // Both labels arrive on a later frame, as loaded widgets do; a jar gone by then gets none.
-  runtime->Post([this, token = std::weak_ptr<bool>(alive_)] {
-    if (token.expired()) {
-      return;
-    }
-    ValueUI.emplace();
-    GetValueUI.emplace();
-    // A sum that landed before the label came shows from now on.
-    if (active_) {
-      ValueUI->UpdateValue(Varnholt::Utility::CalculateMoneyToShortString(TipValue), isCritical);
-      ValueUI->active = true;
-    }
-  });
 }
 
 void Tip::SetParent(InGameRestaurantStage* floor, engine::Vec3 parentPosition) {
@@ -74,14 +57,7 @@ void Tip::AddPrice(const engine::BigInteger& Price, bool Critical) {
   TipObj = !isCritical;
   CriticalTipObj = isCritical;
   TipValue = TipValue + Price;
-  if (ValueUI) {
-    ValueUI->UpdateValue(Varnholt::Utility::CalculateMoneyToShortString(TipValue), isCritical);
-  }
-  const bool show = Price > engine::BigInteger(0);
-  SetActive(show);
-  if (ValueUI) {
-    ValueUI->active = show;
-  }
+  SetActive(Price > engine::BigInteger(0));
 }
 
 engine::BigInteger Tip::OnClick() {
@@ -90,25 +66,19 @@ engine::BigInteger Tip::OnClick() {
   if (!active_ || TipValue <= engine::BigInteger(0)) {
     return engine::BigInteger(0);
   }
-  sound_.Play("effect_tipget", floor_, parentPosition_);
   ProjectUtility::Vibrate();
   engine::BigInteger reward = TipValue * engine::BigInteger(TipMultiplier());
   // Emptied before paying, so nothing the payment sets off can pay the same sum again.
   TipValue = engine::BigInteger(0);
   SetActive(false);
-  if (ValueUI) {
-    ValueUI->active = false;
-  }
   TipObj = true;
   CriticalTipObj = false;
   if (UserDataSystem* user = FloorData::User()) {
     user->SetReward(static_cast<int>(Config::RewardType::Currency),
                     static_cast<int>(Config::CurrencyID::Money), reward, true);
   }
-  if (GetValueUI) {
-    GetValueUI->UpdateValue(Varnholt::Utility::CalculateMoneyToShortString(reward), false);
-    GetValueUI->active = true;
-    GetValueUI->Hide();
+  if (floor_ != nullptr) {
+    floor_->Events().Raise(TipPaid{this, parentPosition_, reward});
   }
   return reward;
 }

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
-#include "restaurant/view/floor_sound.h"
-#include "restaurant/view/tip_value_label.h"
 
 class InGameRestaurantStage;
 
-// A tip jar of a desk or of the drive-through window: it adds up the tips that land in it, shows
-// the sum over itself, takes its critical look when a critical tip lands, and pays the sum into the
-// current mode's money when the player taps it.
+// A tip jar of a desk or of the drive-through window: it adds up the tips that land in it, takes
+// its critical look when a critical tip lands, and pays the sum into the current mode's money
+// when the player taps it. The view shows the sum over it while it is active.
 class Tip {
  public:
   Tip();
@@ -20,10 +15,10 @@ class Tip {
   Tip(const Tip&) = delete;
   Tip& operator=(const Tip&) = delete;
 
-  // Placed at its spot; its two value labels are asked for and arrive on the next frame.
+  // Placed at its spot.
   void Create(engine::Vec3 at);
   // The floor and the spot of what the jar stands on (its desk or the window), where its
-  // collecting sounds.
+  // collecting is heard.
   void SetParent(InGameRestaurantStage* floor, engine::Vec3 parentPosition);
   // Adds a tip. The jar shows exactly when the added amount is above 0 (0 leaves it hidden).
   void AddPrice(const engine::BigInteger& Price, bool Critical);
@@ -34,15 +29,12 @@ class Tip {
   void OnDisable() { isCritical = false; }
 
   bool IsActive() const { return active_; }
-  bool WidgetsArrived() const { return ValueUI.has_value() && GetValueUI.has_value(); }
 
   engine::Vec3 ValueTrans;
   // Which look shows: the normal jar or the critical one.
   bool TipObj = true;
   bool CriticalTipObj = false;
-  std::optional<TipValueLabel> ValueUI;
   engine::BigInteger TipValue{0};
-  std::optional<TipValueLabel> GetValueUI;
   bool isCritical = false;
 
  private:
@@ -51,7 +43,4 @@ class Tip {
   bool active_ = false;
   InGameRestaurantStage* floor_ = nullptr;
   engine::Vec3 parentPosition_;
-  FloorSoundSpot sound_;
-  // The label requests outlive nothing: they check this token before touching the jar.
-  std::shared_ptr<bool> alive_;
 };

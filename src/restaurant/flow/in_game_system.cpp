@@ -21,6 +21,7 @@
 #include "engine/log/log.h"
 #include "engine/math/saturate.h"
 #include "engine/routine/awaitables.h"
+#include "engine/scene/world.h"
 #include "masterdata/define.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/event_tables.h"
@@ -34,10 +35,12 @@
 #include "playerdata/records/staff_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_slot_group.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/start_popups.h"
+#include "restaurant/view/floor_presentation.h"
 #include "systems/ability_system.h"
 #include "systems/ad_supply_system.h"
 #include "systems/buff_system.h"
@@ -48,6 +51,7 @@
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/components/loading.h"
+#include "ui/framework/popups/popup_toast_small.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
 
@@ -266,6 +270,34 @@ void InGameSystem::StartGame(GameType type, std::function<void()> loadCallback) 
       loadCallback();
     }
   });
+}
+
+void InGameSystem::LoadModeUI() {
+  if (GameRoot* root = GameRoot::Instance()) {
+    root->UISystem().OpenUI<HUDTotal>();
+  }
+}
+
+void InGameSystem::UnLoadModeUI() {
+  if (GameRoot* root = GameRoot::Instance()) {
+    root->UISystem().UnLoadUIAll();
+  }
+}
+
+void InGameSystem::FloorPlaced(InGameRestaurantStage& stage) {
+  floorWatch_.Clear();
+  floorWatch_.Add(stage.Events().Watch<PlayerMessage>([](const PlayerMessage& message) {
+    if (GameRoot* root = GameRoot::Existing()) {
+      root->UISystem().OpenUI<PopupToastSmall>(
+          [key = std::string(message.key)](PopupToastSmall* toast) { toast->SetText(key); }, {},
+          true);
+    }
+  }));
+  // Only a run that draws has a world to show the floor in; a headless floor costs no sprites
+  // and no widgets (nobody taps or reads them there).
+  if (engine::World::For(stage.GetRuntime()) != nullptr) {
+    AttachFloorPresentation(stage);
+  }
 }
 
 void InGameSystem::InitPopups() {

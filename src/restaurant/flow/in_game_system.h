@@ -10,15 +10,19 @@
 #include "engine/time/date_time.h"
 #include "playerdata/game_type.h"
 #include "restaurant/floor/in_game_mode.h"
+#include "restaurant/floor/play_mode_host.h"
 #include "restaurant/flow/start_popup_queue.h"
 
 class GameRoot;
+class InGameRestaurantStage;
 class IUserDataMode;
 class StageData;
 
 // Stage flow: enters a play mode's stage, moves the main road to its next stage, switches
-// between main and event play, and hands the registered play mode to whoever asks.
-class InGameSystem {
+// between main and event play, and hands the registered play mode to whoever asks. It hosts the
+// play mode: it attaches the floor's view when there is a window to show it in, and passes the
+// floor's messages to the player.
+class InGameSystem : public PlayModeHost {
  public:
   // Registers the game's start-of-play popups.
   InGameSystem();
@@ -39,7 +43,10 @@ class InGameSystem {
   // The end of a stage's set-up: queues what the player meets first (welcome toast, first-stage
   // guide, tutorials, offline reward, helpers' gifts, package offer, mission pass), fades the
   // loading cover and then opens them one after another. Also arms the stage-2 boost tutorial.
-  void InitPopups();
+  void InitPopups() override;
+  void LoadModeUI() override;
+  void UnLoadModeUI() override;
+  void FloorPlaced(InGameRestaurantStage& stage) override;
   // Plugs a start-of-play popup in; one that is never registered is skipped with a log line.
   void RegisterStartPopup(StartPopup popup, StartPopupOpener opener) {
     startPopups_.Register(popup, std::move(opener));
@@ -54,7 +61,7 @@ class InGameSystem {
   // The latest run of the start-of-play queue; null before the first stage has loaded.
   const StartPopupQueue* PopupQueue() const { return popupQueue_.get(); }
   // The floor of the started stage could not load; the start is over all the same.
-  void StageStartFailed() { stageStartInFlight_ = false; }
+  void StageStartFailed() override { stageStartInFlight_ = false; }
   bool IsStageStartInFlight() const { return stageStartInFlight_; }
   bool firstInit = false;
   // Empties the start-of-play queue; cleared when a play mode is entered.
@@ -76,7 +83,7 @@ class InGameSystem {
 
   // The play mode that registered last; empty until one does.
   engine::Handle<InGameMode> CurInGame;
-  void RegisteInGame(InGameMode* mode) { CurInGame = engine::Handle<InGameMode>(mode); }
+  void RegisteInGame(InGameMode* mode) override { CurInGame = engine::Handle<InGameMode>(mode); }
   // The current play mode as T; null when there is none or it is another kind.
   template <class T>
   T* GetInGame() const {
@@ -91,4 +98,6 @@ class InGameSystem {
   // Alive while a helped-offline popup is queued or open: the popup pays the day's gifts, so
   // a second one must not be queued behind it.
   std::weak_ptr<bool> helpedOfflinePending_;
+  // The placed floor's messages for the player.
+  engine::SubscriptionGroup floorWatch_;
 };

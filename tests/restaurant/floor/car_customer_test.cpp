@@ -19,6 +19,7 @@
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/floor_event_log.h"
 #include "restaurant/floor_test_session.h"
 
 namespace {
@@ -58,8 +59,6 @@ TEST_F(DriveThroughFloor, TheStagesCarsComeAndQueueAtTheFront) {
   ASSERT_NE(Floor().GetFront(), nullptr);
   ASSERT_TRUE(Front().IsReady());
   EXPECT_EQ(FloorData::CurStage()->CarCount, 2);
-  EXPECT_EQ(Restaurant().CarRequests, (std::vector<int>{0, 1}));
-  EXPECT_EQ(Restaurant().MoveCarCount, 1) << "spaced once, when the last car is in place";
   ASSERT_EQ(Cars().size(), 2u);
   // Both drive to the window's queue: the first to the order stop, the second behind it.
   EXPECT_FLOAT_EQ(Cars()[0]->TargetTime, Front().EnterPath.TotalDuration());
@@ -167,7 +166,7 @@ TEST_F(DriveThroughFloor, ACarIsServedAtTheWindowAndDrivesOffWhileANewCarComes) 
   line.OpenAllBox();
   ASSERT_EQ(Cars().size(), 2u);
   CarCustomer* first = Cars().front();
-  const std::size_t carsAsked = Restaurant().CarRequests.size();
+  const floor_testing::FloorEventLog log(Floor());
   std::vector<State> seen{first->state};
   engine::Vec3 orderedAt;
   engine::Vec3 collectedAt;
@@ -197,7 +196,7 @@ TEST_F(DriveThroughFloor, ACarIsServedAtTheWindowAndDrivesOffWhileANewCarComes) 
   EXPECT_GT(Front().shownPrice, engine::BigInteger(0));
   EXPECT_GT(GameRoot::Instance()->UserData().CurMode->Money().Value(), engine::BigInteger(0));
   // A new car came the moment it left; the lanes hold as many cars as before.
-  EXPECT_GT(Restaurant().CarRequests.size(), carsAsked);
+  EXPECT_FALSE(log.carsAsked.empty()) << "a new car is asked for";
   EXPECT_EQ(Restaurant().CarsOnLanes(), 2);
 }
 
@@ -240,8 +239,7 @@ TEST_F(DriveThroughFloor, APortionNoLineWaitsForChangesNothingAndBringsNoCar) {
     const auto car = LooseCar();
     c.prepare(*car);
     const std::vector<ICustomer::OrderInfo> lines = car->OrderFoodList;
-    const std::size_t carsAsked = Restaurant().CarRequests.size();
-    const int moves = Restaurant().MoveCarCount;
+    const floor_testing::FloorEventLog log(Floor());
     const int shown = Front().shownCount;
 
     car->ReceiveFood(c.menu, engine::BigInteger(10));
@@ -252,8 +250,8 @@ TEST_F(DriveThroughFloor, APortionNoLineWaitsForChangesNothingAndBringsNoCar) {
       EXPECT_EQ(car->OrderFoodList[i].RemainCount(), lines[i].RemainCount());
       EXPECT_EQ(car->OrderFoodList[i].CompleteCount, lines[i].CompleteCount);
     }
-    EXPECT_EQ(Restaurant().CarRequests.size(), carsAsked) << "no extra car";
-    EXPECT_EQ(Restaurant().MoveCarCount, moves);
+    EXPECT_TRUE(log.carsAsked.empty()) << "no extra car";
+    EXPECT_EQ(log.queueMoves, 0);
     EXPECT_EQ(Front().shownCount, shown);
   }
 }
@@ -262,12 +260,12 @@ TEST_F(DriveThroughFloor, CarsBeyondTheLanesPlacesStayAway) {
   const int places = Front().CarPlaces();
   ASSERT_EQ(places, 4) << "the stage's lanes are made for its 4 cars";
   // More cars than the lanes hold, bought at once.
-  const int moves = Restaurant().MoveCarCount;
+  const floor_testing::FloorEventLog log(Floor());
   ProjectUtility::SetAbilityReward(303, 0, 5);
   session->Frame();
   EXPECT_EQ(FloorData::CurStage()->CarCount, 7);
   EXPECT_EQ(Restaurant().CarsOnLanes(), places);
-  EXPECT_EQ(Restaurant().MoveCarCount, moves + 1) << "the queue is spaced again for the new cars";
+  EXPECT_EQ(log.queueMoves, 1) << "the queue is spaced again for the new cars";
   // The floor plays on with them.
   Frames(30 * kFramesPerSecond);
   EXPECT_EQ(Restaurant().CarsOnLanes(), places);

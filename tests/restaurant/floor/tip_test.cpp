@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/root/game_root.h"
 #include "playerdata/records/ability_data.h"
@@ -12,6 +13,7 @@
 #include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/tip.h"
+#include "restaurant/floor_event_log.h"
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/scripted_player.h"
 #include "systems/ability_system.h"
@@ -62,13 +64,14 @@ TEST_F(TipJars, AJarSumsItsTipsAndShowsExactlyWhenTheAddedAmountIsAboveZero) {
   EXPECT_EQ(jar.TipValue, engine::BigInteger(52));
 }
 
-// Tapped before its labels have come, or tapped twice: the sum is paid once.
-TEST_F(TipJars, ATapBeforeTheLabelsArriveOrASecondTapPaysOnce) {
+// Tapped twice: the sum is paid once, and the floor hears of the one payment.
+TEST_F(TipJars, ASecondTapPaysNothing) {
   Start(kStage);
+  const floor_testing::FloorEventLog log(Floor());
   Tip jar;
   jar.Create({0.0f, 0.0f, 0.0f});
+  jar.SetParent(&Floor(), {1.0f, 2.0f, 0.0f});
   jar.AddPrice(engine::BigInteger(30), false);
-  ASSERT_FALSE(jar.WidgetsArrived());
   const engine::BigInteger before = Money();
   EXPECT_EQ(jar.OnClick(), engine::BigInteger(30));
   EXPECT_EQ(jar.OnClick(), engine::BigInteger(0));
@@ -76,28 +79,15 @@ TEST_F(TipJars, ATapBeforeTheLabelsArriveOrASecondTapPaysOnce) {
   EXPECT_FALSE(jar.IsActive());
   EXPECT_EQ(jar.TipValue, engine::BigInteger(0));
 
-  Frames(1);
-  ASSERT_TRUE(jar.WidgetsArrived());
   jar.AddPrice(engine::BigInteger(8), true);
-  EXPECT_TRUE(jar.ValueUI->active);
-  EXPECT_TRUE(jar.ValueUI->critical);
+  EXPECT_TRUE(jar.IsActive());
+  EXPECT_TRUE(jar.isCritical);
   EXPECT_EQ(jar.OnClick(), engine::BigInteger(8));
   EXPECT_EQ(jar.OnClick(), engine::BigInteger(0));
   EXPECT_EQ(Money(), before + engine::BigInteger(38));
   EXPECT_FALSE(jar.isCritical) << "collecting clears the critical look";
-  EXPECT_TRUE(jar.GetValueUI->active) << "the collected amount rises from the jar";
-  EXPECT_FALSE(jar.GetValueUI->critical);
-}
-
-TEST_F(TipJars, ATipLandedBeforeTheLabelsShowsOnceTheyCome) {
-  Start(kStage);
-  Tip jar;
-  jar.Create({0.0f, 0.0f, 0.0f});
-  jar.AddPrice(engine::BigInteger(12), false);
-  Frames(1);
-  ASSERT_TRUE(jar.WidgetsArrived());
-  EXPECT_TRUE(jar.ValueUI->active);
-  EXPECT_EQ(jar.ValueUI->text, "12");
+  EXPECT_EQ(log.tipsPaid,
+            (std::vector<engine::BigInteger>{engine::BigInteger(30), engine::BigInteger(8)}));
 }
 
 TEST_F(TipJars, TheJarPaysItsSumTimesTheTruncatedBoostMultiplier) {
@@ -205,6 +195,7 @@ TEST_F(TipJars, TheScriptedPlayerCollectsTheWindowsJar) {
   Start(kDriveThruStage);
   Tip& jar = *Floor().GetFront()->Tip;
   jar.AddPrice(engine::BigInteger(17), false);
+  const floor_testing::FloorEventLog log(Floor());
   ScriptedPlayer player;
   // Boxes are opened first, one decision each; the jars are emptied on the first step past them.
   for (int step = 0; step < 20 && jar.IsActive(); ++step) {
@@ -213,8 +204,8 @@ TEST_F(TipJars, TheScriptedPlayerCollectsTheWindowsJar) {
   }
   EXPECT_FALSE(jar.IsActive());
   EXPECT_EQ(jar.TipValue, engine::BigInteger(0));
-  ASSERT_TRUE(jar.GetValueUI.has_value());
-  EXPECT_EQ(jar.GetValueUI->text, "17") << "the collected amount rises from the jar";
+  EXPECT_EQ(log.tipsPaid, std::vector<engine::BigInteger>{engine::BigInteger(17)})
+      << "the collected amount is told to the view";
 }
 
 TEST_F(TipJars, WithoutTheTipAbilityNoGuestEverTips) {

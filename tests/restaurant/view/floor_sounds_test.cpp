@@ -8,6 +8,7 @@
 #include "core/root/game_root.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"
+#include "engine/core/scene_object.h"
 #include "playerdata/records/ability_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/car_customer.h"
@@ -17,6 +18,7 @@
 #include "restaurant/floor/tip.h"
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/scripted_player.h"
+#include "restaurant/view/floor_feedback.h"
 #include "systems/ability_system.h"
 
 namespace {
@@ -80,6 +82,12 @@ class FloorSounds : public floor_testing::FloorSession {
     record->Create();
     GameRoot::Instance()->UserData().AbilityData.Add(record);
   }
+  // The stage afresh, with the view's sounds and effects listening to it: a headless run builds
+  // no view of its own.
+  void StartHeard(int stage) {
+    Start(stage);
+    Floor().Owner().AddComponent<FloorFeedback>().Build(Floor());
+  }
   // Plays until the guest kind has ordered (and, for walk-ins, been served and gone).
   void PlayUntil(const std::function<bool()>& done, int seconds) {
     ScriptedPlayer player;
@@ -95,7 +103,7 @@ class FloorSounds : public floor_testing::FloorSession {
 // A car orders with its bubble sound at the order window; its tip sounds at the window as it
 // lands and again as the jar is collected.
 TEST_F(FloorSounds, ACarsOrderAndTipSoundAtTheWindow) {
-  Start(kDriveThruStage);
+  StartHeard(kDriveThruStage);
   const InGameRestaurantFront& front = *Floor().GetFront();
   // The stage has walk-ins too: play until a car has its order.
   const auto carOrdered = [this] {
@@ -139,7 +147,7 @@ TEST_F(FloorSounds, ACarsOrderAndTipSoundAtTheWindow) {
 // A walk-in orders with its bubble sound, meows as it leaves served, and its tip sounds at its
 // desk.
 TEST_F(FloorSounds, AWalkInsOrderLeaveAndTipSoundOnTheFloor) {
-  Start(kWalkInStage);
+  StartHeard(kWalkInStage);
   OwnTipAbility();
   PlayUntil([this] { return audio.Count(kMeow) > 0 && audio.Count(kTipAppear) > 0; }, 900);
   EXPECT_GT(audio.Count(kBubble), 0);

@@ -11,15 +11,12 @@
 #include "playerdata/records/staff_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/floor_modifiers.h"
 #include "restaurant/floor/in_game_astar.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_slot.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
-#include "restaurant/view/effect_system.h"
-#include "restaurant/view/effects/effect_types.h"
-#include "ui/framework/popups/popup_toast_small.h"
-#include "ui/framework/ui_system.h"
 
 namespace {
 
@@ -292,8 +289,8 @@ bool IStaff::isCritical() const {
 }
 
 void IStaff::PlayDirectMakeEffect() {
-  if (GameRoot* root = GameRoot::Existing()) {
-    root->EffectSystem().Play<DirectMakeEffect>(position, {}, Trans);
+  if (IngameStage != nullptr) {
+    IngameStage->Events().Raise(DishMadeAtOnce{this, position});
   }
 }
 
@@ -324,8 +321,9 @@ void IStaff::EndJob() {
       user->Save(false);
     }
   }
-  if (isEventStaff) {
-    ShowLeaveToast();
+  if (isEventStaff && IngameStage != nullptr) {
+    IngameStage->Events().Raise(PartTimerLeaving{this});
+    IngameStage->Events().Raise(PlayerMessage{kLeaveToastKey});
   }
   InGameRestaurantStage* stage = IngameStage;
   if (stage != nullptr && stage->Restaurant() != nullptr) {
@@ -336,19 +334,13 @@ void IStaff::EndJob() {
   }
 }
 
-void IStaff::ShowLeaveToast() {
-  GameRoot* root = GameRoot::Existing();
-  if (root == nullptr) {
-    return;
-  }
-  root->UISystem().OpenUI<PopupToastSmall>(
-      [](PopupToastSmall* toast) { toast->SetText(std::string(kLeaveToastKey)); }, {}, true);
-}
-
 Config::FoodInfo IStaff::FinishDish(const InGameRestaurantSlot& slot) {
   const bool critical = isCritical();
   engine::BigInteger value = FloorModifiers::DishValue(slot.ObjectValue, critical,
                                                        static_cast<int>(costume_ability403_value));
+  if (IngameStage != nullptr) {
+    IngameStage->Events().Raise(DishFinished{this, position, critical});
+  }
   return Config::FoodInfo{slot.SlotGroupIdx(), std::move(value), critical};
 }
 

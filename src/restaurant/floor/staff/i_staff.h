@@ -73,7 +73,7 @@ class IStaff {
   static Direction GetDir(engine::Vec2 from, engine::Vec2 to);
   bool isCritical() const;
   bool isDirectMake() const;
-  // The sparkle of an instant cook, at the cat and following it.
+  // Tells the floor this portion is made in one go (the view sparkles at the cat).
   void PlayDirectMakeEffect();
 
   int StaffType = static_cast<int>(Config::StaffType::Cashier);
@@ -121,8 +121,6 @@ class IStaff {
   // The value of a portion finished at the copy, with the cat's critical roll.
   Config::FoodInfo FinishDish(const InGameRestaurantSlot& slot);
   void RunDispatcher();
-  // An event cat says on screen that it has gone home.
-  static void ShowLeaveToast();
 
   InGameRestaurantStage* IngameStage = nullptr;
 

@@ -17,6 +17,7 @@
 #include "restaurant/floor/car_customer.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/floor/floor_events.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
@@ -95,24 +96,27 @@ void FloorWidgets::Build(InGameRestaurantStage& stage) {
     BuildLine(*line);
   }
   const engine::Handle<FloorWidgets> self(this);
-  for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
-    for (const auto& desk : *list) {
-      desk->OnValueShown = [self, desk = desk.get()](int seat, const engine::BigInteger& price) {
-        if (FloorWidgets* widgets = self.Get()) {
-          widgets->ShowValue(*desk, seat, price);
-        }
-      };
-    }
-  }
   if (InGameRestaurantFront* front = stage.GetFront()) {
-    const engine::Handle<engine::SceneObject> window =
-        MakeAnchor("Window", front->ValueEffectTrans).GetHandle();
-    front->OnValueShown = [self, window](const engine::BigInteger& price) {
-      if (FloorWidgets* widgets = self.Get()) {
-        widgets->ShowSale(window, price);
-      }
-    };
+    window_ = MakeAnchor("Window", front->ValueEffectTrans).GetHandle();
   }
+  subscriptions_.Add(stage.Events().Watch<SaleMade>([self](const SaleMade& sale) {
+    FloorWidgets* widgets = self.Get();
+    if (widgets == nullptr) {
+      return;
+    }
+    if (sale.desk != nullptr) {
+      const auto seat = static_cast<std::size_t>(sale.seat);
+      widgets->ShowValue(*sale.desk, sale.seat, sale.desk->shownPrice[seat]);
+    } else if (sale.front != nullptr) {
+      widgets->ShowSale(widgets->window_, sale.front->shownPrice);
+    }
+  }));
+  subscriptions_.Add(stage.Events().Watch<TipPaid>([self](const TipPaid& paid) {
+    if (FloorWidgets* widgets = self.Get()) {
+      widgets->paidJars_.emplace_back(paid.jar,
+                                      Varnholt::Utility::CalculateMoneyToShortString(paid.paid));
+    }
+  }));
   if (Varnholt::UISystem* ui = Ui()) {
     ui->LoadFloatingUI<InGameOpenSlot>([self](InGameOpenSlot* panel) {
       FloorWidgets* widgets = self.Get();
@@ -188,14 +192,6 @@ void FloorWidgets::OnDestroy() {
   if (InGameRestaurantStage* stage = stage_.Get()) {
     for (const auto& line : stage->SlotList) {
       line->OnClickSlot = nullptr;
-    }
-    for (const auto* list : {&stage->DeskList, &stage->SubDeskList}) {
-      for (const auto& desk : *list) {
-        desk->OnValueShown = nullptr;
-      }
-    }
-    if (InGameRestaurantFront* front = stage->GetFront()) {
-      front->OnValueShown = nullptr;
     }
   }
 }
@@ -623,14 +619,17 @@ void FloorWidgets::UpdateCounters() {
 
 void FloorWidgets::UpdateTipJar(Tip& jar, std::size_t hint) {
   auto& entry = Track(tipJars_, hint, &jar, jar.ValueTrans, freeLabels_);
-  const bool full = jar.ValueUI.has_value() && jar.ValueUI->active;
+  const bool full = jar.IsActive();
   ShowLabel(entry, full ? &jar.TipValue : nullptr, full && jar.isCritical, true);
-  // The amount just collected pops up once over the jar; the record only asks for it.
-  if (jar.GetValueUI && jar.GetValueUI->active && jar.GetValueUI->hideTime > 0.0f) {
-    const std::string text = jar.GetValueUI->text;
+  // The amount just collected pops up once over the jar.
+  for (auto paid = paidJars_.begin(); paid != paidJars_.end();) {
+    if (paid->first != &jar) {
+      ++paid;
+      continue;
+    }
+    const std::string text = std::move(paid->second);
     const engine::Handle<engine::SceneObject> anchor = entry.anchor;
-    jar.GetValueUI->active = false;
-    jar.GetValueUI->hideTime = 0.0f;
+    paid = paidJars_.erase(paid);
     PopUp<InGameItemValue>(values_, [anchor, text](InGameItemValue& value) {
       value.Init(anchor);
       value.PopUp(text, false);
@@ -654,6 +653,8 @@ void FloorWidgets::UpdateTipJars() {
   if (InGameRestaurantFront* front = stage->GetFront(); front != nullptr && front->Tip) {
     UpdateTipJar(*front->Tip, hint);
   }
+  // A jar that is gone has nothing to pop up over.
+  paidJars_.clear();
   Sweep(tipJars_, freeLabels_);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -172,6 +174,10 @@ class FloorWidgets : public engine::Component {
   std::vector<engine::Handle<InGameItemValue>> values_;
   std::vector<engine::Handle<InGamePriceUp>> priceUps_;
   std::vector<SeatAnchor> seats_;
+  // The window's anchor, where its sales pop up.
+  engine::Handle<engine::SceneObject> window_;
+  // Jars just emptied, with the text of what they paid: it pops up over them once.
+  std::vector<std::pair<const Tip*, std::string>> paidJars_;
   engine::SubscriptionGroup subscriptions_;
   std::uint64_t nextId_ = 1;
 };
