@@ -1,4 +1,4 @@
-#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/stage/item_upgrades.h"
 
 #include <cstdint>
 #include <utility>
@@ -30,6 +30,8 @@ namespace {
 constexpr int kOpenDeskType = 302;
 constexpr std::string_view kObjectMark = "[upgrade_object]";
 constexpr std::string_view kValueMark = "{0}";
+// Discounts are whole percents of this.
+constexpr int kWholePrice = 100;
 
 IUserDataMode* CurMode() {
   GameRoot* root = GameRoot::Existing();
@@ -99,9 +101,17 @@ engine::BigInteger ItemUpgrades::DiscountedPrice(const engine::BigInteger& cost)
   if (!(v > 0.0f)) {
     return cost;
   }
+  // Several discount costumes can add up to a whole price or more: the upgrade is then free,
+  // never a negative price that would pay the player for buying it.
+  const float product = v * 100.0f;
+  if (!(product < static_cast<float>(kWholePrice))) {
+    return engine::BigInteger(0);
+  }
   // The percent is the float product cut toward zero, as every other price rule of the game.
-  const auto percent = static_cast<std::int32_t>(v * 100.0f);
-  return cost - cost * engine::BigInteger(percent) / engine::BigInteger(100);
+  const auto percent = static_cast<std::int32_t>(product);
+  const engine::BigInteger price =
+      cost - cost * engine::BigInteger(percent) / engine::BigInteger(kWholePrice);
+  return price < engine::BigInteger(0) ? engine::BigInteger(0) : price;
 }
 
 void ItemUpgrades::OnCreate() {
