@@ -21,6 +21,7 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
+#include "core/utility.h"
 #include "systems/buff_system.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/hud/hud_fixture.h"
@@ -118,7 +119,9 @@ TEST_F(PopupUpgradesTest, APurchasePaysTheDiscountedPriceOnceAndAppliesItsEffect
   ASSERT_EQ(row.ability_type(), 301);
   ASSERT_EQ(row.ability_value(), 2);
   const engine::BigInteger price = row.cost();
-  Money(price + engine::BigInteger(7));
+  // Enough for two, so a repeated tap could pay twice.
+  const engine::BigInteger left = price + engine::BigInteger(7);
+  Money(price + left);
   const int guests = Stage().GuestCount;
   PopupUpgrades* popup = OpenFromHud(1);
   ASSERT_NE(popup, nullptr);
@@ -129,19 +132,20 @@ TEST_F(PopupUpgradesTest, APurchasePaysTheDiscountedPriceOnceAndAppliesItsEffect
   // A double tap: the second lands on the row already bought, in the same frame.
   Tap(*view);
   Tap(*view);
-  EXPECT_EQ(Money(), engine::BigInteger(7));
-  EXPECT_EQ(hud->MoneyText->String(), "7");
+  EXPECT_EQ(Money(), left);
+  EXPECT_EQ(hud->MoneyText->String(), Varnholt::Utility::CalculateMoneyToString(left));
   EXPECT_EQ(Stage().GuestCount, guests + 2);
   const std::vector<int> bought = Bought();
   EXPECT_EQ(std::count(bought.begin(), bought.end(), 16), 1);
   const auto events = boot.EventNames();
   EXPECT_EQ(std::count(events.begin(), events.end(), "m_upgrade_clear"), 1);
-  // The row leaves the list at the end of the frame; the next one is not affordable.
+  // The row leaves the list at the end of the frame.
   Frames(2);
   EXPECT_EQ(popup->GetItem(16), nullptr);
   EXPECT_EQ(popup->GetItemCount(), static_cast<int>(Orders(1).size()) - 16);
   ItemUpgrades* next = RowView(*popup, 17);
   ASSERT_NE(next, nullptr);
+  Money(Row(1, 17).cost() - engine::BigInteger(1));
   EXPECT_FALSE(next->UpgradeBtn->Interactable());
   // The buy buttons follow the money.
   Money(Row(1, 17).cost());
