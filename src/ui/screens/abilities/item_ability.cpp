@@ -125,13 +125,11 @@ void ItemAbility::Set(int idx) {
                                            kOwnedColour + formatted(next) + "</color>"
                                      : std::string(kOwnedColour) + formatted(now) + "</color>");
     }
-    if (engine::Text* text = DescText.Get()) {
-      const std::string number = AbilityLevels::NumberText(now);
-      text->SetText(NoAds() && idx == AbilityLevels::kBoosterTimeIdx
-                        ? UiTables::Text("str_desc_goods7_noads")
-                        : Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text(row->desc()),
-                                                                        {&number, 1}));
-    }
+    const std::string number = AbilityLevels::NumberText(now);
+    descFit_.Set(DescText.Get(), NoAds() && idx == AbilityLevels::kBoosterTimeIdx
+                                     ? UiTables::Text("str_desc_goods7_noads")
+                                     : Varnholt::LocalizeExtention::FillPlaceholders(
+                                           UiTables::Text(row->desc()), {&number, 1}));
   } else {
     SetActive(LockObj, true);
     SetTextActive(ValueText, false);

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "ui/framework/components/text_fit.h"
 
 namespace engine {
 class Button;
@@ -52,4 +53,5 @@ class ItemAbility : public engine::Component {
 
  private:
   double lastPurchase_ = -1.0;
+  FittedText descFit_;
 };

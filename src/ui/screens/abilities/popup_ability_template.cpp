@@ -35,6 +35,8 @@ constexpr engine::Vec2 kPanelSize{660.0f, 1080.0f};
 constexpr float kHeaderHeight = 100.0f;
 constexpr engine::Vec2 kRowSize{600.0f, 140.0f};
 constexpr float kRowGap = 12.0f;
+// The texts stand left of the button, which keeps the row's right end.
+constexpr float kTextWidth = 290.0f;
 
 engine::Text& LeftLabel(Varnholt::ScreenBuilder& b, SceneObject& parent, const char* name,
                         const RectSpec& rect, float size, engine::Color colour) {
@@ -69,16 +71,16 @@ SceneObject& BuildRow(SceneObject& content) {
 
   item.LevelText = &LeftLabel(
       b, row, "LevelText",
-      RectSpec::At({0.0f, 1.0f}, {260.0f, 36.0f}, {134.0f, -30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
+      RectSpec::At({0.0f, 1.0f}, {kTextWidth, 36.0f}, {134.0f, -30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
   item.DescText = &LeftLabel(
       b, row, "DescText",
-      RectSpec::At({0.0f, 0.5f}, {440.0f, 34.0f}, {134.0f, -2.0f}, {0.0f, 0.5f}), 20.0f, kInk);
+      RectSpec::At({0.0f, 0.5f}, {kTextWidth, 34.0f}, {134.0f, -2.0f}, {0.0f, 0.5f}), 20.0f, kInk);
   item.ValueText = &LeftLabel(
       b, row, "ValueText",
-      RectSpec::At({0.0f, 0.0f}, {260.0f, 36.0f}, {134.0f, 30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
+      RectSpec::At({0.0f, 0.0f}, {kTextWidth, 36.0f}, {134.0f, 30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
 
   SceneObject& buy =
-      b.Node(row, "Btn", RectSpec::At({1.0f, 0.0f}, {170.0f, 64.0f}, {-97.0f, 40.0f}));
+      b.Node(row, "Btn", RectSpec::At({1.0f, 0.5f}, {150.0f, 64.0f}, {-87.0f, 0.0f}));
   Picture(buy, nullptr, kBuy, true);
   item.Btn = &buy.AddComponent<engine::Button>();
   SceneObject& gem =
@@ -91,7 +93,7 @@ SceneObject& BuildRow(SceneObject& content) {
   item.PriceText = &Label(b.Node(buy, "PriceText", priceRect), 28.0f, engine::Color::White());
 
   SceneObject& max =
-      b.Node(row, "MaxObj", RectSpec::At({1.0f, 0.0f}, {170.0f, 64.0f}, {-97.0f, 40.0f}));
+      b.Node(row, "MaxObj", RectSpec::At({1.0f, 0.5f}, {150.0f, 64.0f}, {-87.0f, 0.0f}));
   LocalizedLabel(max, "str_max", 34.0f, kMaxInk);
   item.MaxObj = max.GetHandle();
   max.SetActive(false);

@@ -30,6 +30,7 @@ namespace {
 constexpr int kOpenDeskType = 302;
 constexpr std::string_view kObjectMark = "[upgrade_object]";
 constexpr std::string_view kValueMark = "{0}";
+constexpr engine::Color kUnaffordableTint{0.62f, 0.62f, 0.62f, 1.0f};
 // Discounts are whole percents of this.
 constexpr int kWholePrice = 100;
 
@@ -135,15 +136,10 @@ void ItemUpgrades::Set(int order) {
   if (Config* config = Config::Instance()) {
     SetImageSprite(UpgradeIcon.Get(), config->GetDynamicImg(row->icon));
   }
-  if (engine::Text* title = UpgradeTitle.Get()) {
-    title->SetText(Varnholt::LocalizeExtention::GetString(Texts(), row->title));
-  }
-  const std::string desc =
-      GetFormatingDesc(Varnholt::LocalizeExtention::GetString(Texts(), row->desc),
-                       row->ability_type, row->ability_target, row->ability_value);
-  if (engine::Text* text = UpgradeDesc.Get()) {
-    text->SetText(desc);
-  }
+  titleFit_.Set(UpgradeTitle.Get(), Varnholt::LocalizeExtention::GetString(Texts(), row->title));
+  descFit_.Set(UpgradeDesc.Get(),
+               GetFormatingDesc(Varnholt::LocalizeExtention::GetString(Texts(), row->desc),
+                                row->ability_type, row->ability_target, row->ability_value));
   Price = DiscountedPrice(row->cost);
   if (engine::Text* price = UpgradePrice.Get()) {
     price->SetText(Varnholt::Utility::CalculateMoneyToString(Price));
@@ -177,9 +173,17 @@ std::string ItemUpgrades::GetFormatingDesc(std::string desc, int type, int targe
       const auto* menu =
           menus != nullptr && machine != nullptr ? menus->GetData(machine->menu_idx()) : nullptr;
       Config* config = Config::Instance();
+      std::optional<SpriteRef> dish;
       if (menu != nullptr && config != nullptr) {
-        SetImageSprite(back, config->GetStageImg(std::string(menu->icon())));
+        // The dishes are drawn in the shared atlas until a stage brings an atlas of its own.
+        dish = config->GetStageImg(std::string(menu->icon()));
+        if (!dish) {
+          dish = config->GetDynamicImg(std::string(menu->icon()));
+        }
       }
+      SetImageSprite(back, dish);
+      // No drawing of the dish: no empty frame over the corner of the icon either.
+      back->Owner().SetActive(dish.has_value());
     }
   }
   if (desc.find(kValueMark) != std::string::npos) {
@@ -190,8 +194,15 @@ std::string ItemUpgrades::GetFormatingDesc(std::string desc, int type, int targe
 }
 
 void ItemUpgrades::UpdatePriceState() {
-  if (engine::Button* button = UpgradeBtn.Get()) {
-    button->SetInteractable(CurMoney() >= Price);
+  engine::Button* button = UpgradeBtn.Get();
+  if (button == nullptr) {
+    return;
+  }
+  const bool affordable = CurMoney() >= Price;
+  button->SetInteractable(affordable);
+  // A button the money does not reach yet is greyed, so the player sees which rows to buy.
+  if (auto* face = button->Owner().GetComponent<engine::Image>()) {
+    face->SetColor(affordable ? engine::Color::White() : kUnaffordableTint);
   }
 }
 

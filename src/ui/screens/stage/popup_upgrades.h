@@ -6,6 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
+#include "ui/framework/components/text_fit.h"
 #include "ui/framework/lists/recycle_scroll_rect.h"
 #include "ui/framework/ui_base.h"
 #include "ui/framework/ui_path_attribute.h"
@@ -94,4 +95,5 @@ class PopupUpgrades : public Varnholt::UIBase {
   float FullShare(int count) const;
 
   engine::SubscriptionGroup disposables_;
+  FittedText piggyDescFit_;
 };

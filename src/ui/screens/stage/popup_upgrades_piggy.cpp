@@ -80,9 +80,8 @@ void PopupUpgrades::UpdatePiggyCash(bool ani) {
   if (engine::Text* text = PiggyCashText.Get()) {
     text->SetText(std::to_string(PiggyCashCount));
   }
-  if (engine::Text* desc = PiggyDesc.Get()) {
-    desc->SetText(UiTables::Text(full ? "str_piggybank_desc2" : "str_piggybank_desc1"));
-  }
+  piggyDescFit_.Set(PiggyDesc.Get(),
+                    UiTables::Text(full ? "str_piggybank_desc2" : "str_piggybank_desc1"));
   for (const auto& object : FullObjs) {
     Varnholt::Utility::SetActiveCheck(object, full);
   }

@@ -68,7 +68,7 @@ SceneObject& BuildRow(SceneObject& parent) {
       b.Node(row, "UpgradeIcon", RectSpec::At({0.0f, 0.5f}, {104.0f, 104.0f}, {66.0f, 0.0f}));
   item.UpgradeIcon = &Picture(icon, nullptr, engine::Color::White());
   SceneObject& back =
-      b.Node(icon, "BackUpgradeIcon", RectSpec::At({1.0f, 0.0f}, {48.0f, 48.0f}, {-6.0f, 6.0f}));
+      b.Node(icon, "BackUpgradeIcon", RectSpec::At({1.0f, 0.0f}, {46.0f, 46.0f}, {-16.0f, 14.0f}));
   item.BackUpgradeIcon = &Picture(back, nullptr, engine::Color::White());
   back.SetActive(false);
   item.UpgradeTitle = &LeftLabel(
@@ -100,13 +100,13 @@ void BuildPiggyPanel(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObje
   popup.PiggyBtn = &piggy.AddComponent<engine::Button>();
 
   SceneObject& pig =
-      b.Node(piggy, "Piggy", RectSpec::At({0.0f, 0.5f}, {150.0f, 125.0f}, {95.0f, -6.0f}));
+      b.Node(piggy, "Piggy", RectSpec::At({0.0f, 1.0f}, {140.0f, 112.0f}, {90.0f, -72.0f}));
   Picture(pig, "Common_Icon_Piggy", engine::Color::White());
   const std::string content = b.Root().GetRuntime().GetAssets().AssetRoot().string();
   popup.Piggy = &pig.AddComponent<PiggyView>(PiggyView::LoadSkeleton(content));
 
   SceneObject& earn =
-      b.Node(piggy, "PiggyEarn", RectSpec::At({0.0f, 0.5f}, {120.0f, 44.0f}, {95.0f, 50.0f}));
+      b.Node(piggy, "PiggyEarn", RectSpec::At({0.0f, 1.0f}, {120.0f, 40.0f}, {90.0f, -20.0f}));
   popup.PiggyEarnObj = earn.GetHandle();
   popup.PiggyEarnAlpha = &earn.AddComponent<engine::CanvasGroup>();
   popup.PiggyEarnText = &Label(b.Node(earn, "Text"), 32.0f, kEarnInk);
@@ -118,14 +118,15 @@ void BuildPiggyPanel(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObje
   popup.PiggyCashText = &LeftLabel(
       b, piggy, "PiggyCashText",
       RectSpec::At({0.0f, 1.0f}, {150.0f, 44.0f}, {236.0f, -40.0f}, {0.0f, 0.5f}), 34.0f, kInk);
-  popup.PiggyDesc = &LeftLabel(
-      b, piggy, "PiggyDesc",
-      RectSpec::At({0.0f, 1.0f}, {420.0f, 36.0f}, {186.0f, -90.0f}, {0.0f, 0.5f}), 19.0f, kInk);
+  // What the bank is for, along the panel's foot where the longest language has room.
+  popup.PiggyDesc =
+      &Label(b.Node(piggy, "PiggyDesc", RectSpec::At({0.5f, 0.0f}, {580.0f, 34.0f}, {0.0f, 26.0f})),
+             19.0f, kInk);
 
   // The gauge to the bank's capacity, with the mark where the bank can first be broken.
   SceneObject& gauge =
       b.Node(piggy, "PiggyProgress",
-             RectSpec::At({0.0f, 0.0f}, {390.0f, 30.0f}, {186.0f, 42.0f}, {0.0f, 0.5f}));
+             RectSpec::At({0.0f, 1.0f}, {350.0f, 30.0f}, {200.0f, -100.0f}, {0.0f, 0.5f}));
   Picture(gauge, "HUD_Gauge_Bg", engine::Color::White());
   SceneObject& fillArea = b.Node(gauge, "FillArea");
   RectSpec fillRect = RectSpec::Stretch();
@@ -148,23 +149,23 @@ void BuildPiggyPanel(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObje
   Picture(ready, "HUD_Reddot", engine::Color::White());
   popup.EnablePurchaseObjs.push_back(ready.GetHandle());
   SceneObject& fullMark =
-      b.Node(piggy, "FullMark", RectSpec::At({1.0f, 0.0f}, {48.0f, 48.0f}, {-34.0f, 42.0f}));
+      b.Node(piggy, "FullMark", RectSpec::At({1.0f, 1.0f}, {48.0f, 48.0f}, {-40.0f, -100.0f}));
   Picture(fullMark, "Common_Icon_Star_Max", engine::Color::White());
   popup.FullObjs.push_back(fullMark.GetHandle());
   SceneObject& notFull =
-      b.Node(piggy, "NotFullMark", RectSpec::At({1.0f, 0.0f}, {48.0f, 48.0f}, {-34.0f, 42.0f}));
+      b.Node(piggy, "NotFullMark", RectSpec::At({1.0f, 1.0f}, {48.0f, 48.0f}, {-40.0f, -100.0f}));
   Picture(notFull, "Common_Icon_Star_Disable", engine::Color::White());
   popup.NotFullObjs.push_back(notFull.GetHandle());
 
   SceneObject& notice =
-      b.Node(piggy, "FullNoti", RectSpec::At({0.0f, 0.5f}, {130.0f, 44.0f}, {95.0f, 50.0f}));
+      b.Node(piggy, "FullNoti", RectSpec::At({0.0f, 1.0f}, {130.0f, 40.0f}, {90.0f, -20.0f}));
   Picture(notice, nullptr, kHeader);
   LocalizedLabel(b.Node(notice, "Text"), "str_max", 28.0f, engine::Color::White());
   popup.FullNoti = &notice.AddComponent<engine::AnimatorComponent>(
       Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));
   notice.SetActive(false);
   SceneObject& arrow =
-      b.Node(piggy, "ArrowObj", RectSpec::At({0.0f, 0.5f}, {40.0f, 40.0f}, {176.0f, -6.0f}));
+      b.Node(piggy, "ArrowObj", RectSpec::At({0.0f, 1.0f}, {40.0f, 40.0f}, {176.0f, -72.0f}));
   Picture(arrow, "HUD_Navi_Arrow", engine::Color::White());
   popup.ArrowObj = arrow.GetHandle();
   arrow.SetActive(false);
@@ -181,6 +182,7 @@ void BuildList(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObject& pa
   Picture(view, nullptr, kListBack, true);
   view.AddComponent<engine::RectMask>();
   auto& list = view.AddComponent<RecycleScrollRect>();
+  list.SetHorizontal(false);
   list.heightSpace = kRowGap;
   list.startHeightSpace = kRowGap;
   list.startWidthSpace = 10;

@@ -65,7 +65,7 @@ class PopupAbilityTest : public HudTotalTest {
   }
   int OwnedCount(int idx) {
     return static_cast<int>(std::count_if(User().AbilityData.begin(), User().AbilityData.end(),
-                                           [idx](const auto& a) { return a->Idx == idx; }));
+                                          [idx](const auto& a) { return a->Idx == idx; }));
   }
 
   PopupAbility* OpenFromHud(int stage) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utility.h"
 #include "engine/core/scene_object.h"
 #include "engine/scene/animator_component.h"
 #include "engine/ui/rect_transform.h"
@@ -21,7 +22,6 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
-#include "core/utility.h"
 #include "systems/buff_system.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/hud/hud_fixture.h"
