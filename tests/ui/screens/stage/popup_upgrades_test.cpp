@@ -23,8 +23,12 @@
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
 #include "systems/buff_system.h"
+#include "tutorial/tutorial_register.h"
+#include "tutorial/tutorial_system.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/screen_builder.h"
 #include "ui/hud/hud_fixture.h"
+#include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/stage/item_upgrades.h"
 
 namespace {
@@ -255,6 +259,55 @@ TEST_F(PopupUpgradesTest, SeveralDiscountsOfAWholePriceOrMoreMakeTheUpgradeFreeN
   Tap(*view);
   EXPECT_EQ(Money(), engine::BigInteger(0));
   EXPECT_EQ(Bought(), std::vector<int>{1});
+}
+
+TEST_F(PopupUpgradesTest, AFeatureOpenedByAPurchaseStartsOnlyOnceThePopupHasClosed) {
+  // The second stage: its third upgrade opens the abilities (their tutorial), its tenth the
+  // review prompt. One visit runs only the last one bought. The review prompt stands in here.
+  Varnholt::RegisterScreen<PopupReview>(boot.runtime.GetAssets(), Varnholt::UIBaseType::Popup, {});
+  struct Case {
+    const char* what;
+    std::vector<int> buy;
+    bool actionAfterClose;
+    bool review;
+  };
+  const Case cases[] = {
+      {"the ability upgrade: its tutorial", {3}, true, false},
+      {"then the review's: the review alone", {3, 10}, true, true},
+      {"another upgrade: nothing", {1}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    User().CurMode->UpdatedData().Clear();
+    Money(engine::BigInteger::Parse("1000000000000").value());
+    PopupUpgrades* popup = OpenFromHud(2);
+    ASSERT_NE(popup, nullptr);
+    for (const int order : c.buy) {
+      popup->OnClickUpgrade(order);
+      Frames(2);
+    }
+    EXPECT_EQ(static_cast<bool>(popup->OnUIHideAfter), c.actionAfterClose);
+    EXPECT_EQ(boot.Root().UISystem().GetUI<PopupReview>(), nullptr) << "nothing while open";
+    popup->closeBtn->OnClick().Invoke();
+    Frames(60);
+    EXPECT_FALSE(popup->Owner().ActiveSelf());
+    EXPECT_FALSE(static_cast<bool>(popup->OnUIHideAfter)) << "run once, then dropped";
+    PopupReview* review = boot.Root().UISystem().GetUI<PopupReview>();
+    EXPECT_EQ(review != nullptr && review->IsOpen(), c.review);
+    LeavePlay();
+  }
+}
+
+TEST_F(PopupUpgradesTest, TheTutorialFindsTheCloseButtonAndTheFirstRowsButton) {
+  PopupUpgrades* popup = OpenFromHud(1);
+  ASSERT_NE(popup, nullptr);
+  TutorialRegister* close =
+      boot.Root().TutorialSystem().GetRegister(TutorialIdent::PopupUpgrade_CloseBtn);
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(&close->Owner(), &popup->closeBtn->Owner());
+  engine::SceneObject* first = popup->GetItem(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, &RowView(*popup, 1)->UpgradeBtn->Owner());
 }
 
 class PopupUpgradesEmptyBankTest : public PopupUpgradesTest {
