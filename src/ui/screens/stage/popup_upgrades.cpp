@@ -50,8 +50,8 @@ IUserDataMode* CurMode() {
   return root != nullptr ? root->UserData().CurMode : nullptr;
 }
 
-bool Bought(const IUserDataMode& mode, int order) {
-  const auto& bought = const_cast<IUserDataMode&>(mode).UpdatedData();
+bool Bought(IUserDataMode& mode, int order) {
+  const auto& bought = mode.UpdatedData();
   return std::find(bought.begin(), bought.end(), order) != bought.end();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/define.h"
+#include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/stage_data.h"
@@ -308,6 +309,27 @@ TEST_F(PopupUpgradesTest, TheTutorialFindsTheCloseButtonAndTheFirstRowsButton) {
   engine::SceneObject* first = popup->GetItem(1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, &RowView(*popup, 1)->UpgradeBtn->Owner());
+}
+
+TEST_F(PopupUpgradesTest, EventPlayListsAndSellsTheEventStagesUpgrades) {
+  HUDTotal* event = EnterEvent();
+  ASSERT_NE(event, nullptr);
+  const auto* rows = Varnholt::Tables::Instance()->GetTable<Varnholt::EventStageUpgrade>();
+  const engine::BigInteger price = rows->GetData(kEventStage, 1)->cost();
+  User().CurMode->Money().Set(price);
+  event->UpgradeBtn->OnClick().Invoke();
+  Frames(40);
+  PopupUpgrades* popup = boot.Root().UISystem().GetUI<PopupUpgrades>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->UpgradeList.empty());
+  ASSERT_FALSE(popup->EvtUpgradeList.empty());
+  EXPECT_EQ(popup->EvtUpgradeList.front()->stage(), kEventStage);
+  ItemUpgrades* view = RowView(*popup, 1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Price, price);
+  Tap(*view);
+  EXPECT_EQ(User().CurMode->Money().Value(), engine::BigInteger(0));
+  EXPECT_EQ(Bought(), std::vector<int>{1});
 }
 
 class PopupUpgradesEmptyBankTest : public PopupUpgradesTest {
