@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,24 @@ class UpgradePopupsInTheWindow : public widget_testing::WidgetFloor {
         *input, engine::PointerUpEvent{windowPoint.x, windowPoint.y, engine::PointerButton::Left});
     Frames(2);
   }
+  // A press, a move in steps (one a frame) and a release, as a finger drags.
+  void Drag(engine::Vec2 from, engine::Vec2 to) {
+    ui->SetWorldView(engine::World::MainCamera());
+    input->BeginFrame();
+    ForwardToInput(*input, engine::PointerDownEvent{from.x, from.y, engine::PointerButton::Left});
+    Frames(1);
+    constexpr int kSteps = 10;
+    for (int step = 1; step <= kSteps; ++step) {
+      const float t = static_cast<float>(step) / kSteps;
+      input->BeginFrame();
+      ForwardToInput(*input, engine::PointerMoveEvent{from.x + (to.x - from.x) * t,
+                                                      from.y + (to.y - from.y) * t, true});
+      Frames(1);
+    }
+    input->BeginFrame();
+    ForwardToInput(*input, engine::PointerUpEvent{to.x, to.y, engine::PointerButton::Left});
+    Frames(2);
+  }
   // The window point in the middle of a drawn part; fails the test when it is not drawn.
   engine::Vec2 On(const engine::SceneObject& part) {
     ui->SetWorldView(engine::World::MainCamera());
@@ -107,6 +126,25 @@ TEST_F(UpgradePopupsInTheWindow, APlayerBuysAStageUpgradeAndAnAbilityByClicking)
   // A second click where the row was buys nothing more: the next row there costs more.
   Click(On(*buy));
   EXPECT_EQ(User().CurMode->UpdatedData().Count(), 1u);
+
+  // A quick drag up the list flings it toward its last rows, refilled into the recycled slots.
+  const engine::Vec2 from = On(popup->Scroll->Owner());
+  Drag(from, {from.x, from.y - 600.0f});
+  Seconds(1.0f);
+  EXPECT_GT(popup->Scroll->Content()->AnchoredPosition().y, 300.0f);
+  const auto* rows = Tables().GetTable<Varnholt::StageUpgrade>();
+  int last = 0;
+  for (const auto& row : rows->DataList()) {
+    last = row.stage() == 1 ? std::max(last, row.order()) : last;
+  }
+  engine::SceneObject* later = popup->GetItem(last);
+  ASSERT_NE(later, nullptr) << "the rows further down were never filled in";
+  const auto laterBox = screentest::ScreenRectOf(*ui, *later->GetComponent<engine::Image>());
+  const auto listBox =
+      screentest::ScreenRectOf(*ui, *popup->Scroll->Owner().GetComponent<engine::Image>());
+  ASSERT_TRUE(laterBox && listBox);
+  EXPECT_LT(laterBox->y, listBox->YMax()) << "the last row is in view";
+  EXPECT_GT(laterBox->y, listBox->y);
 
   Click(On(popup->closeBtn->Owner()));
   Seconds(1.0f);
