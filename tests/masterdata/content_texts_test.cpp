@@ -228,7 +228,7 @@ TEST(ContentTexts, FormatsAskForTheArgumentsTheirScreensPass) {
       {"str_level", {"{0}"}},
       {"str_helper_invite_next", {"{0}"}},
       {"str_popup_hitmenu_end_desc2", {"{0}"}},
-      {"str_multiple2", {"{0}", "{1}"}},
+      {"str_multiple2", {"{0}"}},
       {"str_upgrade_desc_101", {"[upgrade_object]", "{0}"}},
       {"str_popup_exit_title", {}},
   };

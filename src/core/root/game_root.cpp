@@ -70,7 +70,9 @@
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
 #include "ui/hud/page_navigator.h"
+#include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/collection/costume_system.h"
+#include "ui/screens/stage/popup_upgrades.h"
 
 namespace {
 
@@ -152,6 +154,8 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupToastEventUnfulfilled::RegisterTemplate(assets);
   PopupToastSmall::RegisterTemplate(assets);
   PopupInsufficient::RegisterTemplate(assets);
+  PopupUpgrades::RegisterTemplate(assets);
+  PopupAbility::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);

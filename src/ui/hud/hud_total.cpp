@@ -31,10 +31,12 @@
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total_support.h"
+#include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_shop.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
+#include "ui/screens/stage/popup_upgrades.h"
 
 namespace {
 

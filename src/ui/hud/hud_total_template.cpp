@@ -14,7 +14,7 @@
 #include "ui/hud/hud_slide.h"
 #include "ui/hud/hud_total.h"
 #include "ui/screens/collection/item_article.h"
-#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/stage/item_upgrades.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
 
 namespace {

@@ -37,8 +37,8 @@
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_fixture.h"
 #include "ui/hud/hud_layout.h"
-#include "ui/screens/progress/item_upgrades.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
+#include "ui/screens/stage/item_upgrades.h"
 
 namespace {
 
@@ -160,8 +160,7 @@ TEST_F(HudTotalTest, AReleasedHudIsNeverCalled) {
 TEST_F(HudTotalTest, ButtonsToScreensNotBuiltYetOnlyLogTheMiss) {
   HUDTotal* hud = StartPlay(2);
   ASSERT_NE(hud, nullptr);
-  engine::Button* buttons[] = {hud->MenuBtn.Get(), hud->UpgradeBtn.Get(), hud->AbilityItemBtn.Get(),
-                               hud->ItemBtn.Get(), hud->NextStageBtn.Get()};
+  engine::Button* buttons[] = {hud->MenuBtn.Get(), hud->ItemBtn.Get(), hud->NextStageBtn.Get()};
   for (engine::Button* button : buttons) {
     ASSERT_NE(button, nullptr);
     SCOPED_TRACE(button->Owner().Name());

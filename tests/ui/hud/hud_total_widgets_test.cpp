@@ -244,8 +244,6 @@ TEST_F(HudWidgetsTest, EveryButtonToAMissingScreenOnlyLogsIt) {
     engine::Button* button;
   };
   const Press presses[] = {{"settings", hud->MenuBtn.Get()},
-                           {"upgrades", hud->UpgradeBtn.Get()},
-                           {"ability", hud->AbilityItemBtn.Get()},
                            {"costume", hud->ItemBtn.Get()},
                            {"next stage", hud->NextStageBtn.Get()},
                            {"next chapter", hud->NextChapterBtn.Get()},

@@ -5,19 +5,15 @@
 
 // The progress popups the HUD opens. Their screens are not built yet: each class names only its
 // address, so an open finds no template, logs it and changes nothing else.
-class PopupAbility : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupAbility"};
-};
-
 class PopupOption : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupOption"};
 };
 
-class PopupUpgrades : public Varnholt::UIBase {
+// Opened once the popup that sold the upgrade opening the review has closed.
+class PopupReview : public Varnholt::UIBase {
  public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupUpgrades"};
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupReview"};
 };
 
 class PopupRenovate : public Varnholt::UIBase {

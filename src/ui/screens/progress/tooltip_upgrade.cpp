@@ -16,7 +16,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
-#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/stage/item_upgrades.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "restaurant/flow/in_game_system.h"
 #include "systems/buff_system.h"
 #include "ui/hud/hud_fixture.h"
-#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/stage/item_upgrades.h"
 
 namespace {
 

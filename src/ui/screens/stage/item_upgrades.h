@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
+#include "ui/framework/components/text_fit.h"
 
 namespace engine {
 class Button;
@@ -56,4 +57,8 @@ class ItemUpgrades : public engine::Component {
 
  protected:
   void OnCreate() override;
+
+ private:
+  FittedText titleFit_;
+  FittedText descFit_;
 };

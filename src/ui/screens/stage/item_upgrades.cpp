@@ -1,4 +1,4 @@
-#include "ui/screens/progress/item_upgrades.h"
+#include "ui/screens/stage/item_upgrades.h"
 
 #include <cstdint>
 #include <utility>
@@ -30,6 +30,9 @@ namespace {
 constexpr int kOpenDeskType = 302;
 constexpr std::string_view kObjectMark = "[upgrade_object]";
 constexpr std::string_view kValueMark = "{0}";
+constexpr engine::Color kUnaffordableTint{0.62f, 0.62f, 0.62f, 1.0f};
+// Discounts are whole percents of this.
+constexpr int kWholePrice = 100;
 
 IUserDataMode* CurMode() {
   GameRoot* root = GameRoot::Existing();
@@ -99,9 +102,17 @@ engine::BigInteger ItemUpgrades::DiscountedPrice(const engine::BigInteger& cost)
   if (!(v > 0.0f)) {
     return cost;
   }
+  // Several discount costumes can add up to a whole price or more: the upgrade is then free,
+  // never a negative price that would pay the player for buying it.
+  const float product = v * 100.0f;
+  if (!(product < static_cast<float>(kWholePrice))) {
+    return engine::BigInteger(0);
+  }
   // The percent is the float product cut toward zero, as every other price rule of the game.
-  const auto percent = static_cast<std::int32_t>(v * 100.0f);
-  return cost - cost * engine::BigInteger(percent) / engine::BigInteger(100);
+  const auto percent = static_cast<std::int32_t>(product);
+  const engine::BigInteger price =
+      cost - cost * engine::BigInteger(percent) / engine::BigInteger(kWholePrice);
+  return price < engine::BigInteger(0) ? engine::BigInteger(0) : price;
 }
 
 void ItemUpgrades::OnCreate() {
@@ -125,15 +136,10 @@ void ItemUpgrades::Set(int order) {
   if (Config* config = Config::Instance()) {
     SetImageSprite(UpgradeIcon.Get(), config->GetDynamicImg(row->icon));
   }
-  if (engine::Text* title = UpgradeTitle.Get()) {
-    title->SetText(Varnholt::LocalizeExtention::GetString(Texts(), row->title));
-  }
-  const std::string desc =
-      GetFormatingDesc(Varnholt::LocalizeExtention::GetString(Texts(), row->desc),
-                       row->ability_type, row->ability_target, row->ability_value);
-  if (engine::Text* text = UpgradeDesc.Get()) {
-    text->SetText(desc);
-  }
+  titleFit_.Set(UpgradeTitle.Get(), Varnholt::LocalizeExtention::GetString(Texts(), row->title));
+  descFit_.Set(UpgradeDesc.Get(),
+               GetFormatingDesc(Varnholt::LocalizeExtention::GetString(Texts(), row->desc),
+                                row->ability_type, row->ability_target, row->ability_value));
   Price = DiscountedPrice(row->cost);
   if (engine::Text* price = UpgradePrice.Get()) {
     price->SetText(Varnholt::Utility::CalculateMoneyToString(Price));
@@ -167,9 +173,17 @@ std::string ItemUpgrades::GetFormatingDesc(std::string desc, int type, int targe
       const auto* menu =
           menus != nullptr && machine != nullptr ? menus->GetData(machine->menu_idx()) : nullptr;
       Config* config = Config::Instance();
+      std::optional<SpriteRef> dish;
       if (menu != nullptr && config != nullptr) {
-        SetImageSprite(back, config->GetStageImg(std::string(menu->icon())));
+        // The dishes are drawn in the shared atlas until a stage brings an atlas of its own.
+        dish = config->GetStageImg(std::string(menu->icon()));
+        if (!dish) {
+          dish = config->GetDynamicImg(std::string(menu->icon()));
+        }
       }
+      SetImageSprite(back, dish);
+      // No drawing of the dish: no empty frame over the corner of the icon either.
+      back->Owner().SetActive(dish.has_value());
     }
   }
   if (desc.find(kValueMark) != std::string::npos) {
@@ -180,8 +194,15 @@ std::string ItemUpgrades::GetFormatingDesc(std::string desc, int type, int targe
 }
 
 void ItemUpgrades::UpdatePriceState() {
-  if (engine::Button* button = UpgradeBtn.Get()) {
-    button->SetInteractable(CurMoney() >= Price);
+  engine::Button* button = UpgradeBtn.Get();
+  if (button == nullptr) {
+    return;
+  }
+  const bool affordable = CurMoney() >= Price;
+  button->SetInteractable(affordable);
+  // A button the money does not reach yet is greyed, so the player sees which rows to buy.
+  if (auto* face = button->Owner().GetComponent<engine::Image>()) {
+    face->SetColor(affordable ? engine::Color::White() : kUnaffordableTint);
   }
 }
 

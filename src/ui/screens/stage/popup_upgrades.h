@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/math/vector.h"
+#include "engine/reactive/subscription.h"
+#include "ui/framework/components/text_fit.h"
+#include "ui/framework/lists/recycle_scroll_rect.h"
+#include "ui/framework/ui_base.h"
+#include "ui/framework/ui_path_attribute.h"
+
+namespace engine {
+class Assets;
+class AnimatorComponent;
+class Button;
+class CanvasGroup;
+class Image;
+class SceneObject;
+class Slider;
+class Text;
+}  // namespace engine
+namespace Varnholt {
+class EventStageUpgradeData;
+class StageUpgradeData;
+}  // namespace Varnholt
+class PiggyView;
+
+// The stage upgrades not bought yet, sold for the play mode's money and applied at once, beside
+// the piggy bank that every purchase drops gems into. Buying the upgrade that opens a feature
+// starts its tutorial (or the review, or the event package) once the popup has closed.
+class PopupUpgrades : public Varnholt::UIBase {
+ public:
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupUpgrades"};
+
+  // --- the list ---
+  engine::Handle<RecycleScrollRect> Scroll;
+  RecycleScrollRect::SlotTemplate ItemObject;
+  engine::Handle<engine::SceneObject> EmptyObj;
+  // --- the piggy-bank panel ---
+  engine::Handle<engine::Button> PiggyBtn;
+  engine::Handle<engine::Text> PiggyCashText;
+  engine::Handle<engine::Text> PiggyDesc;
+  engine::Handle<engine::Text> PiggyEarnText;
+  engine::Handle<engine::SceneObject> PiggyEarnObj;
+  engine::Handle<engine::CanvasGroup> PiggyEarnAlpha;
+  engine::Handle<PiggyView> Piggy;
+  engine::Handle<engine::Slider> PiggyProgress;
+  engine::Handle<engine::Image> PiggyProgressFill;
+  engine::Handle<engine::SceneObject> PiggyProgressEnablePurchaseObj;
+  std::vector<engine::Handle<engine::SceneObject>> EnablePurchaseObjs;
+  std::vector<engine::Handle<engine::SceneObject>> FullObjs;
+  std::vector<engine::Handle<engine::SceneObject>> NotFullObjs;
+  engine::Handle<engine::AnimatorComponent> FullNoti;
+  engine::Handle<engine::SceneObject> ArrowObj;
+
+  // --- state ---
+  std::vector<const Varnholt::StageUpgradeData*> UpgradeList;
+  std::vector<const Varnholt::EventStageUpgradeData*> EvtUpgradeList;
+  int piggybank_get_count = 0;
+  int piggybank_full_count = 0;
+  int piggybank_purchase_min_count = 0;
+  engine::Vec2 originPos{};
+  int PiggyCashCount = 0;
+
+  // The buy button of the listed row of that order among the slots, or null.
+  engine::SceneObject* GetItem(int order) const;
+  // Rows bound into the list; set one frame after each rebuild.
+  int GetItemCount() const;
+  void HideFullNoti();
+  // The purchase of one row, bound as every row's Clickupgrade.
+  void OnClickUpgrade(int order);
+  void UpdatePiggyCash(bool ani);
+  void OnClickPiggyBank();
+
+  // The 720 x 1280 layout, registered at UIPath.
+  static void RegisterTemplate(engine::Assets& assets);
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateList(bool onShow);
+  std::size_t ListedCount() const;
+  int ListedOrder(std::size_t index) const;
+  void BindSlot(int index, engine::SceneObject& slot);
+  void RefreshBuyButtons();
+  void ArmContentUnlocks();
+  void SetRestingAnimation();
+  // Capacity guarded: a remote capacity of 0 or less shows the bank as full.
+  float FullShare(int count) const;
+
+  engine::SubscriptionGroup disposables_;
+  FittedText piggyDescFit_;
+};

@@ -1,0 +1,177 @@
+// The abilities popup as a player sees it over the running game, in English and in Japanese:
+// owned rows with their level, value and price, the maximum mark, and locked rows.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/root/game_root_fixture.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll/scroll_rect.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
+#include "engine/ui/widgets/text.h"
+#include "playerdata/records/ability_data.h"
+#include "support/screen_picture.h"
+#include "ui/hud/hud_fixture.h"
+#include "ui/screens/abilities/item_ability.h"
+#include "ui/screens/abilities/popup_ability.h"
+
+namespace {
+
+using screentest::InkInside;
+using screentest::Shows;
+using screentest::Within;
+
+struct Language {
+  const char* name;
+  Config::Language language;
+};
+
+class PopupAbilityScreenshotTest : public hud_testing::HudTotalTest,
+                                   public ::testing::WithParamInterface<Language> {
+ protected:
+  std::optional<engine::Rect> Place(const engine::Graphic* part) {
+    return part != nullptr ? screentest::ScreenRectOf(ui, *part) : std::nullopt;
+  }
+  static const engine::Image* ImageOf(const engine::SceneObject* node) {
+    return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
+  }
+  void Own(int idx, int level) {
+    auto ability = std::make_shared<AbilityData>();
+    ability->Idx = idx;
+    ability->Level = level;
+    ability->Create();
+    User().AbilityData.Add(ability);
+  }
+  static ItemAbility* Row(PopupAbility& popup, int idx) {
+    engine::SceneObject& content = popup.Scroll->Content()->Owner();
+    for (std::size_t i = 0; i < content.ChildCount(); ++i) {
+      ItemAbility* item = content.Child(i).GetComponent<ItemAbility>();
+      if (item != nullptr && item->AbilityIdx == idx) {
+        return item;
+      }
+    }
+    return nullptr;
+  }
+
+  screentest::Picture Shoot(const std::string& name) {
+    engine::SdlRendererOptions options;
+    options.offscreen = true;
+    options.size = {720, 1280};
+    options.artFolder = (game_root_testing::ShippedAssets() / "art").string();
+    engine::RenderStatus status = engine::RenderStatus::Ok();
+    auto renderer = engine::SdlRenderer::Create(options, status);
+    if (!renderer) {
+      ADD_FAILURE() << status.error();
+      return {};
+    }
+    engine::DrawList list;
+    engine::EmitDrawList(ui, list);
+    const std::string path = screentest::ShotPath(name);
+    EXPECT_TRUE(renderer->RequestScreenshot(path));
+    renderer->BeginFrame(kFloor);
+    renderer->Submit(list);
+    EXPECT_TRUE(renderer->EndFrame());
+    return screentest::Picture(path);
+  }
+
+  static constexpr engine::Color kFloor = engine::Color::FromBytes(140, 184, 158);
+  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
+};
+
+TEST_P(PopupAbilityScreenshotTest, RowsShowTheirLevelValueAndPriceInsideTheirBoxes) {
+  User().Language = GetParam().language;
+  Own(1, 3);
+  Own(2, 1);
+  Own(3, 10);  // its maximum
+  User().Cash.Set(120);
+  User().SyncHUDCurrency(-1);
+  HUDTotal* hud = StartPlay(2);
+  ASSERT_NE(hud, nullptr);
+  hud->AbilityItemBtn->OnClick().Invoke();
+  for (int frame = 0; frame < 60; ++frame) {
+    boot.Frame();
+  }
+  PopupAbility* popup = boot.Root().UISystem().GetUI<PopupAbility>();
+  ASSERT_NE(popup, nullptr);
+  const screentest::Picture shot = Shoot(std::string("popup_ability_") + GetParam().name);
+  ASSERT_TRUE(shot.Loaded());
+
+  const engine::SceneObject& root = popup->Owner();
+  const engine::Image* dimmer = ImageOf(root.FindChild("Dimmer"));
+  const engine::Image* header = ImageOf(root.FindChild("Panel/Header"));
+  const auto panel = Place(ImageOf(root.FindChild("Panel")));
+  const auto headerBox = Place(header);
+  const auto listBox = Place(ImageOf(root.FindChild("Panel/Scroll")));
+  ASSERT_TRUE(dimmer && header && panel && headerBox && listBox);
+  EXPECT_NEAR(panel->Center().x, 360.0f, 1.0f);
+  EXPECT_NEAR(panel->Center().y, 640.0f, 1.0f);
+  const engine::Color dimmed = screentest::Over(dimmer->Color(), kFloor);
+  EXPECT_TRUE(Shows(shot, {0.0f, 420.0f, panel->x, 480.0f}, dimmed)) << "left of the panel";
+  EXPECT_TRUE(Within(*listBox, *panel));
+  EXPECT_LE(headerBox->YMax(), listBox->y + 1.0f);
+  EXPECT_TRUE(InkInside(shot,
+                        {panel->x + 100.0f, headerBox->y, panel->width - 200.0f, headerBox->height},
+                        header->Color()));
+
+  const unsigned notLeft = screentest::kRight | screentest::kTop | screentest::kBottom;
+  // Owned and below the maximum: level, description and value, and the price on the button.
+  for (const int idx : {1, 2}) {
+    SCOPED_TRACE(idx);
+    ItemAbility* row = Row(*popup, idx);
+    ASSERT_NE(row, nullptr);
+    const engine::Image* surface = ImageOf(&row->Owner());
+    const auto rowBox = Place(surface);
+    const auto level = Place(row->LevelText.Get());
+    const auto desc = Place(row->DescText.Get());
+    const auto value = Place(row->ValueText.Get());
+    const auto button = Place(ImageOf(&row->Btn->Owner()));
+    const auto price = Place(row->PriceText.Get());
+    const auto icon = Place(row->Icon.Get());
+    ASSERT_TRUE(rowBox && level && desc && value && button && price && icon);
+    EXPECT_TRUE(Within(*rowBox, *listBox));
+    EXPECT_TRUE(Within(*button, *rowBox));
+    EXPECT_TRUE(InkInside(shot, *level, surface->Color(), notLeft));
+    EXPECT_TRUE(InkInside(shot, *desc, surface->Color(), notLeft));
+    EXPECT_TRUE(InkInside(shot, *value, surface->Color(), notLeft));
+    EXPECT_TRUE(InkInside(shot, *price, ImageOf(&row->Btn->Owner())->Color()));
+    EXPECT_TRUE(Shows(shot, {button->x + 2.0f, button->y + 2.0f, 8.0f, 8.0f},
+                      ImageOf(&row->Btn->Owner())->Color()));
+    EXPECT_GT(shot.CountInk(*icon, surface->Color()), 1500) << "the ability's drawing";
+    EXPECT_FALSE(row->LockObj->ActiveSelf());
+  }
+  // At the maximum: the mark in place of the button.
+  ItemAbility* maxed = Row(*popup, 3);
+  ASSERT_NE(maxed, nullptr);
+  EXPECT_FALSE(maxed->Btn->Owner().ActiveSelf());
+  const auto mark = Place(maxed->MaxObj->GetComponent<engine::Text>());
+  ASSERT_TRUE(mark);
+  EXPECT_TRUE(InkInside(shot, *mark, ImageOf(&maxed->Owner())->Color()));
+  // Not owned: the lock over the silhouette; its button once the one before is owned.
+  ItemAbility* next = Row(*popup, 4);
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->LockObj->ActiveSelf());
+  EXPECT_TRUE(next->Btn->Owner().ActiveSelf());
+  EXPECT_FALSE(next->LevelText->Owner().ActiveSelf());
+  const auto lockedIcon = Place(next->SilhouetteIcon.Get());
+  ASSERT_TRUE(lockedIcon);
+  EXPECT_GT(shot.CountInk(*lockedIcon, ImageOf(&next->Owner())->Color()), 1500);
+  ItemAbility* locked = Row(*popup, 5);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_FALSE(locked->Btn->Owner().ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopupAbilityScreenshotTest,
+                         ::testing::Values(Language{"en", Config::Language::en},
+                                           Language{"ja", Config::Language::ja}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

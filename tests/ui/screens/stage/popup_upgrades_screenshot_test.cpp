@@ -1,0 +1,177 @@
+// The stage-upgrades popup as a player sees it over the running game, in English and in
+// Japanese: the panel, the piggy bank, and rows whose texts stay inside their boxes.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/root/game_root_fixture.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
+#include "engine/ui/widgets/text.h"
+#include "masterdata/stage_tables.h"
+#include "masterdata/tables.h"
+#include "support/screen_picture.h"
+#include "ui/hud/hud_fixture.h"
+#include "ui/screens/stage/item_upgrades.h"
+#include "ui/screens/stage/popup_upgrades.h"
+
+namespace {
+
+using screentest::InkInside;
+using screentest::Shows;
+using screentest::Within;
+
+struct Language {
+  const char* name;
+  Config::Language language;
+};
+
+class PopupUpgradesScreenshotTest : public hud_testing::HudTotalTest,
+                                    public ::testing::WithParamInterface<Language> {
+ protected:
+  std::optional<engine::Rect> Place(const engine::Graphic* part) {
+    return part != nullptr ? screentest::ScreenRectOf(ui, *part) : std::nullopt;
+  }
+  static const engine::Image* ImageOf(const engine::SceneObject* node) {
+    return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
+  }
+
+  screentest::Picture Shoot(const std::string& name) {
+    engine::SdlRendererOptions options;
+    options.offscreen = true;
+    options.size = {720, 1280};
+    options.artFolder = (game_root_testing::ShippedAssets() / "art").string();
+    engine::RenderStatus status = engine::RenderStatus::Ok();
+    auto renderer = engine::SdlRenderer::Create(options, status);
+    if (!renderer) {
+      ADD_FAILURE() << status.error();
+      return {};
+    }
+    engine::DrawList list;
+    engine::EmitDrawList(ui, list);
+    const std::string path = screentest::ShotPath(name);
+    EXPECT_TRUE(renderer->RequestScreenshot(path));
+    renderer->BeginFrame(kFloor);
+    renderer->Submit(list);
+    EXPECT_TRUE(renderer->EndFrame());
+    return screentest::Picture(path);
+  }
+
+  static constexpr engine::Color kFloor = engine::Color::FromBytes(140, 184, 158);
+  // The app owns the UI system of a running game from its first frame; the test stands in.
+  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
+};
+
+TEST_P(PopupUpgradesScreenshotTest, PanelPiggyBankAndRowsAreWhereTheLayoutPutsThem) {
+  User().Language = GetParam().language;
+  User().PiggyCash = 215;
+  // The second stage, with its first upgrade bought and the next two affordable.
+  User().CurMode->UpdatedData().Add(1);
+  const auto* rows = Varnholt::Tables::Instance()->GetTable<Varnholt::StageUpgrade>();
+  const engine::BigInteger money = rows->GetData(2, 3)->cost();
+  SetMoney(0);
+  HUDTotal* hud = StartPlay(2);
+  ASSERT_NE(hud, nullptr);
+  User().CurMode->Money().Set(money);
+  User().SyncHUDCurrency(-1);
+  hud->UpgradeBtn->OnClick().Invoke();
+  for (int frame = 0; frame < 60; ++frame) {
+    boot.Frame();
+  }
+  PopupUpgrades* popup = boot.Root().UISystem().GetUI<PopupUpgrades>();
+  ASSERT_NE(popup, nullptr);
+  const screentest::Picture shot = Shoot(std::string("popup_upgrades_") + GetParam().name);
+  ASSERT_TRUE(shot.Loaded());
+
+  const engine::SceneObject& root = popup->Owner();
+  const engine::Image* dimmer = ImageOf(root.FindChild("Dimmer"));
+  const engine::Image* paper = ImageOf(root.FindChild("Panel"));
+  const engine::Image* header = ImageOf(root.FindChild("Panel/Header"));
+  const engine::Image* piggy = ImageOf(root.FindChild("Panel/PiggyBtn"));
+  const engine::Image* list = ImageOf(root.FindChild("Panel/Scroll"));
+  ASSERT_TRUE(dimmer && paper && header && piggy && list);
+  const auto panel = Place(paper);
+  const auto headerBox = Place(header);
+  const auto piggyBox = Place(piggy);
+  const auto listBox = Place(list);
+  ASSERT_TRUE(panel && headerBox && piggyBox && listBox);
+
+  // The panel in the middle, the game dimmed around it.
+  EXPECT_NEAR(panel->Center().x, 360.0f, 1.0f);
+  EXPECT_NEAR(panel->Center().y, 640.0f, 1.0f);
+  const engine::Color dimmed = screentest::Over(dimmer->Color(), kFloor);
+  // Beside the panel, between the HUD's bands (dimmed too, but drawn in their own colours).
+  EXPECT_TRUE(Shows(shot, {0.0f, 420.0f, panel->x, 480.0f}, dimmed)) << "left of the panel";
+  EXPECT_TRUE(Shows(shot, {panel->XMax(), 420.0f, 720.0f - panel->XMax(), 480.0f}, dimmed));
+  // Header, piggy bank and list from the top down, each in its colour.
+  EXPECT_TRUE(Within(*headerBox, *panel));
+  EXPECT_LE(headerBox->YMax(), piggyBox->y);
+  EXPECT_LE(piggyBox->YMax(), listBox->y);
+  EXPECT_TRUE(Within(*listBox, *panel));
+  const engine::Text* title = root.FindChild("Panel/Header/Title")->GetComponent<engine::Text>();
+  const auto titleBox = Place(title);
+  ASSERT_TRUE(titleBox);
+  EXPECT_FALSE(title->String().empty());
+  EXPECT_EQ(title->String().find("empty!!"), std::string::npos);
+  EXPECT_TRUE(InkInside(shot,
+                        {panel->x + 100.0f, headerBox->y, panel->width - 200.0f, headerBox->height},
+                        header->Color()));
+  const auto closeBox = Place(ImageOf(root.FindChild("Panel/Header/CloseButton")));
+  ASSERT_TRUE(closeBox);
+  EXPECT_GT(closeBox->Center().x, panel->Center().x + panel->width * 0.35f);
+
+  // The piggy bank: its count and its words on its own colour.
+  EXPECT_TRUE(Shows(shot, {piggyBox->x + 4.0f, piggyBox->y + 4.0f, 20.0f, 20.0f}, piggy->Color()));
+  EXPECT_EQ(popup->PiggyCashText->String(), "215");
+  const auto cash = Place(popup->PiggyCashText.Get());
+  const auto desc = Place(popup->PiggyDesc.Get());
+  ASSERT_TRUE(cash && desc);
+  EXPECT_TRUE(InkInside(shot, *cash, piggy->Color(),
+                        screentest::kRight | screentest::kTop | screentest::kBottom));
+  EXPECT_TRUE(InkInside(shot, *desc, piggy->Color()));
+
+  // The rows that fit: orders 2, 3, 4 ... each inside the list, its title, description and price
+  // on their surfaces and inside their boxes.
+  int checked = 0;
+  for (const int order : {2, 3, 4}) {
+    SCOPED_TRACE(order);
+    engine::SceneObject* button = popup->GetItem(order);
+    ASSERT_NE(button, nullptr);
+    ItemUpgrades* row = button->Parent()->GetComponent<ItemUpgrades>();
+    const engine::Image* surface = ImageOf(&row->Owner());
+    const auto rowBox = Place(surface);
+    const auto titleRect = Place(row->UpgradeTitle.Get());
+    const auto descRect = Place(row->UpgradeDesc.Get());
+    const auto buyRect = Place(ImageOf(button));
+    const auto priceRect = Place(row->UpgradePrice.Get());
+    const auto iconRect = Place(row->UpgradeIcon.Get());
+    ASSERT_TRUE(rowBox && titleRect && descRect && buyRect && priceRect && iconRect);
+    EXPECT_TRUE(Within(*rowBox, *listBox));
+    EXPECT_TRUE(Within(*buyRect, *rowBox));
+    EXPECT_TRUE(Shows(shot, {rowBox->x + 3.0f, rowBox->y + 3.0f, 20.0f, 14.0f}, surface->Color()));
+    const unsigned notLeft = screentest::kRight | screentest::kTop | screentest::kBottom;
+    EXPECT_TRUE(InkInside(shot, *titleRect, surface->Color(), notLeft));
+    EXPECT_TRUE(InkInside(shot, *descRect, surface->Color(), notLeft));
+    EXPECT_EQ(row->UpgradeDesc->String().find("empty!!"), std::string::npos);
+    EXPECT_EQ(row->UpgradeDesc->String().find("{0}"), std::string::npos);
+    EXPECT_GT(shot.CountInk(*iconRect, surface->Color()), 800) << "the upgrade's drawing";
+    EXPECT_GT(shot.CountInk(*priceRect, surface->Color()), 400) << "the buy button";
+    EXPECT_TRUE(row->UpgradeBtn->Interactable() == (order <= 3));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopupUpgradesScreenshotTest,
+                         ::testing::Values(Language{"en", Config::Language::en},
+                                           Language{"ja", Config::Language::ja}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
