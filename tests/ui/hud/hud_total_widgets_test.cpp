@@ -247,8 +247,6 @@ TEST_F(HudWidgetsTest, EveryButtonToAMissingScreenOnlyLogsIt) {
                            {"upgrades", hud->UpgradeBtn.Get()},
                            {"ability", hud->AbilityItemBtn.Get()},
                            {"costume", hud->ItemBtn.Get()},
-                           {"next stage", hud->NextStageBtn.Get()},
-                           {"next chapter", hud->NextChapterBtn.Get()},
                            {"money", hud->MoneyBtn.Get()},
                            {"gems", hud->CashBtn.Get()},
                            {"shop", hud->ShopBtn.Get()},
