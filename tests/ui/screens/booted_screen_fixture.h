@@ -16,6 +16,8 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
+#include "engine/ui/widgets/text.h"
 #include "masterdata/define.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/slot_data.h"
@@ -127,6 +129,38 @@ class BootedScreenTest : public ::testing::Test {
   std::optional<engine::Rect> PlaceOf(const engine::SceneObject* node) {
     const G* part = node != nullptr ? node->GetComponent<G>() : nullptr;
     return Place(part);
+  }
+
+  // The text is drawn, and all of it inside its box, on the surface of the image under it.
+  ::testing::AssertionResult TextFits(const screentest::Picture& shot, const engine::Text* text,
+                                      const engine::Image* under) {
+    const std::optional<engine::Rect> box = Place(text);
+    if (!box || under == nullptr) {
+      return ::testing::AssertionFailure() << "the text or its surface is not drawn";
+    }
+    return screentest::InkInside(shot, *box, screentest::BodyColour(*under), screentest::kAllEdges,
+                                 30);
+  }
+  // The image is drawn in its place: a drawing differs from the surface under it over much of
+  // its box.
+  ::testing::AssertionResult Drawn(const screentest::Picture& shot, const engine::Image* image,
+                                   engine::Color surface) {
+    const std::optional<engine::Rect> box = Place(image);
+    if (!box) {
+      return ::testing::AssertionFailure() << "the image is not drawn";
+    }
+    const int ink = shot.CountInk(*box, surface);
+    const int area = static_cast<int>(box->width * box->height);
+    if (ink < area / 4) {
+      return ::testing::AssertionFailure() << "only " << ink << " of " << area << " pixels drawn";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  template <class C>
+  static const C* At(const engine::Component* screen, std::string_view path) {
+    const engine::SceneObject* node = screen != nullptr ? screen->Owner().FindChild(path) : nullptr;
+    return node != nullptr ? node->GetComponent<C>() : nullptr;
   }
 
   RootBoot boot;

@@ -10,6 +10,8 @@
 namespace fitted_text {
 namespace {
 
+constexpr float kPadding = 8.0f;
+
 // Where a line may break: after a space, or before any character that is not plain ASCII (the
 // Korean, Japanese and accented texts), never inside a UTF-8 sequence.
 std::vector<std::string> Pieces(const std::string& value) {
@@ -80,7 +82,9 @@ void Set(engine::Text* text, const std::string& value, float size, int maxLines)
   text->SetFontSize(size);
   text->SetText(value);
   const auto* place = text->Owner().GetComponent<engine::RectTransform>();
-  const engine::Vec2 room = place != nullptr ? place->Size() : engine::Vec2{};
+  // A little clear of the box's edges, so no glyph touches them.
+  const engine::Vec2 room =
+      place != nullptr ? place->Size() - engine::Vec2{kPadding, kPadding} : engine::Vec2{};
   if (room.x <= 0.0f || value.find('\n') != std::string::npos) {
     return;
   }

@@ -87,12 +87,12 @@ engine::Image& Sprite(engine::SceneObject& node, const std::optional<SpriteRef>&
   return image;
 }
 
-std::optional<SpriteRef> Lookup(std::string_view name, bool renovate = false) {
-  if (!Config::IsCreate()) {
-    return std::nullopt;
-  }
-  Config* config = Config::Instance();
-  return renovate ? config->GetRenovateImg(name) : config->GetImgAll(name);
+std::optional<SpriteRef> Lookup(std::string_view name) {
+  return Config::IsCreate() ? Config::Instance()->GetImgAll(name) : std::nullopt;
+}
+
+std::optional<SpriteRef> AbilityIcon(std::string_view name) {
+  return Config::IsCreate() ? Config::Instance()->GetAilityImg(name) : std::nullopt;
 }
 
 // An ability's line under the reward: its frame and icon, and its factor beside it.
@@ -103,7 +103,7 @@ engine::SceneObject& AbilityLine(Varnholt::ScreenBuilder& b, engine::SceneObject
   engine::SceneObject& frame =
       b.Node(line, "Frame", RectSpec::At({0.0f, 0.5f}, {76.0f, 76.0f}, {40.0f, 0.0f}));
   popup.AbilityFrameImgs.push_back(&Picture(frame, nullptr, engine::Color::White()));
-  Sprite(b.Node(frame, "Icon", RectSpec::Centered({60.0f, 60.0f})), Lookup(icon));
+  Sprite(b.Node(frame, "Icon", RectSpec::Centered({60.0f, 60.0f})), AbilityIcon(icon));
   factor =
       &Label(b.Node(line, "Factor", RectSpec::At({0.0f, 0.5f}, {130.0f, 60.0f}, {150.0f, 0.0f})),
              34.0f, kInk);
@@ -124,10 +124,9 @@ void Build(Varnholt::ScreenBuilder& b, PopupOfflineReward& popup) {
                       engine::Color::White());
   title.Owner().AddComponent<LocalizeString>().keyLocalize = "str_offline_title";
 
-  auto& desc =
-      Label(b.Node(panel, "Desc", RectSpec::At({0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -160.0f})),
-            28.0f, kInk);
-  desc.Owner().AddComponent<LocalizeString>().keyLocalize = "str_offline_desc";
+  popup.descText =
+      &Label(b.Node(panel, "Desc", RectSpec::At({0.5f, 1.0f}, {560.0f, 80.0f}, {0.0f, -160.0f})),
+             28.0f, kInk);
 
   // The money earned, large, on its card.
   engine::SceneObject& card =
@@ -215,9 +214,13 @@ void PopupOfflineReward::OnCreate() {
       }
     });
   }
-  // The frames are of the stage's own atlas; a stage without one keeps the plain frame.
-  const std::optional<SpriteRef> frame =
+  fitted_text::Set(descText.Get(), UiTables::Text("str_offline_desc"), 28.0f, 2);
+  // The frames are of the stage's own atlas; before it has loaded the shared drawing stands in.
+  std::optional<SpriteRef> frame =
       Config::IsCreate() ? Config::Instance()->GetStageImg(kFrameSprite) : std::nullopt;
+  if (!frame) {
+    frame = Lookup(kFrameSprite);
+  }
   for (const engine::Handle<engine::Image>& handle : AbilityFrameImgs) {
     if (engine::Image* image = handle.Get(); image != nullptr && frame) {
       image->SetSprite(frame->atlas, frame->name);

@@ -36,6 +36,8 @@ class PopupOfflineReward : public Varnholt::UIBase {
   engine::Handle<engine::Text> AbilityTimeText;
   std::vector<engine::Handle<engine::Image>> AbilityFrameImgs;
   engine::Handle<engine::SceneObject> maxReddot;
+  // The line under the title: long in some languages, so it is broken to fit.
+  engine::Handle<engine::Text> descText;
 
   // --- state ---
   int offlineTime = 0;
