@@ -132,14 +132,15 @@ class BootedScreenTest : public ::testing::Test {
   }
 
   // The text is drawn, and all of it inside its box, on the surface of the image under it.
+  // A left-aligned text starts at its box's left edge: leave that edge out.
   ::testing::AssertionResult TextFits(const screentest::Picture& shot, const engine::Text* text,
-                                      const engine::Image* under) {
+                                      const engine::Image* under,
+                                      unsigned edges = screentest::kAllEdges) {
     const std::optional<engine::Rect> box = Place(text);
     if (!box || under == nullptr) {
       return ::testing::AssertionFailure() << "the text or its surface is not drawn";
     }
-    return screentest::InkInside(shot, *box, screentest::BodyColour(*under), screentest::kAllEdges,
-                                 30);
+    return screentest::InkInside(shot, *box, screentest::BodyColour(*under), edges, 30);
   }
   // The image is drawn in its place: a drawing differs from the surface under it over much of
   // its box.

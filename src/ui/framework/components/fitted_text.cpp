@@ -11,6 +11,7 @@ namespace fitted_text {
 namespace {
 
 constexpr float kPadding = 8.0f;
+constexpr float kMeasureSlack = 0.9f;
 
 // Where a line may break: after a space, or before any character that is not plain ASCII (the
 // Korean, Japanese and accented texts), never inside a UTF-8 sequence.
@@ -82,9 +83,12 @@ void Set(engine::Text* text, const std::string& value, float size, int maxLines)
   text->SetFontSize(size);
   text->SetText(value);
   const auto* place = text->Owner().GetComponent<engine::RectTransform>();
-  // A little clear of the box's edges, so no glyph touches them.
+  // A little clear of the box's edges, so no glyph touches them; and a share of the width kept
+  // back, as the headless measure runs a little narrower than the drawn font.
   const engine::Vec2 room =
-      place != nullptr ? place->Size() - engine::Vec2{kPadding, kPadding} : engine::Vec2{};
+      place != nullptr
+          ? engine::Vec2{place->Size().x * kMeasureSlack - kPadding, place->Size().y - kPadding}
+          : engine::Vec2{};
   if (room.x <= 0.0f || value.find('\n') != std::string::npos) {
     return;
   }

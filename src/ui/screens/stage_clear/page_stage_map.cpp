@@ -35,7 +35,7 @@ constexpr const char* kClearTrigger = "Clear";
 // The reference height the scroll places the current restaurant from.
 constexpr int kScreenHeight = 1280;
 constexpr float kHeaderHeight = 170.0f;
-constexpr float kContentHeight = 2050.0f;
+constexpr float kContentHeight = 1800.0f;
 constexpr int kPointsPerSegment = 4;
 
 constexpr engine::Color kGround{0.74f, 0.87f, 0.62f, 1.0f};
@@ -47,16 +47,17 @@ constexpr engine::Color kTitleInk{1.0f, 0.84f, 0.45f, 1.0f};
 constexpr engine::Color kGo{0.45f, 0.74f, 0.36f, 1.0f};
 
 // Where each restaurant stands on the road (content pixels from its bottom-left corner), the
-// first at the bottom; the eighth place is where the road leaves the region.
+// first at the bottom, zigzagging up; the eighth place is where the road leaves the region. The
+// view shows about four of them and is scrolled to the current one.
 constexpr std::array<engine::Vec2, PageStageMap::kStagesPerRegion + 1> kPlaces = {{
-    {210.0f, 230.0f},
-    {510.0f, 470.0f},
-    {220.0f, 710.0f},
-    {500.0f, 950.0f},
-    {210.0f, 1190.0f},
-    {510.0f, 1430.0f},
-    {360.0f, 1670.0f},
-    {360.0f, 1990.0f},
+    {190.0f, 300.0f},
+    {530.0f, 500.0f},
+    {190.0f, 700.0f},
+    {530.0f, 900.0f},
+    {190.0f, 1100.0f},
+    {530.0f, 1300.0f},
+    {190.0f, 1500.0f},
+    {560.0f, 1700.0f},
 }};
 
 IUserDataMode* CurMode() {
@@ -110,25 +111,25 @@ void Build(Varnholt::ScreenBuilder& b, PageStageMap& page) {
       const engine::Vec2 from = kPlaces[k];
       const engine::Vec2 to = kPlaces[k + 1];
       const engine::Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-      Picture(b.Node(segment, "Point" + std::to_string(p), AtContent(at, {26.0f, 26.0f})), nullptr,
+      Picture(b.Node(segment, "Point" + std::to_string(p), AtContent(at, {18.0f, 18.0f})), nullptr,
               kRoad);
     }
     page.LineObjs.push_back(&segment);
   }
   for (int k = 0; k < PageStageMap::kStagesPerRegion; ++k) {
     engine::SceneObject& slot =
-        b.Node(content, "Stage" + std::to_string(k), AtContent(kPlaces[k], {200.0f, 200.0f}));
+        b.Node(content, "Stage" + std::to_string(k), AtContent(kPlaces[k], {150.0f, 150.0f}));
     PageStageMap::StageObj obj;
     obj.Root = slot.GetComponent<engine::RectTransform>();
     obj.StageIcon =
-        &Picture(b.Node(slot, "StageIcon", RectSpec::Centered({170.0f, 170.0f}, {0.0f, 10.0f})),
+        &Picture(b.Node(slot, "StageIcon", RectSpec::Centered({140.0f, 140.0f}, {0.0f, 6.0f})),
                  nullptr, engine::Color::White());
     engine::SceneObject& plate =
-        b.Node(slot, "NameRoot", RectSpec::Centered({240.0f, 48.0f}, {0.0f, -96.0f}));
+        b.Node(slot, "NameRoot", RectSpec::Centered({260.0f, 40.0f}, {0.0f, -84.0f}));
     Picture(plate, nullptr, kPlate);
     obj.NameRoot = &plate;
     obj.StageName =
-        &Label(b.Node(plate, "StageName", RectSpec::Centered({228.0f, 44.0f})), 26.0f, kInk);
+        &Label(b.Node(plate, "StageName", RectSpec::Centered({250.0f, 38.0f})), 24.0f, kInk);
     page.StageObjs.push_back(obj);
   }
   engine::SceneObject& thumb = b.Node(content, "LineThumb", AtContent(kPlaces[0], {64.0f, 64.0f}));
@@ -150,15 +151,15 @@ void Build(Varnholt::ScreenBuilder& b, PageStageMap& page) {
 
   // Clear mode: the region is done, and a button sets off along the road out of it.
   engine::SceneObject& clear =
-      b.Node(root, "ClearRoot", RectSpec::At({0.5f, 0.0f}, {660.0f, 240.0f}, {0.0f, 170.0f}));
+      b.Node(root, "ClearRoot", RectSpec::At({0.5f, 0.0f}, {660.0f, 190.0f}, {0.0f, 105.0f}));
   Picture(clear, nullptr, kBanner, true);
-  Label(b.Node(clear, "Title", RectSpec::At({0.5f, 1.0f}, {620.0f, 70.0f}, {0.0f, -50.0f})), 40.0f,
+  Label(b.Node(clear, "Title", RectSpec::At({0.5f, 1.0f}, {620.0f, 60.0f}, {0.0f, -40.0f})), 36.0f,
         kTitleInk)
       .Owner()
       .AddComponent<LocalizeString>()
       .keyLocalize = "str_region_clear";
   engine::SceneObject& go =
-      b.Node(clear, "ClearBtn", RectSpec::At({0.5f, 0.0f}, {320.0f, 100.0f}, {0.0f, 70.0f}));
+      b.Node(clear, "ClearBtn", RectSpec::At({0.5f, 0.0f}, {320.0f, 90.0f}, {0.0f, 60.0f}));
   Picture(go, nullptr, kGo, true);
   page.ClearBtn = &go.AddComponent<engine::Button>();
   Label(b.Node(go, "Label", RectSpec::Centered({300.0f, 90.0f})), 36.0f, engine::Color::White())
@@ -242,7 +243,7 @@ void PageStageMap::OnCreate() {
       SetSprite(icon, Renovate(inRegion[k]->stage_icon()));
       icon->SetColor(reached ? engine::Color::White() : GrayUIMat);
     }
-    fitted_text::Set(obj.StageName.Get(), UiTables::Text(inRegion[k]->stage_name()), 26.0f);
+    fitted_text::Set(obj.StageName.Get(), UiTables::Text(inRegion[k]->stage_name()), 24.0f);
     Varnholt::Utility::SetActiveCheck(obj.NameRoot, reached);
   }
   for (std::size_t i = 1; i <= LineObjs.size(); ++i) {
@@ -292,7 +293,14 @@ void PageStageMap::OnShowAfter() {
     Varnholt::Utility::SetActiveCheck(LineObjs.back(), isNextRegion);
   }
   Varnholt::Utility::SetActiveCheck(ClearRoot, isNextRegion);
-  if (isNextRegion && activeAnimator) {
+  if (!isNextRegion) {
+    return;
+  }
+  if (activeAnimator) {
     activeAnimator->SetTrigger(kClearTrigger);
+  }
+  // The region is done: the view goes to its top, the last restaurants and the road out.
+  if (engine::ScrollRect* scroll = Scroll.Get()) {
+    scroll->SetVerticalNormalizedPosition(1.0f);
   }
 }
