@@ -18,7 +18,7 @@ namespace {
 
 // Counts that something divides by or draws 1..n from (customer and car looks, the piggy-bank
 // gauge's width ratio): zero or less would crash or stall that reader.
-constexpr std::array<std::string_view, 7> kPositiveCounts = {
+constexpr std::array<std::string_view, 8> kPositiveCounts = {
     "customer_type_count",
     "car_type_count",
     "piggybank_full_count",
@@ -27,6 +27,8 @@ constexpr std::array<std::string_view, 7> kPositiveCounts = {
     "supply_ad_appear_holdtime",
     "invite_appear_timer",
     "invite_appear_cooltime",
+    // The offline reward's maximum time, which its gauge divides by.
+    "offline_reward_max_time",
 };
 
 struct Bounds {

@@ -73,6 +73,10 @@
 #include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/collection/costume_system.h"
 #include "ui/screens/stage/popup_upgrades.h"
+#include "ui/screens/boost/popup_boost_toast.h"
+#include "ui/screens/offline/popup_offline_reward.h"
+#include "ui/screens/stage_clear/page_stage_map.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 namespace {
 
@@ -80,6 +84,25 @@ constexpr float kWorldCanvasScale = 0.01f;
 
 bool IsPlayMode(GameType type) {
   return type == GameType::Main || type == GameType::Event;
+}
+
+// The offline reward of a return: a popup still open from an earlier return is refreshed and
+// hands over to next when it has closed; otherwise it opens with next as its close action.
+void OpenOfflineReward(GameRoot& root, int seconds, std::function<void()> next) {
+  Varnholt::UISystem& ui = root.UISystem();
+  if (PopupOfflineReward* open = ui.GetUI<PopupOfflineReward>();
+      open != nullptr && open->IsOpen()) {
+    open->OnUIHideAfter = std::move(next);
+    open->Set(seconds);
+    return;
+  }
+  ui.OpenUI<PopupOfflineReward>(
+      [seconds](PopupOfflineReward* popup) {
+        if (popup != nullptr) {
+          popup->Set(seconds);
+        }
+      },
+      std::move(next), true, -1);
 }
 
 }  // namespace
@@ -156,6 +179,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupInsufficient::RegisterTemplate(assets);
   PopupUpgrades::RegisterTemplate(assets);
   PopupAbility::RegisterTemplate(assets);
+  PopupOfflineReward::RegisterTemplate(assets);
+  PopupRenovate::RegisterTemplate(assets);
+  PageStageMap::RegisterTemplate(assets);
+  PopupBoostToast::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
@@ -669,23 +696,11 @@ void GameRoot::QueueResumePopups() {
   if (mode == nullptr) {
     return;
   }
-  const engine::DateTime lastLogin = mode->LastLoginTime();
-  if (lastLogin.Ticks() == 0) {
+  // A mode never left before has no absence to speak of.
+  if (mode->LastLoginTime().Ticks() == 0) {
     return;
   }
   const engine::DateTime now = ::TimeSystem::GetCurTime();
-  // A clock set back would give a negative absence; it counts as none.
-  const std::int64_t diffTicks = std::max<std::int64_t>(0, now.Ticks() - lastLogin.Ticks());
-  const double diffSeconds =
-      static_cast<double>(diffTicks) / static_cast<double>(engine::DateTime::kTicksPerSecond);
-
-  int maxRewardTime = DefineValue("offline_reward_max_time").value_or(0);
-  const float ability =
-      abilitySystem_->GetAbilityBuffValue(AbilitySystem::AbilityType::OfflineTime);
-  if (ability > 0.0f) {
-    maxRewardTime = static_cast<int>(ability * static_cast<float>(maxRewardTime) / 100.0f);
-  }
-
   const engine::Handle<GameRoot> self(this);
   const auto next = [self] {
     if (GameRoot* root = self.Get()) {
@@ -693,18 +708,10 @@ void GameRoot::QueueResumePopups() {
     }
   };
 
-  bool anySlotOpen = false;
-  for (const auto& [machine, slot] : mode->GetStageData().SlotState) {
-    if (slot && slot->SlotCount > 0) {
-      anySlotOpen = true;
-      break;
-    }
-  }
-  const int minTime = DefineValue("offline_reward_min_time").value_or(0);
-  if (anySlotOpen && diffSeconds > static_cast<double>(minTime)) {
-    const std::int64_t whole = diffTicks / engine::DateTime::kTicksPerSecond;
-    const int seconds = whole < maxRewardTime ? static_cast<int>(whole) : maxRewardTime;
-    PauseActions.push_back([self, seconds, next] {
+  // The same rule as on entering a stage: a working machine, an absence past the minimum (a
+  // clock set back counts as none), held to the maximum.
+  if (const std::optional<int> seconds = ::InGameSystem::OfflineRewardSeconds(*this, *mode, now)) {
+    PauseActions.push_back([self, seconds = *seconds, next] {
       GameRoot* root = self.Get();
       if (root == nullptr) {
         return;
@@ -713,8 +720,7 @@ void GameRoot::QueueResumePopups() {
         root->screens.openOfflineReward(seconds, next);
         return;
       }
-      engine::Log().info("Offline reward of {} s: no offline-reward popup is built yet", seconds);
-      next();
+      OpenOfflineReward(*root, seconds, next);
     });
   }
 

@@ -86,8 +86,9 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     bool clickHide = true;
     std::function<void()> onYes;
   };
-  // The screens the root opens. An empty openMessage uses PopupMessage; the other two, left
-  // empty, log and pass on to `next` until their popups exist.
+  // The screens the root opens. An empty openMessage uses PopupMessage and an empty
+  // openOfflineReward PopupOfflineReward; an empty openHelpedOffline logs and passes on to
+  // `next` until its popup exists.
   struct Screens {
     std::function<void(const MessageRequest&)> openMessage;
     std::function<void(int seconds, std::function<void()> next)> openOfflineReward;

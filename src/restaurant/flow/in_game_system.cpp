@@ -174,6 +174,28 @@ bool AllMissionsCleared(GameRoot& root) {
          root.UserData().GetRecordValue(Config::RecordKeys::SeasonalMissionClear, theme) == count;
 }
 
+// A stage change on the main road covers the floor while the next one loads: the new-region
+// cover when the stage before lies in another region, else the next-stage cover.
+void ShowStageChangeCover(GameRoot& root) {
+  IUserDataMode* mode = root.UserData().CurMode;
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  const auto* stages = tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageSet>();
+  if (mode == nullptr || stages == nullptr) {
+    return;
+  }
+  const int idx = mode->GetStageData().StageIdx;
+  const Varnholt::StageSetData* previous = stages->GetData(idx - 1);
+  const Varnholt::StageSetData* current = stages->GetData(idx);
+  const bool newRegion =
+      previous != nullptr && current != nullptr && previous->region() != current->region();
+  ::Loading* cover = newRegion ? root.ChapterLoading.Get() : root.RenovateLoading.Get();
+  if (cover == nullptr) {
+    return;
+  }
+  newRegion ? cover->SetRegionImage() : cover->SetStageImage();
+  cover->Show(true);
+}
+
 // Fades the cover the stage start showed (event, next stage, new region or the plain one) and
 // then starts the queue; after a next-stage or new-region cover the stage-open effect plays
 // first. A cover that is not up does not hold the queue back.
@@ -260,6 +282,9 @@ void InGameSystem::StartGame(GameType type, std::function<void()> loadCallback) 
   GameRoot* root = GameRoot::Instance();
   if (root == nullptr) {
     return;
+  }
+  if (type == GameType::Main && firstInit) {
+    ShowStageChangeCover(*root);
   }
   root->SceneSystem().ChangeScene(type, [this, loadCallback = std::move(loadCallback)] {
     // A scene without a restaurant has no floor to wait for.

@@ -3,12 +3,18 @@
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_types.h"
 #include "ui/framework/popups/popup_toastmessage.h"
+#include "ui/screens/offline/popup_offline_reward.h"
 
 void RegisterStartPopups(StartPopupOpeners& openers) {
   openers.Register(
       StartPopup::WelcomeToast,
       OpenOnStart<PopupToastmessage>(
           [](PopupToastmessage& toast, const StartPopupRequest&) { toast.ShowNewStage(); }));
+  openers.Register(StartPopup::OfflineReward,
+                   OpenOnStart<PopupOfflineReward>(
+                       [](PopupOfflineReward& popup, const StartPopupRequest& request) {
+                         popup.Set(request.seconds);
+                       }));
   // The flash over the new stage: nothing waits for it, so the queue goes on at once.
   openers.Register(StartPopup::StageOpenEffect,
                    [](const StartPopupRequest&, std::function<void()> closed) {

@@ -245,8 +245,6 @@ TEST_F(HudWidgetsTest, EveryButtonToAMissingScreenOnlyLogsIt) {
   };
   const Press presses[] = {{"settings", hud->MenuBtn.Get()},
                            {"costume", hud->ItemBtn.Get()},
-                           {"next stage", hud->NextStageBtn.Get()},
-                           {"next chapter", hud->NextChapterBtn.Get()},
                            {"money", hud->MoneyBtn.Get()},
                            {"gems", hud->CashBtn.Get()},
                            {"shop", hud->ShopBtn.Get()},
