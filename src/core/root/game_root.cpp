@@ -71,6 +71,10 @@
 #include "ui/hud/hud_total.h"
 #include "ui/hud/page_navigator.h"
 #include "ui/screens/collection/costume_system.h"
+#include "ui/screens/hitmenu/popup_hit_menu.h"
+#include "ui/screens/hitmenu/popup_hit_menu_stop.h"
+#include "ui/screens/options/popup_option.h"
+#include "ui/screens/options/popup_review.h"
 
 namespace {
 
@@ -148,6 +152,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupToastEventUnfulfilled::RegisterTemplate(assets);
   PopupToastSmall::RegisterTemplate(assets);
   PopupInsufficient::RegisterTemplate(assets);
+  PopupOption::RegisterTemplate(assets);
+  PopupReview::RegisterTemplate(assets);
+  PopupHitMenu::RegisterTemplate(assets);
+  PopupHitMenuStop::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);

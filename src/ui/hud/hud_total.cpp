@@ -33,6 +33,7 @@
 #include "ui/hud/hud_total_support.h"
 #include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_shop.h"
+#include "ui/screens/options/popup_option.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
 

@@ -160,8 +160,8 @@ TEST_F(HudTotalTest, AReleasedHudIsNeverCalled) {
 TEST_F(HudTotalTest, ButtonsToScreensNotBuiltYetOnlyLogTheMiss) {
   HUDTotal* hud = StartPlay(2);
   ASSERT_NE(hud, nullptr);
-  engine::Button* buttons[] = {hud->MenuBtn.Get(), hud->UpgradeBtn.Get(), hud->AbilityItemBtn.Get(),
-                               hud->ItemBtn.Get(), hud->NextStageBtn.Get()};
+  engine::Button* buttons[] = {hud->UpgradeBtn.Get(), hud->AbilityItemBtn.Get(), hud->ItemBtn.Get(),
+                               hud->NextStageBtn.Get()};
   for (engine::Button* button : buttons) {
     ASSERT_NE(button, nullptr);
     SCOPED_TRACE(button->Owner().Name());

@@ -10,11 +10,6 @@ class PopupAbility : public Varnholt::UIBase {
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupAbility"};
 };
 
-class PopupOption : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupOption"};
-};
-
 class PopupUpgrades : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupUpgrades"};
@@ -25,16 +20,6 @@ class PopupRenovate : public Varnholt::UIBase {
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupRenovate"};
 };
 
-class PopupHitMenu : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHitMenu"};
-};
-
-class PopupHitMenuStop : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHitMenuStop"};
-};
-
 class PopupHelper : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHelper"};
@@ -43,4 +28,10 @@ class PopupHelper : public Varnholt::UIBase {
 class PopupHelperInfo : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHelperInfo"};
+};
+
+// The save-data screen the settings lead to.
+class PopupDataSave : public Varnholt::UIBase {
+ public:
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupDataSave"};
 };
