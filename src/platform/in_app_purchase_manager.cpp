@@ -111,6 +111,30 @@ void InAppPurchaseManager::SetRedeliveryHandler(Redelivery handler) {
   HandOverWaiting();
 }
 
+void InAppPurchaseManager::RestorePurchase(std::function<void(Result)> callback) {
+  const auto answer = [&callback](Result result) {
+    if (callback) {
+      callback(result);
+    }
+  };
+  if (!IsInitialized()) {
+    engine::Log().warn("RestorePurchases FAIL. Not initialized.");
+    return answer(Result::Failed);
+  }
+  bool found = false;
+  for (const char* productId : {NoAds_productID, MultiRevenue_productID}) {
+    const auto product = store_->GetProduct(productId);
+    if (!product || !product->hasReceipt) {
+      continue;
+    }
+    found = true;
+    if (restoreGrant_) {
+      restoreGrant_(productId);
+    }
+  }
+  answer(found ? Result::Success : Result::Failed);
+}
+
 void InAppPurchaseManager::HandOverWaiting() {
   if (!redelivery_) {
     return;

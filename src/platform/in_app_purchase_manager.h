@@ -17,6 +17,8 @@ class InAppPurchaseManager : public engine::Component {
   enum class Result { Failed = 0, Success = 1 };
   static constexpr const char* NoAds_productID = "plumet_package_12_noads";
   static constexpr const char* MultiRevenue_productID = "plumet_permanent_revenuex2";
+  // The shop package the no-ads product is.
+  static constexpr int NoAds_PackageIdx = 12;
 
   // One purchase the store has made and the game has not confirmed yet.
   struct Purchase {
@@ -47,6 +49,14 @@ class InAppPurchaseManager : public engine::Component {
   // Purchases redelivered before a handler was set wait for it.
   void SetRedeliveryHandler(Redelivery handler);
 
+  // Restores the two permanent products: each one the store holds a receipt for is handed to
+  // the restore handler, and `callback` is answered exactly once, Success when either was
+  // found, else Failed (also at once when the store is not ready).
+  void RestorePurchase(std::function<void(Result)> callback);
+  void SetRestoreHandler(std::function<void(const std::string& productId)> handler) {
+    restoreGrant_ = std::move(handler);
+  }
+
   bool IsPurchasing() const { return static_cast<bool>(onCompeleteAction); }
   int tableIdx = 0;
 
@@ -61,6 +71,7 @@ class InAppPurchaseManager : public engine::Component {
   Completion onCompeleteAction;
   std::string pendingProductId_;
   Redelivery redelivery_;
+  std::function<void(const std::string& productId)> restoreGrant_;
   std::vector<Purchase> waiting_;
 };
 

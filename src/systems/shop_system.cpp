@@ -169,6 +169,20 @@ void ShopSystem::Init() {
     manager->SetRedeliveryHandler([this](const Varnholt::InAppPurchaseManager::Purchase& p) {
       return OnRedelivered(p.transactionId, p.productId);
     });
+    // A restore hands over the permanent products the store says are owned.
+    manager->SetRestoreHandler([](const std::string& productId) {
+      UserDataSystem* owner = User();
+      if (owner == nullptr) {
+        return;
+      }
+      if (productId == Varnholt::InAppPurchaseManager::NoAds_productID) {
+        ProjectUtility::SetNoAds();
+        owner->ShopData.PurchasePackages.Remove(Varnholt::InAppPurchaseManager::NoAds_PackageIdx);
+        owner->ShopData.PurchasePackages.Add(Varnholt::InAppPurchaseManager::NoAds_PackageIdx);
+      }
+      AddOnce(owner->BuyInappIds, productId);
+      owner->Save(false);
+    });
   }
 }
 

@@ -239,6 +239,33 @@ UI = {
                                       "Funda {1} até {0} para liberar esta habilidade."),
 }
 
+# Texts of the settings, review and featured-dish popups.
+OPTION_SCREENS = {
+    "str_popup_option_title": ("Settings", "설정", "設定", "Ajustes", "Configurações"),
+    "str_popup_option_vibration": ("Vibration", "진동", "振動", "Vibración", "Vibração"),
+    "str_popup_option_effect": ("Sound effects", "효과음", "効果音", "Efectos de sonido", "Efeitos sonoros"),
+    "str_popup_option_bgm": ("Music", "배경음악", "BGM", "Música", "Música"),
+    "str_popup_option_graphic": ("Battery saver", "절전 모드", "省電力モード", "Ahorro de batería",
+                                 "Economia de bateria"),
+    "str_popup_option_language": ("Language", "언어", "言語", "Idioma", "Idioma"),
+    "str_popup_review_title": ("Enjoying the bistro?", "식당 운영이 즐거우신가요?", "お店の経営は楽しいですか？",
+                               "¿Te gusta el bistró?", "Está curtindo o bistrô?"),
+    "str_popup_review_desc": ("A short review helps our cats a lot!", "짧은 리뷰가 고양이들에게 큰 힘이 돼요!",
+                              "短いレビューがネコたちの大きな励みになります！",
+                              "¡Una reseña corta ayuda mucho a nuestros gatos!",
+                              "Uma avaliação curta ajuda muito nossos gatos!"),
+    "str_popup_review_button": ("Rate the game", "평가하기", "評価する", "Valorar el juego", "Avaliar o jogo"),
+    "str_popup_hitmenu_title": ("Featured dish", "인기 메뉴", "人気メニュー", "Plato estrella", "Prato do dia"),
+    "str_popup_hitmenu_desc": ("Pick a dish: for a while your guests will order it more often.",
+                               "메뉴를 고르면 한동안 손님들이 그 메뉴를 더 자주 주문해요.",
+                               "メニューを選ぶと、しばらくお客さんがそのメニューをよく注文します。",
+                               "Elige un plato: durante un rato tus clientes lo pedirán más.",
+                               "Escolha um prato: por um tempo os clientes vão pedi-lo mais."),
+    "str_popup_hitmenu_end_title": ("End the featured dish?", "인기 메뉴를 끝낼까요?", "人気メニューを終了しますか？",
+                                    "¿Terminar el plato estrella?", "Encerrar o prato do dia?"),
+    "str_popup_hitmenu_end_button": ("End now", "지금 끝내기", "今すぐ終了", "Terminar ya", "Encerrar agora"),
+}
+
 GRADES = {  # costume grade names, "str_grade{0}"
     1: ("Common", "일반", "コモン", "Común", "Comum"),
     2: ("Uncommon", "고급", "アンコモン", "Poco común", "Incomum"),

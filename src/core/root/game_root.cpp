@@ -77,6 +77,10 @@
 #include "ui/screens/offline/popup_offline_reward.h"
 #include "ui/screens/stage_clear/page_stage_map.h"
 #include "ui/screens/stage_clear/popup_renovate.h"
+#include "ui/screens/hitmenu/popup_hit_menu.h"
+#include "ui/screens/hitmenu/popup_hit_menu_stop.h"
+#include "ui/screens/options/popup_option.h"
+#include "ui/screens/options/popup_review.h"
 
 namespace {
 
@@ -183,6 +187,10 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupRenovate::RegisterTemplate(assets);
   PageStageMap::RegisterTemplate(assets);
   PopupBoostToast::RegisterTemplate(assets);
+  PopupOption::RegisterTemplate(assets);
+  PopupReview::RegisterTemplate(assets);
+  PopupHitMenu::RegisterTemplate(assets);
+  PopupHitMenuStop::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);

@@ -61,6 +61,8 @@ struct TextCommand {
   Rect rect;
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
+  // Lines longer than this break into several (0: only at '\n').
+  float wrapWidth = 0.0f;
 };
 
 // Clips every later command (in sorted order) to the rectangle, intersected with the clip

@@ -405,7 +405,8 @@ struct SdlRenderer::Impl {
     if (text == nullptr || command.text.empty()) {
       return;
     }
-    const TextLayout layout = LayOutText(command.text, command.color, command.fontSize, *text);
+    const TextLayout layout =
+        LayOutText(command.text, command.color, command.fontSize, *text, command.wrapWidth);
     const int pixels = PixelSize(command.fontSize);
     float top =
         AlignBlock(command.rect, layout.width, layout.height, command.horizontal, command.vertical)

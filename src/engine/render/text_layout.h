@@ -43,10 +43,12 @@ struct TextLayout {
   float height = 0.0f;
 };
 
-// Lays out a rich text (colour tags, '\n' breaks) in lines, one piece per colour and face. No
-// word wrapping: a line is as wide as its text.
-TextLayout LayOutText(std::string_view text, Color base, float fontSize,
-                      const FontMetrics& metrics);
+// Lays out a rich text (colour tags, '\n' breaks) in lines, one piece per colour and face.
+// With a wrapWidth above 0 a line longer than it breaks after a space or beside a wide (CJK)
+// character, and a word longer than the whole width between characters; otherwise a line is
+// as wide as its text.
+TextLayout LayOutText(std::string_view text, Color base, float fontSize, const FontMetrics& metrics,
+                      float wrapWidth = 0.0f);
 
 // Top-left corner of a block of the given size aligned inside rect.
 struct TextOrigin {

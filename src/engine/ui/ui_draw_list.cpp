@@ -107,6 +107,7 @@ void EmitDrawList(UiSystem& ui, DrawList& list) {
       command.rect = rect;
       command.horizontal = ToHorizontal(text->Alignment());
       command.vertical = ToVertical(text->Alignment());
+      command.wrapWidth = text->Wrap() ? rect.width : 0.0f;
       list.AddText(depth, std::move(command));
     }
 

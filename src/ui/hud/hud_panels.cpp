@@ -17,6 +17,7 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "ui/framework/ui_system.h"
+#include "ui/screens/options/popup_option.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/stage/popup_upgrades.h"
 

@@ -34,6 +34,7 @@
 #include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_shop.h"
+#include "ui/screens/options/popup_option.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
 #include "ui/screens/stage/popup_upgrades.h"

@@ -38,6 +38,8 @@
 #include "ui/framework/components/localize_string.h"
 #include "ui/hud/hud_total.h"
 #include "ui/hud/hud_total_support.h"
+#include "ui/screens/hitmenu/popup_hit_menu.h"
+#include "ui/screens/hitmenu/popup_hit_menu_stop.h"
 #include "ui/screens/progress/progress_popups.h"
 
 namespace {

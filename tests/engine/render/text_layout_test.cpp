@@ -106,3 +106,67 @@ TEST(TextLayout, OverflowingBlockCentresOnTheRect) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+std::vector<std::string> LineTexts(const TextLayout& layout) {
+  std::vector<std::string> lines;
+  for (const auto& line : layout.lines) {
+    std::string text;
+    for (const auto& piece : line.pieces) {
+      text += piece.text;
+    }
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+struct WrapCase {
+  const char* what;
+  const char* text;
+  float wrapWidth;  // at 10 px: a narrow character is 5.5 px, a wide one 10 px
+  std::vector<std::string> lines;
+};
+
+TEST(TextLayout, WrapsLongLinesAtTheLastBreakThatFits) {
+  const WrapCase cases[] = {
+      {"no wrap width keeps one line", "aaa bbb ccc", 0.0f, {"aaa bbb ccc"}},
+      {"short enough", "aaa bbb", 100.0f, {"aaa bbb"}},
+      {"breaks after the last fitting space", "aaa bbb ccc", 40.0f, {"aaa bbb", "ccc"}},
+      {"a trailing space does not count", "aaa bbb ccc", 38.5f, {"aaa bbb", "ccc"}},
+      {"one word a line", "aaa bbb ccc", 20.0f, {"aaa", "bbb", "ccc"}},
+      {"an overlong word breaks between characters", "aaaaaaaaaa", 22.0f, {"aaaa", "aaaa", "aa"}},
+      {"newlines still break", "aa\nbb cc", 15.0f, {"aa", "bb", "cc"}},
+      {"wide characters break anywhere", "日本語の文章です", 30.0f, {"日本語", "の文章", "です"}},
+      {"a Latin word next to wide text stays whole", "ab日本", 12.0f, {"ab", "日", "本"}},
+      {"colour tags are kept across the break",
+       "<color=#FF0000>aaa bbb</color> ccc",
+       40.0f,
+       {"aaa bbb", "ccc"}},
+  };
+  const FixedAdvanceMetrics metrics;
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextLayout layout = LayOutText(c.text, Color::White(), 10, metrics, c.wrapWidth);
+    EXPECT_EQ(LineTexts(layout), c.lines);
+    if (c.wrapWidth > 0.0f) {
+      for (const auto& line : layout.lines) {
+        EXPECT_LE(line.width, c.wrapWidth + 0.001f);
+      }
+    }
+    EXPECT_NEAR(layout.height, 12.0f * static_cast<float>(c.lines.size()), 0.001f);
+  }
+}
+
+TEST(TextLayout, WrappedColoursStayWithTheirWords) {
+  const FixedAdvanceMetrics metrics;
+  const TextLayout layout =
+      LayOutText("<color=#FF0000>aaa bbb</color> ccc", Color::White(), 10, metrics, 40.0f);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_EQ(layout.lines[0].pieces.front().color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(layout.lines[1].pieces.front().color, Color::White());
+}
+
+}  // namespace
+}  // namespace engine

@@ -160,7 +160,7 @@ TEST_F(HudTotalTest, AReleasedHudIsNeverCalled) {
 TEST_F(HudTotalTest, ButtonsToScreensNotBuiltYetOnlyLogTheMiss) {
   HUDTotal* hud = StartPlay(2);
   ASSERT_NE(hud, nullptr);
-  engine::Button* buttons[] = {hud->MenuBtn.Get(), hud->ItemBtn.Get()};
+  engine::Button* buttons[] = {hud->ItemBtn.Get()};
   for (engine::Button* button : buttons) {
     ASSERT_NE(button, nullptr);
     SCOPED_TRACE(button->Owner().Name());

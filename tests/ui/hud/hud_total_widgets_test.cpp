@@ -243,13 +243,11 @@ TEST_F(HudWidgetsTest, EveryButtonToAMissingScreenOnlyLogsIt) {
     const char* name;
     engine::Button* button;
   };
-  const Press presses[] = {{"settings", hud->MenuBtn.Get()},
+  const Press presses[] = {
                            {"costume", hud->ItemBtn.Get()},
                            {"money", hud->MoneyBtn.Get()},
                            {"gems", hud->CashBtn.Get()},
                            {"shop", hud->ShopBtn.Get()},
-                           {"featured dish", hud->HitMenuBtn.Get()},
-                           {"stop dish", hud->HitMenuCancelBtn.Get()},
                            {"helper", hud->HelperBtn.Get()},
                            {"helper info", hud->HelperOnBtn.Get()},
                            {"event entry", hud->SeasonalBtn.Get()},
@@ -266,8 +264,7 @@ TEST_F(HudWidgetsTest, EveryButtonToAMissingScreenOnlyLogsIt) {
     EXPECT_TRUE(Shown(hud));
     EXPECT_EQ(ui.GetUI<HUDTotal>(), hud);
   }
-  // The featured-dish choice with a dish selectable, and the helper's info once invited.
-  hud->OnClickHitMenu();
+  // The helper's info once invited.
   User().HelperData.InviteHelperProperty.Set(3);
   hud->OnClickHelper();
   Frames(5);

@@ -8,7 +8,8 @@
 namespace engine {
 
 // A label. Colour tags ("<color=#RRGGBB>…</color>") pass through to the renderer when rich
-// text is on; the size is fixed (no best fit) and lines break only at '\n'.
+// text is on; the size is fixed (no best fit). Lines break at '\n' and, with wrapping on, also
+// where they would run past the label's width.
 class Text : public Graphic {
  public:
   const std::string& String() const { return text_; }
@@ -19,6 +20,8 @@ class Text : public Graphic {
   void SetAlignment(UiAlignment alignment) { alignment_ = alignment; }
   bool RichText() const { return richText_; }
   void SetRichText(bool value) { richText_ = value; }
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool value) { wrap_ = value; }
 
   // Size of the text as laid out, through the measurer of this runtime's UI system.
   Vec2 PreferredSize() const;
@@ -28,6 +31,7 @@ class Text : public Graphic {
   float fontSize_ = 24.0f;
   UiAlignment alignment_ = UiAlignment::UpperLeft;
   bool richText_ = true;
+  bool wrap_ = false;
 };
 
 }  // namespace engine

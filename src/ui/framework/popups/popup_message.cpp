@@ -43,6 +43,8 @@ void Build(Varnholt::ScreenBuilder& b, PopupMessage& popup) {
 
   popup.textMessage = &Label(
       b.Node(panel, "Message", RectSpec::Centered({540.0f, 180.0f}, {0.0f, 110.0f})), 30.0f, kInk);
+  // A long message (the exit text in most languages) breaks into lines inside its box.
+  popup.textMessage->SetWrap(true);
 
   engine::SceneObject& card =
       b.Node(panel, "ItemCard", RectSpec::Centered({200.0f, 160.0f}, {0.0f, -70.0f}));

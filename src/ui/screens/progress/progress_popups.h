@@ -5,32 +5,6 @@
 
 // The progress popups the HUD opens. Their screens are not built yet: each class names only its
 // address, so an open finds no template, logs it and changes nothing else.
-class PopupOption : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupOption"};
-};
-
-// Opened once the popup that sold the upgrade opening the review has closed.
-class PopupReview : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupReview"};
-};
-
-class PopupRenovate : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupRenovate"};
-};
-
-class PopupHitMenu : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHitMenu"};
-};
-
-class PopupHitMenuStop : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHitMenuStop"};
-};
-
 class PopupHelper : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHelper"};
@@ -39,4 +13,10 @@ class PopupHelper : public Varnholt::UIBase {
 class PopupHelperInfo : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHelperInfo"};
+};
+
+// The save-data screen the settings lead to.
+class PopupDataSave : public Varnholt::UIBase {
+ public:
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupDataSave"};
 };

@@ -32,7 +32,7 @@
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/page_package.h"
 #include "ui/screens/collection/popup_piggy_bank.h"
-#include "ui/screens/progress/progress_popups.h"
+#include "ui/screens/options/popup_review.h"
 #include "ui/screens/stage/item_upgrades.h"
 #include "ui/screens/stage/piggy_view.h"
 #include "ui/screens/stage/stage_upgrade_list.h"

@@ -213,4 +213,47 @@ TEST_F(PopupMessageTest, ScreenshotsShowEachPartWhereTheLayoutPutsIt) {
   }
 }
 
+// A message longer than a line breaks into lines inside its box: nothing runs off the panel's
+// or the window's edges (the exit message did, in every language).
+TEST_F(PopupMessageTest, ALongMessageWrapsInsideItsBox) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"popup_message_wrap_en",
+       "Close the bistro for now? Your cats keep earning while you are away."},
+      {"popup_message_wrap_ja", "ゲームを終了しますか？離れている間もネコたちが稼いでくれます。"},
+      {"popup_message_wrap_ptbr",
+       "Fechar o bistrô por enquanto? Seus gatos continuam faturando enquanto você está fora."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PopupMessage* popup = Open<PopupMessage>(
+        [&c](PopupMessage* p) { p->Show("Leaving?", c.message, {}, "str_confirm", true); });
+    Settle();
+    ASSERT_NE(popup, nullptr);
+    const screentest::Picture shot = Screenshot(c.file);
+    ASSERT_TRUE(shot.Loaded());
+    const std::optional<engine::Rect> panel = ExpectCentredPanel(shot, popup);
+    const auto message = Place(popup->textMessage.Get());
+    ASSERT_TRUE(panel && message);
+    const engine::Color paper = ImageAt(popup, "Panel")->Color();
+    // A full line may reach the box's edge by a glyph's overhang, never farther.
+    EXPECT_TRUE(screentest::InkInside(shot, screentest::Inset(*message, -4.0f), paper));
+    // More than one line of ink: the rows holding ink span well over one line's height.
+    int first = -1;
+    int last = -1;
+    for (int y = static_cast<int>(message->y); y < static_cast<int>(message->YMax()); ++y) {
+      if (shot.CountInk({message->x, static_cast<float>(y), message->width, 1.0f}, paper) > 0) {
+        first = first < 0 ? y : first;
+        last = y;
+      }
+    }
+    EXPECT_GT(last - first, 1.5f * popup->textMessage->FontSize()) << "one line only";
+    popup->Hide();
+    Settle();
+  }
+}
+
 }  // namespace
