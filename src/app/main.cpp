@@ -18,6 +18,7 @@
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
+#include "engine/device/data_folder_lock.h"
 #include "engine/input/input_router.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -38,8 +39,11 @@ namespace {
 
 std::atomic<bool> gQuitRequested{false};
 
-void RequestQuit(int) {
+// The first signal asks for a clean stop at the end of the frame (the session is saved); a
+// second one ends the process at once, so a frame that never ends cannot keep it alive.
+void RequestQuit(int signal) {
   gQuitRequested.store(true);
+  std::signal(signal, SIG_DFL);
 }
 
 bool HasDisplay() {
@@ -63,6 +67,13 @@ int main(int argc, char** argv) {
   const engine::DataFolder dataFolder = engine::DataFolder::Resolve(options.dataDir);
   if (const engine::IoResult ready = dataFolder.Ensure(); !ready.ok) {
     fmt::print(stderr, "Cannot use the data folder: {}\n", ready.error);
+    return 1;
+  }
+  // Held to the end of main: a second game on this folder stops before it reads or writes.
+  engine::DataFolderLock::Result folderLock = engine::DataFolderLock::Acquire(dataFolder.Path());
+  if (!folderLock.lock) {
+    fmt::print(stderr, "Cannot use the data folder: {}{}\n", folderLock.error,
+               folderLock.inUse ? "; close it first or pass another --data-dir" : "");
     return 1;
   }
   engine::SeedRandom(options.seed);

@@ -21,6 +21,7 @@
 #include "masterdata/tables.h"
 #include "playerdata/save/save_codec.h"
 #include "playerdata/save/save_file.h"
+#include "playerdata/save/save_fit.h"
 #include "user_data_generated.h"
 
 namespace {
@@ -465,7 +466,9 @@ UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::p
   file.why = save_codec::DecodeInto(read.bytes, state);
   if (file.why.empty()) {
     if (const Varnholt::Tables* tables = MasterData()) {
-      file.why = save_codec::CheckAgainstTables(state, *tables);
+      save_codec::FitResult fit = save_codec::FitToTables(state, *tables);
+      file.why = std::move(fit.damage);
+      file.clamped = std::move(fit.clamped);
     }
   }
   if (!file.why.empty()) {
@@ -481,9 +484,15 @@ UserDataSystem::CheckedFile UserDataSystem::ReadChecked(const std::filesystem::p
 void UserDataSystem::UseFile(CheckedFile& file) {
   flatBufferBytes_ = std::move(file.bytes);
   loaded_ = true;
+  for (const std::string& note : file.clamped) {
+    engine::Log().warn("save value out of range: {}", note);
+  }
   ApplyState(*file.state);
   reloadState_ = std::move(*file.state);
   file.state.reset();
+  if (!file.clamped.empty()) {
+    Save(false);
+  }
 }
 
 bool UserDataSystem::MoveDamagedAside(const std::filesystem::path& path, std::string_view what,
@@ -518,13 +527,22 @@ bool UserDataSystem::ConnectReadOnlyDatas() {
     engine::Log().error("save buffer not applied: {}", error);
     return false;
   }
+  bool clamped = false;
   if (const Varnholt::Tables* tables = MasterData()) {
-    if (std::string error = save_codec::CheckAgainstTables(state, *tables); !error.empty()) {
-      engine::Log().error("save buffer not applied: {}", error);
+    const save_codec::FitResult fit = save_codec::FitToTables(state, *tables);
+    if (!fit.Fits()) {
+      engine::Log().error("save buffer not applied: {}", fit.damage);
       return false;
     }
+    for (const std::string& note : fit.clamped) {
+      engine::Log().warn("save value out of range: {}", note);
+    }
+    clamped = !fit.clamped.empty();
   }
   ApplyState(state);
+  if (clamped) {
+    Save(false);
+  }
   return true;
 }
 

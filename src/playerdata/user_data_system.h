@@ -215,6 +215,7 @@ class UserDataSystem {
     std::vector<std::uint8_t> bytes;
     std::optional<SaveState> state;
     std::string why;
+    std::vector<std::string> clamped;  // values brought into range; saved again once used
   };
   CheckedFile ReadChecked(const std::filesystem::path& path);
   void UseFile(CheckedFile& file);

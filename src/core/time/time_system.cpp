@@ -40,6 +40,14 @@ void TimeSystem::SetStandardTimeFromHeader(const std::optional<std::string>& dat
   std::optional<engine::DateTime> utc;
   if (dateHeader)
     utc = engine::DateTime::ParseHttpDate(*dateHeader);
+  // Dates saturate at the end of the range: a clock that close to it could not move on, and
+  // every "now plus a while" would stop there. No real server is that far ahead.
+  constexpr std::int64_t kRoomBeforeTheEnd = engine::DateTime::kTicksPerDay * 36'525;
+  if (utc && utc->Ticks() > engine::DateTime::kMaxTicks - kRoomBeforeTheEnd) {
+    engine::Log().warn("The network time \"{}\" is too close to the end of the calendar",
+                       *dateHeader);
+    utc.reset();
+  }
   if (!utc) {
     engine::Log().info("Network time unavailable, using the device clock");
     utc = engine::DateTime(gClock->NowUtcTicks());

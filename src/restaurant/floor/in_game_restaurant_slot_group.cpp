@@ -53,6 +53,8 @@ void InGameRestaurantSlotGroup::Init(InGameRestaurantStage& stage, int group, in
   // Copies beyond the stage's limit are not set up; the layout check makes sure there are
   // enough of them.
   const int made = std::min(MaxSlot, static_cast<int>(line.copies.size()));
+  // The save is checked on load; this keeps the copies indexable whatever the record holds.
+  OpenSlotCount = std::clamp(OpenSlotCount, 0, std::max(made, 0));
   Slots.clear();
   for (int i = 0; i < made; ++i) {
     Slots.push_back(std::make_unique<InGameRestaurantSlot>());

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/device/file_io.h"
 #include "engine/world/tile_map.h"
+#include "masterdata/derived/stage_limits.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
@@ -29,8 +31,13 @@ constexpr int kAddGuest = 301;
 constexpr int kOpenDesk = 302;
 constexpr int kOpenGroup = 304;
 constexpr int kDinerType = 1;
-// Larger floors than this are a broken file, not a stage.
-constexpr int kMaxCells = 4096;
+// Past these a file is broken, not a stage: our floors are a few dozen cells a side, a cell
+// about one world unit (a cat's stride), and a desk seats a handful.
+constexpr int kMaxCells = 256;
+constexpr float kMinCellSize = 0.05f;
+constexpr float kMaxCellSize = 20.0f;
+// Layout files are a few kilobytes; the game reads assets up to the same bound.
+constexpr std::size_t kMaxStageLayoutBytes = 64 * 1024 * 1024;
 
 // Reads fields and keeps the first problem, named by its path in the file.
 class Reader {
@@ -241,10 +248,11 @@ StageLayoutResult ParseStageLayout(std::string_view text, std::string fileName) 
     layout.cellSize = read.Float(*grid, "grid", "cell_size", 1.0f);
     if (read.Ok() && (layout.width <= 0 || layout.height <= 0 || layout.width > kMaxCells ||
                       layout.height > kMaxCells)) {
-      read.Fail("grid", "width and height must be between 1 and 4096");
+      read.Fail("grid", fmt::format("width and height must be between 1 and {}", kMaxCells));
     }
-    if (read.Ok() && !(layout.cellSize > 0.0f)) {
-      read.Fail("grid.cell_size", "must be above 0");
+    if (read.Ok() && !(layout.cellSize >= kMinCellSize && layout.cellSize <= kMaxCellSize)) {
+      read.Fail("grid.cell_size",
+                fmt::format("must be between {} and {}", kMinCellSize, kMaxCellSize));
     }
   }
   layout.blocked = read.Cells(root, "", "blocked");
@@ -616,6 +624,11 @@ std::vector<std::string> CheckStageLayout(const StageLayout& layout,
   const auto checkDesks = [&](const std::vector<StageLayout::Desk>& desks, const char* kind) {
     for (std::size_t d = 0; d < desks.size(); ++d) {
       const StageLayout::Desk& desk = desks[d];
+      // A saved guest count is checked on this many seats per desk.
+      if (desk.seats.size() > static_cast<std::size_t>(Varnholt::kMaxDeskSeats)) {
+        problem(fmt::format("{} {} has {} seats, more than a desk may have ({})", kind, d,
+                            desk.seats.size(), Varnholt::kMaxDeskSeats));
+      }
       if (desk.seats.size() < desk.orderSpots.size()) {
         problem(fmt::format("{} {} has {} order spots but only {} seats", kind, d,
                             desk.orderSpots.size(), desk.seats.size()));
@@ -768,14 +781,19 @@ std::vector<std::string> CheckStageLayoutFolder(const std::filesystem::path& fol
   }
   for (const auto& row : stages->DataList()) {
     const std::string name = StageLayoutFileName(row.stage());
-    std::ifstream file(folder / name, std::ios::binary);
-    if (!file) {
+    // The game's own read: a FIFO or device in place of a layout is reported, never waited on.
+    const engine::FileRead read = engine::ReadRegularFile(folder / name, kMaxStageLayoutBytes);
+    if (read.problem == engine::FileProblem::Missing) {
       problems.push_back(fmt::format("{}: missing for stage {}", name, row.stage()));
       continue;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    StageLayoutResult parsed = ParseStageLayout(text.str(), name);
+    if (!read.Ok()) {
+      problems.push_back(fmt::format("{}: {}", name, read.message));
+      continue;
+    }
+    StageLayoutResult parsed = ParseStageLayout(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        name);
     if (!parsed.layout) {
       problems.push_back(parsed.error);
       continue;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/device/file_io.h"
+#include "engine/device/unusable_file.h"
 #include "engine/log/log.h"
 
 namespace services {
@@ -60,23 +61,40 @@ SqliteCloudStore::SqliteCloudStore(const std::filesystem::path& file, PostTask p
     engine::Log().error("cloud store: {}; the cloud store is unavailable", check.message);
     return;
   }
+  std::string error;
+  const int code = Open(file, error);
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    // It may hold the only cloud copy of a save: kept for a person to recover, never replaced.
+    engine::SetAsideUnusableFile("cloud store", file, error, "starting an empty cloud store");
+    Open(file, error);
+  }
+  if (db_ == nullptr) {
+    engine::Log().error("cloud store: {}; the cloud store is unavailable", error);
+  }
+}
+
+int SqliteCloudStore::Open(const std::filesystem::path& file, std::string& error) {
   if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
-    engine::Log().error("cloud store: cannot open \"{}\": {}", file.string(),
+    const int code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+    error = fmt::format("cannot open \"{}\": {}", file.string(),
                         db_ ? sqlite3_errmsg(db_) : "out of memory");
     sqlite3_close(db_);
     db_ = nullptr;
-    return;
+    return code;
   }
   sqlite3_busy_timeout(db_, 2000);
   char* message = nullptr;
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-    engine::Log().error("cloud store: cannot set up \"{}\": {}", file.string(),
-                        message ? message : "unknown error");
+  // SQLite reads the file first here: a file that is no database fails now, not at the open.
+  const int code = sqlite3_exec(db_, kSchema, nullptr, nullptr, &message);
+  if (code != SQLITE_OK) {
+    error =
+        fmt::format("cannot set up \"{}\": {}", file.string(), message ? message : "unknown error");
     sqlite3_free(message);
     sqlite3_close(db_);
     db_ = nullptr;
   }
+  return code;
 }
 
 SqliteCloudStore::~SqliteCloudStore() {

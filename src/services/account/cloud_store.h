@@ -64,6 +64,8 @@ class SqliteCloudStore final : public CloudStore {
  private:
   CloudSetResult Write(const std::string& path, const CloudDocument& document);
   CloudGetResult Read(const std::string& path);
+  // Opens and sets up the file; on failure db_ stays null and the SQLite result code is given.
+  int Open(const std::filesystem::path& file, std::string& error);
 
   sqlite3* db_ = nullptr;
   PostTask post_;

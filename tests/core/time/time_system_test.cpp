@@ -72,6 +72,9 @@ TEST_F(TimeSystemTest, UnusableHeaderFallsBackToTheDeviceClock) {
       "Wed, 03 Mar 2026 10:00:00 GMT",  // weekday does not match
       "2026-03-03T10:00:00Z",
       "Tue, 03 Mar 2026 10:00:00 UTC",
+      // Readable, but a clock there could not move on.
+      "Fri, 31 Dec 9999 23:59:00 GMT",
+      "Sun, 01 Jan 9950 00:00:00 GMT",
   };
   for (const auto& header : headers) {
     TimeSystem::SetStandardTimeFromHeader(header);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +143,30 @@ TEST_F(CloudStoreTest, SomethingOtherThanAFileInItsPlaceIsReportedNotOpened) {
   EXPECT_TRUE(log.Contains("\"" + file.string() + "\" is a FIFO, not a regular file"))
       << log.Text();
   EXPECT_EQ(Set(*store, "USERDATA/uid-1", {}).status, CloudStatus::Failed);
+}
+
+TEST_F(CloudStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAnEmptyStoreStarts) {
+  const std::string garbage = "this is not a database, but it may be all that is left";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << garbage;
+  }
+  LogCapture log;
+  SqliteCloudStore store(file, queue.Poster());
+  EXPECT_TRUE(store.IsOpen());
+  EXPECT_EQ(Set(store, "USERDATA/uid-1", SaveDocument({1}, 2)).status, CloudStatus::Ok);
+  EXPECT_EQ(Get(store, "USERDATA/uid-1").document, SaveDocument({1}, 2));
+  EXPECT_TRUE(log.Contains(file.string())) << log.Text();
+  // The old file is kept, byte for byte, beside the new store.
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (entry.path().filename().string().rfind("cloud.sqlite.bad-", 0) == 0) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+      ++kept;
+    }
+  }
+  EXPECT_EQ(kept, 1);
 }
 
 }  // namespace
