@@ -25,6 +25,11 @@ class PopupRenovate : public Varnholt::UIBase {
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupRenovate"};
 };
 
+class PopupBoost : public Varnholt::UIBase {
+ public:
+  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupBoost"};
+};
+
 class PopupHitMenu : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHitMenu"};
