@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_boot.h"
+#include "boot_until_loaded.h"
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
 #include "engine/core/runtime.h"
@@ -29,9 +30,7 @@ struct BootedGame {
   BootedGame() : folder(scratch.Path()), boot(runtime, folder, kAssets, /*manualAds=*/true) {
     engine::SetLogLevel(spdlog::level::err);
     boot.Start();
-    for (int frame = 0; frame < 600 && !GameRoot::LoadComplete(); ++frame) {
-      Frame();
-    }
+    BootUntilLoaded(boot, runtime);
   }
   ~BootedGame() {
     GameRoot::Destroy();
@@ -50,10 +49,18 @@ struct BootedGame {
   app::GameBoot boot;
 };
 
+// One boot for the whole program: the benchmark library calls each benchmark more than once,
+// and the root starts once per run.
+BootedGame& Game() {
+  static BootedGame game;
+  return game;
+}
+
 void BM_RootFrame(benchmark::State& state) {
-  BootedGame game;
+  BootedGame& game = Game();
   if (!GameRoot::LoadComplete()) {
-    state.SkipWithError("the game did not boot");
+    const auto& error = GameRoot::StartError();
+    state.SkipWithError(error ? error->c_str() : "the game did not boot in time");
     return;
   }
   for (auto _ : state) {
@@ -63,13 +70,17 @@ void BM_RootFrame(benchmark::State& state) {
 BENCHMARK(BM_RootFrame);
 
 void BM_OfflineValueOfALateStage(benchmark::State& state) {
-  BootedGame game;
+  Game();
   const Varnholt::Tables* tables = Varnholt::Tables::Instance();
   const auto* machines = tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageMachine>();
   constexpr int kStage = 10;
-  if (machines == nullptr ||
-      Varnholt::StageMachineExtention::CalculateUpgradeTable(*machines, *tables, kStage, false)) {
-    state.SkipWithError("no upgrade table for the stage");
+  if (machines == nullptr) {
+    state.SkipWithError("the game did not boot");
+    return;
+  }
+  if (auto error = Varnholt::StageMachineExtention::CalculateUpgradeTable(*machines, *tables,
+                                                                          kStage, false)) {
+    state.SkipWithError(error->c_str());
     return;
   }
   StageData stage;

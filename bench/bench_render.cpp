@@ -7,7 +7,6 @@
 
 #include "engine/log/log.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/headless_renderer.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace {
@@ -58,18 +57,6 @@ void BM_FillDrawList(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillDrawList);
-
-void BM_HeadlessSubmit(benchmark::State& state) {
-  engine::HeadlessRenderer renderer;
-  engine::DrawList list;
-  FillScreen(list, false);
-  for (auto _ : state) {
-    renderer.BeginFrame(engine::Color::Black());
-    renderer.Submit(list);
-    benchmark::DoNotOptimize(renderer.EndFrame());
-  }
-}
-BENCHMARK(BM_HeadlessSubmit);
 
 void SdlOffscreenSubmit(benchmark::State& state, bool withTexts) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

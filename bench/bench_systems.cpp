@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/game_boot.h"
+#include "boot_until_loaded.h"
 #include "core/root/game_root.h"
 #include "engine/core/runtime.h"
 #include "engine/device/data_folder.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLateStage = 10;
 constexpr int kMachines = 8;
 constexpr int kMachineLevel = 40;
@@ -37,11 +37,7 @@ struct LateGame {
   LateGame() : folder(scratch.Path()), boot(runtime, folder, kAssets, /*manualAds=*/true) {
     engine::SetLogLevel(spdlog::level::err);
     boot.Start();
-    for (int frame = 0; frame < 600 && !GameRoot::LoadComplete(); ++frame) {
-      boot.FrameStart();
-      runtime.Tick(kFrame);
-    }
-    if (!GameRoot::LoadComplete()) {
+    if (!BootUntilLoaded(boot, runtime)) {
       return;
     }
     GameRoot& root = *GameRoot::Instance();
@@ -55,8 +51,12 @@ struct LateGame {
       slot->Create();
       stage.SlotState.Add(machine, slot);
     }
-    ready = !Varnholt::StageMachineExtention::CalculateUpgradeTable(
-        *tables.GetTable<Varnholt::StageMachine>(), tables, kLateStage, false);
+    if (auto error = Varnholt::StageMachineExtention::CalculateUpgradeTable(
+            *tables.GetTable<Varnholt::StageMachine>(), tables, kLateStage, false)) {
+      why = *error;
+      return;
+    }
+    ready = true;
     for (const int row : {101, 112, 123}) {
       auto costume = std::make_shared<CostumeData>(0, row, 11, 30);
       user.AddCostume(costume);
@@ -92,12 +92,20 @@ struct LateGame {
   engine::Runtime runtime;
   app::GameBoot boot;
   bool ready = false;
+  std::string why = "the game did not boot";
 };
 
+// One boot for the whole program: the benchmark library calls each benchmark more than once,
+// and the root starts once per run.
+LateGame& Game() {
+  static LateGame game;
+  return game;
+}
+
 void BM_EconomyOneSecondTick(benchmark::State& state) {
-  LateGame game;
+  LateGame& game = Game();
   if (!game.ready) {
-    state.SkipWithError("the late-game save could not be set up");
+    state.SkipWithError(game.why.c_str());
     return;
   }
   GameRoot& root = *GameRoot::Instance();

@@ -16,7 +16,13 @@ struct AppOptions {
   std::string assetsDir;   // the content folder; empty finds it (see ResolveAssetRoot)
   std::string screenshot;  // PNG written after screenshotFrames frames, when set
   int screenshotFrames = 60;
+  bool autoplay = false;  // the scripted player plays in a screenshot run too
 };
+
+// Whether the scripted player plays: in a run asked to be headless, in one forced headless for
+// want of a display, but in a screenshot run only when asked with --autoplay (a picture of a
+// fresh game shows what the player bought, not what the script did).
+bool ScriptedPlayerPlays(const AppOptions& asked, bool hasDisplay);
 
 // Either the options, or the exit code to leave with (0 after --help, 2 for a bad flag); the
 // message for the player has already been printed.

@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   engine::Log().info("Whisker Bistro {} (data folder {})", WHISKER_VERSION,
                      dataFolder.Path().string());
 
+  // Decided on what was asked, before a missing display makes the run headless.
+  const bool autoplay = app::ScriptedPlayerPlays(options, HasDisplay());
   if (!options.headless && !HasDisplay()) {
     engine::Log().info("No display found; running headless");
     options.headless = true;
@@ -116,7 +118,6 @@ int main(int argc, char** argv) {
   // run shows the game earning.
   ScriptedPlayer player;
   int frame = 0;
-  const bool autoplay = options.headless;
   hooks.frameStart = [&input, &ui, &game, &player, &frame, autoplay] {
     ui.SetWorldView(engine::World::MainCamera());
     input.BeginFrame();

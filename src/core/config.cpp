@@ -128,8 +128,15 @@ bool Config::Load() {
 }
 
 Color Config::GetTextColor(std::string_view key) const {
+  return FindTextColor(key).value_or(Color{});
+}
+
+std::optional<Color> Config::FindTextColor(std::string_view key) const {
   const auto it = _textColorDefinesDic.find(key);
-  return it == _textColorDefinesDic.end() ? Color{} : it->second;
+  if (it == _textColorDefinesDic.end()) {
+    return std::nullopt;
+  }
+  return it->second;
 }
 
 Color Config::GetImageColor(std::string_view key) const {

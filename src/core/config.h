@@ -147,6 +147,8 @@ class Config : public Varnholt::SingletonDataAsset<Config>, public Varnholt::ILo
 
   // Opaque white when the key is absent.
   Color GetTextColor(std::string_view key) const;
+  // The same, or nothing when the key is absent (for callers with a colour of their own).
+  std::optional<Color> FindTextColor(std::string_view key) const;
   Color GetImageColor(std::string_view key) const;
 
   // Each getter asks its atlas once per name and remembers the answer, a miss included.

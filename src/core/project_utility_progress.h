@@ -46,4 +46,7 @@ std::string GetEventMissionText(int stage, int type, int target, int count);
 // The event idx while an event is played, -1 before any play mode, else the stage index.
 int GetRunStage();
 
+// The top bar's shortcut to a shop section: nothing opens from there.
+inline void GotoShop(int /*section*/) {}
+
 }  // namespace ProjectUtility

@@ -396,6 +396,7 @@ void UserDataSystem::Load() {
           CurMode = mainData.get();
           dataState_ = ::DataState::Main;
         }
+        CompleteNewPlayerStages();
         return;
       case CheckedFile::Status::Failed:
         StopLoad(main.why);
@@ -592,6 +593,14 @@ void UserDataSystem::ResetToFreshState() {
   HUDCash.Set(0);
   CurMode = mainData.get();
   dataState_ = ::DataState::Main;
+  CompleteNewPlayerStages();
+}
+
+void UserDataSystem::CompleteNewPlayerStages() {
+  // A new player's first save holds what a loaded one would: the event stage the player has
+  // not entered yet keeps the staff a stage starts with, so no load has to add them. (The main
+  // stage is built by the first stage's set-up.)
+  RepairStaff(eventData->GetStageData(), "event", RepairOf::FreshState);
 }
 
 void UserDataSystem::RebuildSlots(StageData& stage, int stageIdx,
@@ -683,7 +692,7 @@ void UserDataSystem::ApplyMode(UserDataMain& mode, const SaveState::Mode& saved)
   RepairStaff(stage, &mode == mainData.get() ? "main" : "event");
 }
 
-void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName) {
+void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName, RepairOf of) {
   const Varnholt::Tables* tables = MasterData();
   const auto* stages = tables != nullptr ? tables->GetTable<Varnholt::StageSet>() : nullptr;
   const Varnholt::StageSetData* row = stages != nullptr ? stages->GetData(stage.StageIdx) : nullptr;
@@ -726,6 +735,9 @@ void UserDataSystem::RepairStaff(StageData& stage, std::string_view modeName) {
   stage.StaffDatas.Clear();
   for (auto& [type, record] : staff) {
     stage.StaffDatas.Add(type, std::move(record));
+  }
+  if (of == RepairOf::FreshState) {
+    return;
   }
   engine::Log().warn("the {} stage {} had no {}: added as a new stage starts with", modeName,
                      stage.StageIdx,
@@ -1042,15 +1054,16 @@ void UserDataSystem::AddCostume(std::shared_ptr<::CostumeData> costume) {
   Save(false);
 }
 
-void UserDataSystem::EquipCostume(int idx) {
-  const auto findOwned = [this](int id) -> const ::CostumeData* {
-    for (const auto& owned : CostumeData) {
-      if (owned->Idx == id) {
-        return owned.get();
-      }
+std::shared_ptr<::CostumeData> UserDataSystem::FindOwnedCostume(int idx) const {
+  for (const auto& owned : CostumeData) {
+    if (owned && owned->Idx == idx) {
+      return owned;
     }
-    return nullptr;
-  };
+  }
+  return nullptr;
+}
+
+void UserDataSystem::EquipCostume(int idx) {
   const auto* infos =
       MasterData() != nullptr ? MasterData()->GetTable<Varnholt::CostumeInfo>() : nullptr;
   const auto partsOf = [infos](const ::CostumeData& c) -> std::optional<int> {
@@ -1059,7 +1072,7 @@ void UserDataSystem::EquipCostume(int idx) {
     return row != nullptr ? std::optional<int>(row->parts()) : std::nullopt;
   };
 
-  const ::CostumeData* costume = findOwned(idx);
+  const ::CostumeData* costume = FindOwnedCostume(idx).get();
   if (costume == nullptr) {
     return;
   }
@@ -1070,7 +1083,7 @@ void UserDataSystem::EquipCostume(int idx) {
   }
   std::optional<int> replaced;
   for (const int worn : EquipCostumes) {
-    const ::CostumeData* other = findOwned(worn);
+    const ::CostumeData* other = FindOwnedCostume(worn).get();
     if (other != nullptr && partsOf(*other) == parts) {
       replaced = worn;  // the last match wins
     }

@@ -131,6 +131,8 @@ class UserDataSystem {
   void SyncHUDCurrency(int currencyID);
   // Gives the costume the smallest free owned id from 1 upward and appends it.
   void AddCostume(std::shared_ptr<::CostumeData> costume);
+  // The owned costume of that id (CostumeData::Idx), or null.
+  std::shared_ptr<::CostumeData> FindOwnedCostume(int idx) const;
   void EquipCostume(int idx);
   void UnEquipCostume(int idx);
   void AddPiggyCash();
@@ -202,8 +204,11 @@ class UserDataSystem {
   void ApplyMode(UserDataMain& mode, const SaveState::Mode& saved);
   void RebuildSlots(StageData& stage, int stageIdx, const std::vector<SaveState::Slot>& saved);
   // A stage without its cashier (or its chef, where the stage has chefs) gets them as a new
-  // stage does; saves from before the stage set-up existed hold no staff at all.
-  void RepairStaff(StageData& stage, std::string_view modeName);
+  // stage does; saves from before the stage set-up existed hold no staff at all. A repair of a
+  // loaded save is logged and saved; a fresh state is only completed.
+  enum class RepairOf { LoadedSave, FreshState };
+  void RepairStaff(StageData& stage, std::string_view modeName, RepairOf of = RepairOf::LoadedSave);
+  void CompleteNewPlayerStages();
   void BackFillStageClearKeys();
   void RepairLastMode();
   // Back to the constructor's state, keeping the shared record objects (their subscribers stay).

@@ -19,6 +19,7 @@
 #include "playerdata/user_data_system.h"
 #include "systems/ability_system.h"
 #include "systems/shop_system.h"
+#include "systems/timer_math.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ float BoostSystem::AdBoostFactor() const {
 }
 
 void BoostSystem::Init() {
-  clock_.SeedFromSavedStamps();
   booster_increment_value_ = Varnholt::DefineValue("booster_ad_value").value_or(0);
   booster_click_increment_time_ = Varnholt::DefineValue("booster_ad_time").value_or(0);
   GameRoot* root = GameRoot::Instance();
@@ -92,7 +92,7 @@ void BoostSystem::UpdateBoostValue() {
   if (root == nullptr) {
     return;
   }
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   float m = 1.0f;
   for (const auto& token : root->UserData().BoostTokenData) {
     if (!(token->TokenEndtime > now)) {
@@ -149,7 +149,7 @@ void BoostSystem::UpdateOneSeconds() {
   if (root == nullptr) {
     return;
   }
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   UserDataSystem& user = root->UserData();
   for (const auto& token : user.BoostTokenData) {
     if (timer_math::IsUnset(token->TokenEndtime)) {
@@ -189,7 +189,7 @@ void BoostSystem::AddEndTime() {
     return;
   }
   UserDataSystem& user = root->UserData();
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   const bool running = !timer_math::IsUnset(user.BoostEndTime) &&
                        timer_math::SecondsBetween(now, user.BoostEndTime) >= 0;
   const engine::DateTime base = running ? user.BoostEndTime : now;
@@ -216,7 +216,7 @@ void BoostSystem::AddTookenEndTime(int tokenIdx) {
     return;
   }
   UserDataSystem& user = root->UserData();
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   bool found = false;
   for (const auto& token : user.BoostTokenData) {
     if (token->TokenIdx != tokenIdx) {
@@ -242,7 +242,7 @@ void BoostSystem::SetInfiniteBoost() {
     return;
   }
   UserDataSystem& user = root->UserData();
-  user.BoostEndTime = AddYears(clock_.Now(), kInfiniteBoostYears);
+  user.BoostEndTime = AddYears(TimeSystem::GetCurTime(), kInfiniteBoostYears);
   UpdateOneSeconds();
   UpdateBoostValue();
   UpdateBoostIncreamentTime();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/reactive/reactive_property.h"
-#include "systems/timer_math.h"
 
 // The revenue multiplier from the ad boost, the boost tokens and permanent double revenue,
 // published with the remaining times as observable values.
@@ -42,5 +41,4 @@ class BoostSystem {
 
   int booster_increment_value_ = 0;
   int booster_click_increment_time_ = 0;
-  SteadyGameClock clock_;
 };

@@ -72,15 +72,6 @@ bool MultipliesIn(BuffType type) {
          type == BuffType::CustomerSpeed;
 }
 
-const CostumeData* FindOwnedCostume(const UserDataSystem& user, int itemIdx) {
-  for (const auto& owned : user.CostumeData) {
-    if (owned && owned->Idx == itemIdx) {
-      return owned.get();
-    }
-  }
-  return nullptr;
-}
-
 // The level's buff percent as a fraction; 0 when the curve has no such grade or level.
 float BaseBonus(int grade, int level) {
   const Varnholt::Tables* tables = MasterData();
@@ -203,7 +194,7 @@ void BuffSystem::AddCostumeBuff(int itemIdx) {
   if (root == nullptr) {
     return;
   }
-  const CostumeData* owned = FindOwnedCostume(root->UserData(), itemIdx);
+  const CostumeData* owned = root->UserData().FindOwnedCostume(itemIdx).get();
   if (owned == nullptr) {
     return;
   }

@@ -26,6 +26,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/flow/in_game_system.h"
 #include "systems/game_notification_system.h"
+#include "systems/timer_math.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/ui_system.h"
 
@@ -40,11 +41,6 @@ constexpr int kMissionSlotLevel = 2;
 constexpr int kMissionAllSlotsLevel = 3;
 // The ability whose level "m_season_mission" reports.
 constexpr int kReportedAbilityIdx = 3;
-
-std::int64_t WholeSeconds(engine::DateTime from, engine::DateTime to) {
-  // Integer division truncates toward zero, as the timer texts expect.
-  return (to.Ticks() - from.Ticks()) / engine::DateTime::kTicksPerSecond;
-}
 
 UserDataSystem* User() {
   GameRoot* root = GameRoot::Instance();
@@ -286,8 +282,7 @@ void EventSystem::UpdateOneSeconds() {
   }
   if (CurOpenedEventIdx.Value() > 0) {
     const engine::DateTime now = TimeSystem::GetCurTime();
-    EventTimeProperty.Set(static_cast<int>(now < startDate ? WholeSeconds(now, startDate)
-                                                           : WholeSeconds(now, endDate)));
+    EventTimeProperty.Set(timer_math::SecondsBetween32(now, now < startDate ? startDate : endDate));
     if (now >= endDate) {
       const int endedTheme = CurOpenedEventTheme;
       UserDataSystem* user = User();

@@ -361,13 +361,7 @@ void GameNotificationSystem::CheckBetterCostume() {
   bool result = false;
   std::vector<int> partsSeen;
   for (const int id : user.EquipCostumes) {
-    const CostumeData* worn = nullptr;
-    for (const auto& owned : user.CostumeData) {
-      if (owned && owned->Idx == id) {
-        worn = owned.get();
-        break;
-      }
-    }
+    const CostumeData* worn = user.FindOwnedCostume(id).get();
     if (worn == nullptr) {
       continue;
     }

@@ -8,6 +8,7 @@
 
 #include "core/project_utility_progress.h"
 #include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "masterdata/costume_tables.h"
@@ -18,6 +19,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/flow/in_game_system.h"
+#include "systems/timer_math.h"
 
 namespace {
 
@@ -56,7 +58,6 @@ UserDataSystem* User() {
 }  // namespace
 
 void HelperSystem::Init() {
-  clock_.SeedFromSavedStamps();
   ReadRange("tier1_min_count", "tier1_max_count", tier1_min_count, tier1_max_count);
   ReadRange("tier2_min_count", "tier2_max_count", tier2_min_count, tier2_max_count);
   ReadRange("tier3_min_count", "tier3_max_count", tier3_min_count, tier3_max_count);
@@ -98,7 +99,7 @@ void HelperSystem::Create() {
   }
   const HelperData& helper = user->HelperData;
   if (helper.InviteHelper == kNotStarted && timer_math::IsUnset(helper.ResetTime)) {
-    user->LastHelpedTime = clock_.Now();
+    user->LastHelpedTime = TimeSystem::GetCurTime();
     ResetInvite();
   }
 }
@@ -135,7 +136,7 @@ bool HelperSystem::CreateHelper(int index) {
     engine::Log().warn("helper {}: not on the offered list; refused", index);
     return false;
   }
-  user->HelperData.ResetTime = clock_.Now();
+  user->HelperData.ResetTime = TimeSystem::GetCurTime();
   ResetTimeProperty.Set(invite_appear_timer);
   SetInvite(index);
   SpawnHelper();
@@ -165,7 +166,7 @@ void HelperSystem::UpdateOneSeconds() {
     return;
   }
   const HelperData& helper = user->HelperData;
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   if (helper.InviteHelper < 0) {
     const std::int64_t left =
         timer_math::RemainOfPeriod(helper.ResetTime, invite_appear_cooltime, now);
@@ -188,7 +189,7 @@ void HelperSystem::EndInvite() {
   if (user == nullptr) {
     return;
   }
-  user->HelperData.ResetTime = clock_.Now();
+  user->HelperData.ResetTime = TimeSystem::GetCurTime();
   SetInvite(kNotStarted);
 }
 
@@ -273,7 +274,7 @@ void HelperSystem::CalculateOfflineTime() {
     return;
   }
   HelperData& helper = user->HelperData;
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   const engine::DateTime stayEnd = timer_math::Later(helper.ResetTime, invite_appear_timer);
   const engine::DateTime cycleEnd = timer_math::Later(stayEnd, invite_appear_cooltime);
   if (now >= cycleEnd) {
@@ -302,7 +303,7 @@ void HelperSystem::SubscribeOpen() {
         }
         isOpened = true;
         if (UserDataSystem* store = User()) {
-          store->LastHelpedTime = clock_.Now();
+          store->LastHelpedTime = TimeSystem::GetCurTime();
         }
         ResetInvite();
       }));

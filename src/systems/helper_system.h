@@ -2,7 +2,6 @@
 
 #include "engine/reactive/reactive_property.h"
 #include "engine/reactive/subscription.h"
-#include "systems/timer_math.h"
 
 // Helper invitations: a list of helper cats drawn by tier, one invited for a stay, then a
 // cooldown before the next list. The cycle lives in the player data and is counted once per
@@ -39,5 +38,4 @@ class HelperSystem {
 
   engine::SubscriptionGroup open_disposables;
   bool isOpened = false;
-  SteadyGameClock clock_;
 };

@@ -43,11 +43,8 @@ engine::BigInteger DishValue(const BuffSystem& buffs, const engine::BigInteger& 
 }
 
 engine::BigInteger SalePrice(const BuffSystem& buffs, const engine::BigInteger& dishValue) {
-  const float factor =
-      buffs.GetValue(BuffSystem::BuffType::Boost, BuffSystem::BuffTarget::SlotGroupAll, -1) +
-      buffs.GetCostumeValue(BuffSystem::BuffType::CostomerPrice,
-                            BuffSystem::BuffTarget::SlotGroupAll);
-  return engine::ApplyFactor(dishValue, factor);
+  // Every machine line sells at the same factor, so any line's number asks for it.
+  return engine::ApplyFactor(dishValue, buffs.GetValueForSlotIdx(-1));
 }
 
 engine::BigInteger Tip(const AbilitySystem& abilities, const engine::BigInteger& dishValue,

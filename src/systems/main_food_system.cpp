@@ -5,6 +5,7 @@
 
 #include "core/project_utility_progress.h"
 #include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "masterdata/define.h"
 #include "masterdata/general_tables.h"
@@ -12,6 +13,7 @@
 #include "playerdata/records/main_food_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/user_data_system.h"
+#include "systems/timer_math.h"
 
 namespace {
 
@@ -72,7 +74,6 @@ bool MainFoodSystem::IsOpened() {
 }
 
 void MainFoodSystem::Init() {
-  clock_.SeedFromSavedStamps();
   hit_menu_activetime_ =
       Varnholt::DefineValue("hit_menu_activetime").value_or(hit_menu_activetime_);
   hit_menu_cooltime_ = Varnholt::DefineValue("hit_menu_cooltime").value_or(hit_menu_cooltime_);
@@ -89,7 +90,7 @@ void MainFoodSystem::CalculateOfflineTime() {
   if (food == nullptr || timer_math::IsUnset(food->ResetTime)) {
     return;
   }
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   const engine::DateTime activeEnd = timer_math::Later(food->ResetTime, hit_menu_activetime_);
   const engine::DateTime cycleEnd = timer_math::Later(activeEnd, hit_menu_cooltime_);
   if (now >= cycleEnd) {
@@ -106,17 +107,17 @@ void MainFoodSystem::UpdateOneSeconds() {
   if (!isOpend || food == nullptr || timer_math::IsUnset(food->ResetTime)) {
     return;
   }
-  const engine::DateTime now = clock_.Now();
+  const engine::DateTime now = TimeSystem::GetCurTime();
   if (food->SelectFood < 0) {
     const std::int64_t left = timer_math::RemainOfPeriod(food->ResetTime, hit_menu_cooltime_, now);
-    ResetTimeProperty.Set(static_cast<int>(std::max<std::int64_t>(left, INT32_MIN)));
+    ResetTimeProperty.Set(timer_math::Saturate32(left));
     if (left <= 0) {
       ResetMainFood();
     }
     return;
   }
   const std::int64_t left = timer_math::RemainOfPeriod(food->ResetTime, hit_menu_activetime_, now);
-  ResetTimeProperty.Set(static_cast<int>(std::max<std::int64_t>(left, INT32_MIN)));
+  ResetTimeProperty.Set(timer_math::Saturate32(left));
   if (left <= 0) {
     EndMainFood();
   }
@@ -133,7 +134,7 @@ void MainFoodSystem::SelectMainFood(int slotIdx) {
   if (food == nullptr) {
     return;
   }
-  food->ResetTime = clock_.Now();
+  food->ResetTime = TimeSystem::GetCurTime();
   SetSelectFood(*food, slotIdx);
 }
 
@@ -142,7 +143,7 @@ void MainFoodSystem::EndMainFood() {
   if (food == nullptr) {
     return;
   }
-  food->ResetTime = clock_.Now();
+  food->ResetTime = TimeSystem::GetCurTime();
   SetSelectFood(*food, kEnded);
 }
 
@@ -152,7 +153,7 @@ void MainFoodSystem::ResetMainFood() {
     return;
   }
   // With no machine to feature yet, another cooldown runs before the next check.
-  food->ResetTime = AnySlotOpen() ? engine::DateTime() : clock_.Now();
+  food->ResetTime = AnySlotOpen() ? engine::DateTime() : TimeSystem::GetCurTime();
   SetSelectFood(*food, kReset);
 }
 
@@ -185,7 +186,7 @@ void MainFoodSystem::CheckContentsOpen() {
           return;
         }
         if (!AnySlotOpen()) {
-          food->ResetTime = clock_.Now();
+          food->ResetTime = TimeSystem::GetCurTime();
         }
         SetSelectFood(*food, kEnded);
       }));

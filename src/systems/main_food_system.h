@@ -2,7 +2,6 @@
 
 #include "engine/reactive/reactive_property.h"
 #include "engine/reactive/subscription.h"
-#include "systems/timer_math.h"
 
 class IUserDataMode;
 class MainFoodData;
@@ -45,5 +44,4 @@ class MainFoodSystem {
   bool isOpend = false;
   const IUserDataMode* evaluatedMode_ = nullptr;
   engine::SubscriptionGroup contentsopenDisposables;
-  SteadyGameClock clock_;
 };

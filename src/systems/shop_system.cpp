@@ -24,6 +24,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "systems/event_system.h"
+#include "systems/timer_math.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_message.h"
 #include "ui/framework/ui_system.h"
@@ -70,6 +71,13 @@ Varnholt::InAppPurchaseManager* ShopSystem::Manager() const {
   return root == nullptr ? nullptr : root->InAppPurchaseManager.Get();
 }
 
+int ShopSystem::AdSuitcaseRemainSeconds(engine::DateTime created, engine::DateTime now) const {
+  // A creation stamp ahead of the clock (set back before it was made) waits the cooldown, never
+  // longer.
+  return timer_math::Saturate32(
+      timer_math::RemainOfPeriod(created, shop_ad_suitcase_cooltime, now));
+}
+
 void ShopSystem::Init() {
   UserDataSystem* userData = User();
   if (userData == nullptr) {
@@ -98,10 +106,8 @@ void ShopSystem::Init() {
     }
     EnableOpenBoxProperty.Set(0);
   } else {
-    const auto elapsed =
-        (now.Ticks() - user.ShopData.AdCreateTime.Ticks()) / engine::DateTime::kTicksPerSecond;
-    const auto remaining = static_cast<std::int64_t>(shop_ad_suitcase_cooltime) - elapsed;
-    user.ShopData.ADRemainTimeProperty.Set(static_cast<int>(remaining));
+    const int remaining = AdSuitcaseRemainSeconds(user.ShopData.AdCreateTime, now);
+    user.ShopData.ADRemainTimeProperty.Set(remaining);
     // A cooldown that ran out exactly at the restart is over too: the frame step only re-adds
     // the box on the frame the count crosses from above 0.
     if (remaining <= 0 && !Contains(EnableOpenBox, AD_SUITCASE)) {
@@ -300,9 +306,7 @@ void ShopSystem::Update(float frameDeltaTime) {
   }
   if (user->ShopData.AdCreateTime.Ticks() != 0) {
     const engine::DateTime now = TimeSystem::GetCurTime();
-    const auto elapsed =
-        (now.Ticks() - user->ShopData.AdCreateTime.Ticks()) / engine::DateTime::kTicksPerSecond;
-    const int remaining = static_cast<int>(shop_ad_suitcase_cooltime - elapsed);
+    const int remaining = AdSuitcaseRemainSeconds(user->ShopData.AdCreateTime, now);
     if (!Contains(EnableOpenBox, AD_SUITCASE) && remaining <= 0 &&
         user->ShopData.ADRemainTimeProperty.Value() > 0) {
       EnableOpenBox.Add(AD_SUITCASE);

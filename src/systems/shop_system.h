@@ -43,6 +43,8 @@ class ShopSystem {
   void Update(float frameDeltaTime);
 
   void SetAdsViewTime(engine::DateTime time);
+  // Seconds left of the ad suitcase's cooldown that started at `created`.
+  int AdSuitcaseRemainSeconds(engine::DateTime created, engine::DateTime now) const;
   // The ad suitcase offer's three-step cycle: the offer's opening count modulo 3.
   int AdSuitcaseStep(int offerIdx) const;
   // Pays for the ad suitcase offer: steps 0 and 1 open at once, step 2 after a watched rewarded

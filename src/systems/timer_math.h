@@ -7,7 +7,7 @@
 #include "engine/time/date_time.h"
 
 // Shared arithmetic of the per-second timers: whole seconds between stored dates and the game
-// clock, never overflowing, and a clock reading that never runs backwards within a run.
+// clock (which never runs backwards), never overflowing.
 namespace timer_math {
 
 // The default date (year 1) marks a timer that was never started.
@@ -21,11 +21,15 @@ inline std::int64_t SecondsBetween(engine::DateTime from, engine::DateTime to) {
   return (to.Ticks() - from.Ticks()) / engine::DateTime::kTicksPerSecond;
 }
 
-// The same, saturating at the 32-bit limits the observables hold.
-inline int SecondsBetween32(engine::DateTime from, engine::DateTime to) {
-  const std::int64_t seconds = SecondsBetween(from, to);
+// A count of seconds as the 32-bit observables hold it, saturating at their limits.
+inline int Saturate32(std::int64_t seconds) {
   return static_cast<int>(std::clamp<std::int64_t>(seconds, std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
+}
+
+// Whole seconds from `from` to `to`, saturating at the 32-bit limits.
+inline int SecondsBetween32(engine::DateTime from, engine::DateTime to) {
+  return Saturate32(SecondsBetween(from, to));
 }
 
 // base + seconds, kept inside the calendar (a far-ahead base or a huge length stops at the
@@ -50,17 +54,3 @@ inline std::int64_t RemainOfPeriod(engine::DateTime start, std::int64_t length,
 }
 
 }  // namespace timer_math
-
-// The game clock as one system sees it during a run: a reading earlier than one already seen
-// (the clock set back) reads as the latest seen, so a remaining time never grows again and a
-// cooldown never ends early.
-class SteadyGameClock {
- public:
-  engine::DateTime Now();
-  // Raises the floor to the moments the player data last saw the clock at (the modes' last
-  // login stamps), so a clock set back across a restart reads as that moment.
-  void SeedFromSavedStamps();
-
- private:
-  engine::DateTime latest_;
-};

@@ -191,10 +191,11 @@ TEST_F(UserDataSaveTest, NewPlayerFileHoldsTheAlwaysWrittenFieldsAndTheNonDefaul
   EXPECT_EQ(StoredFields(*reinterpret_cast<const flatbuffers::Table*>(user->shopdatas()),
                          "Varnholt.Data.ShopData"),
             std::set<std::string>{"purchasedpackages"});
+  // The event stage not entered yet has the staff a stage starts with, so no load repairs it.
   EXPECT_EQ(StoredFields(*reinterpret_cast<const flatbuffers::Table*>(user->eventdata()),
                          "Varnholt.Data.EventData"),
             (std::set<std::string>{"money", "stageidx", "guestcount", "carcount", "updatedata",
-                                   "mainfooddata"}));
+                                   "mainfooddata", "staffdatas"}));
 
   auto again = LoadedStore();
   EXPECT_EQ(again->mainData->GetStageData().SlotState.Count(), 2u);  // stage 1's machines

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/device/test_files.h"
 #include "engine/log/log.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
@@ -17,22 +18,12 @@ inline std::filesystem::path ShippedAssets() {
   return std::filesystem::path(WHISKER_SOURCE_DIR) / "assets";
 }
 
-// A fresh data folder per test, below the test run's temp folder.
-inline std::filesystem::path FreshDataFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) /
-      (std::string("floor_") + info->test_suite_name() + "_" + info->name());
-  std::filesystem::remove_all(folder);
-  return folder;
-}
-
 // The booted game on a fresh save, quiet below warnings.
 class FloorSession : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SetLogLevel(spdlog::level::err);
-    session = std::make_unique<HeadlessFloor>(ShippedAssets(), FreshDataFolder(), 1);
+    session = std::make_unique<HeadlessFloor>(ShippedAssets(), data.Path(), 1);
     ASSERT_TRUE(session->Boot());
   }
   void TearDown() override {
@@ -52,6 +43,8 @@ class FloorSession : public ::testing::Test {
   InGameRestaurant& Restaurant() { return *session->Restaurant(); }
   InGameRestaurantStage& Floor() { return *Restaurant().GetStage(); }
 
+  // A folder of this test's own, removed after it (declared first: it outlives the session).
+  engine::testing::TempFolder data;
   std::unique_ptr<HeadlessFloor> session;
 };
 

@@ -3,6 +3,8 @@
 
 #include "core/project_utility_rewards.h"
 #include "economy_fixture.h"
+#include "restaurant/in_game_mode.h"
+#include "restaurant/in_game_system.h"
 #include "systems/shop_system.h"
 
 namespace {
@@ -22,6 +24,17 @@ class AdSupplyTest : public EconomyTest {
  protected:
   void SetUp() override {
     EconomyTest::SetUp();
+    // The bubble's money is what these tests count: no floor may earn beside it, however far
+    // its stage got loading.
+    InGameSystem& flow = Root().InGameSystem();
+    for (int frame = 0; frame < 300 && flow.CurInGame.Get() == nullptr; ++frame) {
+      boot.Frame();
+    }
+    if (InGameMode* floor = flow.CurInGame.Get()) {
+      floor->UnLoad();
+    }
+    flow.CurInGame = {};
+    PrimeTicks();
     Mode().GetStageData().StageIdx = kOpenStage;
     OpenMachines(1, 1);
     // Ads answer through a hand we hold: the test decides when and how often.

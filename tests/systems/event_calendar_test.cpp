@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/time/time_system.h"
 #include "event_shop_fixture.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/master_data_check.h"
@@ -65,6 +67,15 @@ class EventCalendar : public ::testing::Test {
     tables = MakeTables(windows, game.Now());
     game.Events().SetTables(tables.get());
     game.Events().Init();
+  }
+
+  // A new run of the game whose clock stands `seconds` away from now (negative: behind): the
+  // game clock starts again from the device clock, as it does when the time server is out of
+  // reach. Within one run the game clock never goes back.
+  void RestartClock(long long seconds) {
+    game.boot.clock.AdvanceSeconds(seconds);
+    TimeSystem::SetClock(&game.boot.clock);
+    TimeSystem::SetStandardTimeFromHeader(std::nullopt);
   }
 
   BootedGame game;
@@ -187,7 +198,7 @@ TEST_F(EventCalendar, TheClockMovedBackAcrossAnEndReopensTheRowAsANewEntry) {
 
   // A restart whose network time lies before the end: the row is there again, but the ended
   // entry stays ended and nothing of it comes back.
-  game.boot.clock.AdvanceSeconds(-120);
+  RestartClock(-120);
   game.Events().Init();
   game.Events().UpdateOneSeconds();
   EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 1);
@@ -219,7 +230,7 @@ TEST_F(EventCalendar, AClockSetBackAcrossAnEarlierEndKeepsTheEventThePlayerIsIn)
     user.eventData->Money().Set(engine::BigInteger(70));
 
     // A restart on a clock 80 s behind: inside row 1, before row 2's end.
-    game.boot.clock.AdvanceSeconds(-80);
+    RestartClock(-80);
     game.Events().Init();
     game.Events().UpdateOneSeconds();
     EXPECT_EQ(game.Events().CurOpenedEventIdx.Value(), 2);
@@ -235,7 +246,7 @@ TEST_F(EventCalendar, AClockSetBackAcrossAnEarlierEndKeepsTheEventThePlayerIsIn)
     game.Events().UpdateOneSeconds();
     EXPECT_EQ(user.userEventData.EventIdx, -1);
     EXPECT_FALSE(user.userEventData.PremiumPassProperty.Value());
-    game.boot.clock.AdvanceSeconds(-420);
+    RestartClock(-420);
   }
 }
 

@@ -405,6 +405,9 @@ engine::Routine GameRoot::LoadGameData() {
     co_return;
   }
   engine::Destroy(CheatWindow);
+  // A clock set back across a restart reads as the moment the game was last left.
+  ::TimeSystem::KeepAtLeast(userData_->mainData->LastLoginTime());
+  ::TimeSystem::KeepAtLeast(userData_->eventData->LastLoginTime());
 
   StageData& stage = userData_->CurMode->GetStageData();
   const auto* costumeUpgrade = tables->GetTable<Varnholt::CostumeUpgrade>();
@@ -461,6 +464,8 @@ engine::Routine GameRoot::LoadGameData() {
     eventSystem_->InitMission();
     eventSystem_->UpdateEventStaffTime();
   }
+  // Every start, not only a new player's first stage: the device-change hook lives from here.
+  SoundPlayer::Instance()->Init();
   SoundPlayer::Instance()->BgmSwitch(userData_->Bgm);
   SoundPlayer::Instance()->EffectSwitch(userData_->Effect);
   if (!slowGraphicForced_) {

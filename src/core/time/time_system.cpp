@@ -1,5 +1,7 @@
 #include "core/time/time_system.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -19,12 +21,23 @@ const std::int64_t kProcessStartNanos = engine::MonotonicClock::NowNanos();
 const engine::Clock* gClock = &kDeviceClock;
 std::int64_t gStartNanos = kProcessStartNanos;
 std::string gConfiguredServerUrl;
+// The latest moment the game clock has answered (or was seeded with) in this run, in ticks.
+// Atomic: the services may stamp a reading from their worker threads.
+std::atomic<std::int64_t> gLatestTicks{0};
+
+void RaiseLatest(std::int64_t ticks) {
+  std::int64_t seen = gLatestTicks.load();
+  while (ticks > seen && !gLatestTicks.compare_exchange_weak(seen, ticks)) {
+  }
+}
 
 }  // namespace
 
 void TimeSystem::SetClock(const engine::Clock* clock) {
   gClock = clock ? clock : &kDeviceClock;
   gStartNanos = clock ? clock->MonotonicNanos() : kProcessStartNanos;
+  // A new clock is a new run.
+  gLatestTicks.store(0);
 }
 
 const engine::Clock& TimeSystem::CurrentClock() {
@@ -33,7 +46,12 @@ const engine::Clock& TimeSystem::CurrentClock() {
 
 engine::DateTime TimeSystem::GetCurTime() {
   const std::int64_t elapsed = gClock->MonotonicNanos() - gStartNanos;
-  return standardTime.AddTicks(elapsed / kNanosPerTick);
+  RaiseLatest(standardTime.AddTicks(elapsed / kNanosPerTick).Ticks());
+  return engine::DateTime(gLatestTicks.load());
+}
+
+void TimeSystem::KeepAtLeast(engine::DateTime moment) {
+  RaiseLatest(moment.Ticks());
 }
 
 void TimeSystem::SetStandardTimeFromHeader(const std::optional<std::string>& dateHeader) {
@@ -53,6 +71,8 @@ void TimeSystem::SetStandardTimeFromHeader(const std::optional<std::string>& dat
     utc = engine::DateTime(gClock->NowUtcTicks());
   }
   standardTime = engine::ToLocalTime(*utc);
+  // The base of a run: earlier readings belonged to the time before it was known.
+  gLatestTicks.store(0);
 }
 
 engine::Routine TimeSystem::GetGoogleTime(std::function<void()> onLoad) {

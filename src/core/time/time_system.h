@@ -22,7 +22,13 @@ class TimeSystem {
   static const engine::Clock& CurrentClock();
 
   // standardTime plus the real time since start. Year 1 until the network time is read.
+  // Never earlier than a moment it answered before in this run (or was told to keep with
+  // KeepAtLeast): a clock set back reads as the latest moment seen, so every timer agrees that
+  // no remaining time grows again and no cooldown ends early.
   static engine::DateTime GetCurTime();
+  // Raises that floor, e.g. to the moments the save says the game was last left, so a clock set
+  // back across a restart reads as that moment.
+  static void KeepAtLeast(engine::DateTime moment);
   static engine::DateTime TimeUTC() { return standardTime; }
 
   // The start-up step: reads the network time (or falls back to the device clock) through the

@@ -527,9 +527,10 @@ bool InGameSystem::NextGameStage(bool Init) {
     root->EventSystem().InitMission();
     root->BuffSystem().Create();
     root->GameNotification().Create();
-    root->AdSupplySystem().Init();
-    root->MainFoodSystem().Init();
-    root->HelperSystem().Init();
+    // Created afresh: nothing picked or timed on the stage left may carry over.
+    root->AdSupplySystem().Create();
+    root->MainFoodSystem().Create();
+    root->HelperSystem().Create();
     root->TutorialSystem().ClearRegisiter();
     mode->Money().Set(engine::BigInteger(0));
     data.SyncHUDCurrency(-1);
@@ -659,9 +660,9 @@ engine::Routine InGameSystem::CheatGoToGameStage(int stageIdx) {
   RebuildStage(stage, stageIdx);
   mode->UpdatedData().Clear();
   root->BuffSystem().Create();
-  root->AdSupplySystem().Init();
-  root->MainFoodSystem().Init();
-  root->HelperSystem().Init();
+  root->AdSupplySystem().Create();
+  root->MainFoodSystem().Create();
+  root->HelperSystem().Create();
   root->GameNotification().Create();
   mode->Money().Set(engine::BigInteger(0));
   user.SyncHUDCurrency(-1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -12,6 +13,7 @@
 namespace engine {
 class BigInteger;
 class Button;
+class SceneObject;
 class Text;
 }  // namespace engine
 
@@ -51,7 +53,10 @@ class HUD : public HudPanelBase {
 
   engine::Handle<engine::Text> MoneyText;
   engine::Handle<engine::Text> CashText;
+  engine::Handle<engine::Text> BoostValueText;  // "x{0}", shown only while a boost runs
   engine::Handle<engine::Button> MenuBtn;
+  engine::Handle<engine::Button> MoneyBtn;
+  engine::Handle<engine::Button> CashBtn;
 
   void OnShowBefore() override;
   void CustomSortingOrder() override;
@@ -74,8 +79,15 @@ class HUDBottom : public HudPanelBase, public Varnholt::ILocalizeRefresh {
 
   engine::Handle<engine::Button> UpgradeBtn;
   engine::Handle<engine::Button> NextStageBtn;
+  engine::Handle<engine::Button> BoostBtn;
+  engine::Handle<engine::Button> AbilityBtn;
+  engine::Handle<engine::Button> CostumeBtn;
+  engine::Handle<engine::Text> BoostTime;
 
   void RefreshText() override {}
+  // Writes the boost's time left as the short time text.
+  void UpdateBoostTime(int seconds);
+  void OnClickBoost();
 
  protected:
   void OnCreate() override;
@@ -87,6 +99,24 @@ class HUDLeft : public HudPanelBase {
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Page/HUDLeft", true, false};
 
   HUDLeft() : HudPanelBase({HUDType::All, HUDType::OnlyLeft}, 100) {}
+
+  engine::Handle<engine::Button> BoostBtn;
+  // The package icons: made from the template under the root, reused once hidden.
+  engine::Handle<engine::SceneObject> PackageIconRoot;
+  std::function<engine::SceneObject&(engine::SceneObject& parent)> PackageIconTemplate;
+  std::vector<engine::Handle<engine::SceneObject>> IconCache;
+
+  void OnClickBoost();
+  // The first hidden icon of the cache, or a new one from the template (null without one).
+  engine::SceneObject* GetCachedObject();
+  // Pass, VIP, package and set-up: no content of their own.
+  void OnClickPass() {}
+  void OnClickVip() {}
+  void OnClickPackage() {}
+  void Init() {}
+
+ protected:
+  void OnCreate() override;
 };
 
 // Right column: nothing of its own beyond the slide.

@@ -11,6 +11,7 @@
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/scene/animator_component.h"
 #include "engine/time/date_time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
@@ -54,6 +55,8 @@ using Varnholt::Utility;
 // The featured-dish tutorial starts when the choose button first shows during play; the helper
 // tutorial when the helper unlocks on its stage.
 constexpr const char* kHitMenuTutorial = "1";
+// The animator state a boost token widget plays when its token starts or ends.
+constexpr const char* kTokenTwinkleState = "Twinkle";
 constexpr const char* kHelperTutorial = "9";
 
 // The bubble rests 20 in from its anchor and hides 240 in, out of view; an animated show comes
@@ -198,6 +201,13 @@ void HUDTotal::OnTokenState(std::size_t position, bool on) {
   tokenDisposables[position]->Clear();
   const TokenObject& token = TokenObjs[position];
   Utility::SetActiveCheck(token.Object, on);
+  // The widget's own little flourish, on and off alike; a widget without it just shows.
+  if (engine::SceneObject* object = token.Object.Get()) {
+    if (auto* animator = object->GetComponent<engine::AnimatorComponent>();
+        animator != nullptr && animator->HasState(kTokenTwinkleState)) {
+      animator->Play(kTokenTwinkleState);
+    }
+  }
   if (!on) {
     ApplyMultiplierRule();
     return;

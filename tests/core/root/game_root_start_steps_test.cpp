@@ -13,6 +13,9 @@
 #include "platform/in_app_purchase_manager.h"
 #include "platform/plugin_system.h"
 #include "platform/vh_platform_login_prop.h"
+#include "playerdata/records/stage_data.h"
+#include "playerdata/user_data_mode.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/flow/in_game_system.h"
 #include "services/account/sign_in_service.h"
@@ -65,6 +68,20 @@ TEST(GameRootStartSteps, SignInSetUpRestoresTheKeptAccount) {
   }
 }
 
+// What a new player's first save holds loads as it was written: nothing is repaired at the
+// next start (the event stage not entered yet has the staff a stage starts with).
+TEST(GameRootStartSteps, ANewPlayersFirstSaveNeedsNoRepairWhenLoaded) {
+  RootBoot boot;
+  ASSERT_TRUE(boot.Boot());
+  boot.Root().OnApplicationPause(true);
+  GameRoot::Destroy();
+  boot.runtime.Tick(0.0f);
+  engine::testing::LogCapture log;
+  ASSERT_TRUE(boot.Boot());
+  EXPECT_FALSE(log.Contains("added as a new stage starts with"));
+  EXPECT_NE(boot.Root().UserData().eventData->GetStageData().StaffDatas.Find(1), nullptr);
+}
+
 // The audio back end of the run, silent, so the device-change hook can be driven.
 class SoundOnTheBootedRoot : public ::testing::Test {
  protected:
@@ -74,14 +91,28 @@ class SoundOnTheBootedRoot : public ::testing::Test {
   engine::SilentAudio audio;
 };
 
-// A new player's first stage is set up during the start: from then on an audio device change
-// restarts the music.
-TEST_F(SoundOnTheBootedRoot, NewPlayersStageListensForAudioDeviceChanges) {
+// New or returning, the player hears the music come back after an audio device change from
+// the start on, before any stage change.
+TEST_F(SoundOnTheBootedRoot, EveryStartListensForAudioDeviceChanges) {
   RootBoot boot;
   ASSERT_TRUE(boot.Boot());
-  engine::testing::LogCapture log;
-  audio.HandleDeviceChanged();
-  EXPECT_TRUE(log.Contains("Device was changed"));
+  {
+    SCOPED_TRACE("new player");
+    engine::testing::LogCapture log;
+    audio.HandleDeviceChanged();
+    EXPECT_TRUE(log.Contains("Device was changed"));
+  }
+  boot.Root().OnApplicationPause(true);
+  GameRoot::Destroy();
+  boot.runtime.Tick(0.0f);
+  ASSERT_TRUE(boot.Boot());
+  {
+    SCOPED_TRACE("returning player");
+    ASSERT_FALSE(boot.Root().UserData().CurMode->GetStageData().SlotState.Empty());
+    engine::testing::LogCapture log;
+    audio.HandleDeviceChanged();
+    EXPECT_TRUE(log.Contains("Device was changed"));
+  }
 }
 
 // Leaving a stage forgets the positional sound sources placed on its objects, which go with it.

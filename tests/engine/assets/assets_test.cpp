@@ -277,16 +277,12 @@ TEST_F(Loader, ARoutineWhoseOwnerIsDestroyedDropsItsLoad) {
 
 class AssetFiles : public ::testing::Test {
  protected:
-  AssetFiles() {
-    root = std::filesystem::temp_directory_path() /
-           ("whisker-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  AssetFiles() : root(scratch.Path()) {
     std::filesystem::create_directories(root / "tables");
     std::ofstream(root / "tables" / "Materials.json") << R"([{"id": 1}])";
     runtime.GetAssets().SetAssetRoot(root);
   }
-  ~AssetFiles() override { std::filesystem::remove_all(root); }
-
+  engine::testing::TempFolder scratch;
   std::filesystem::path root;
   Runtime runtime;
 };

@@ -13,6 +13,7 @@
 
 #include "core/project_utility_progress.h"
 #include "core/root/game_root.h"
+#include "engine/device/test_files.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/floor_data.h"
@@ -278,7 +279,7 @@ class EditedDriveThroughFloor : public ::testing::Test {
 
   void Boot(const std::function<void(nlohmann::json&)>& edit) {
     engine::SetLogLevel(spdlog::level::off);
-    const std::filesystem::path folder = floor_testing::FreshDataFolder();
+    const std::filesystem::path& folder = scratch.Path();
     const std::filesystem::path assets = folder / "assets";
     std::filesystem::create_directories(assets);
     std::filesystem::copy(floor_testing::ShippedAssets(), assets,
@@ -306,6 +307,7 @@ class EditedDriveThroughFloor : public ::testing::Test {
     return cars;
   }
 
+  engine::testing::TempFolder scratch;
   std::unique_ptr<HeadlessFloor> session;
 };
 

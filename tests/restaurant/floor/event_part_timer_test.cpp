@@ -7,6 +7,7 @@
 #include "core/root/game_root.h"
 #include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/test_files.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "engine/ui/widgets/slider.h"
@@ -79,7 +80,8 @@ class PartTimers : public ::testing::Test {
  protected:
   void SetUp() override { engine::SetLogLevel(spdlog::level::err); }
   void TearDown() override { engine::SetLogLevel(spdlog::level::info); }
-  std::filesystem::path folder = floor_testing::FreshDataFolder();
+  engine::testing::TempFolder data;
+  std::filesystem::path folder = data.Path();
 };
 
 TEST_F(PartTimers, TheOfferCatShowsWithTheFlagAndAHireStartsWorkAndTheNextOffer) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/root/game_root.h"
+#include "engine/device/test_files.h"
 #include "engine/log/log.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/customer_group.h"
@@ -52,17 +53,16 @@ std::string PlayedGroupRecord(const std::filesystem::path& folder, std::uint64_t
   return record.str();
 }
 
-std::filesystem::path Folder(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / ("replay_groups_" + name);
-  std::filesystem::remove_all(folder);
-  return folder;
+// A folder of its own under the test's scratch folder, which goes with it.
+std::filesystem::path Folder(const engine::testing::TempFolder& scratch, const std::string& name) {
+  return scratch.Path() / name;
 }
-
 TEST(FloorReplayGroups, AGroupDeskStagePlaysTheSameForTheSameSeed) {
   engine::SetLogLevel(spdlog::level::err);
-  const std::string first = PlayedGroupRecord(Folder("first"), 1);
-  const std::string second = PlayedGroupRecord(Folder("second"), 1);
-  const std::string reseeded = PlayedGroupRecord(Folder("reseeded"), 2);
+  const engine::testing::TempFolder scratch;
+  const std::string first = PlayedGroupRecord(Folder(scratch, "first"), 1);
+  const std::string second = PlayedGroupRecord(Folder(scratch, "second"), 1);
+  const std::string reseeded = PlayedGroupRecord(Folder(scratch, "reseeded"), 2);
   engine::SetLogLevel(spdlog::level::info);
   ASSERT_NE(first, "no floor");
   EXPECT_EQ(first, second);

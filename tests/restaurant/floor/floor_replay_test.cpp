@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/root/game_root.h"
+#include "engine/device/test_files.h"
 #include "engine/log/log.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_restaurant.h"
@@ -57,12 +58,10 @@ std::string PlayedRecord(const std::filesystem::path& folder, std::uint64_t seed
   return record.str();
 }
 
-std::filesystem::path Folder(const std::string& name) {
-  const auto folder = std::filesystem::path(::testing::TempDir()) / ("replay_" + name);
-  std::filesystem::remove_all(folder);
-  return folder;
+// A folder of its own under the test's scratch folder, which goes with it.
+std::filesystem::path Folder(const engine::testing::TempFolder& scratch, const std::string& name) {
+  return scratch.Path() / name;
 }
-
 // The session played in another process, then twice in this one, then with another seed.
 struct Replays {
   std::string first;
@@ -73,16 +72,17 @@ struct Replays {
 
 Replays Replay(int stage) {
   const std::string tag = std::to_string(stage);
+  const engine::testing::TempFolder scratch;
   Replays runs;
   // The other process first, before this one has booted anything it could inherit.
-  const auto childFile = Folder("child" + tag) / "record.txt";
+  const auto childFile = Folder(scratch, "child" + tag) / "record.txt";
   const pid_t child = fork();
   if (child < 0) {
     ADD_FAILURE() << "no fork";
     return runs;
   }
   if (child == 0) {
-    const std::string record = PlayedRecord(Folder("child_data" + tag), 1, stage);
+    const std::string record = PlayedRecord(Folder(scratch, "child_data" + tag), 1, stage);
     std::filesystem::create_directories(childFile.parent_path());
     std::ofstream(childFile) << record;
     _exit(0);
@@ -90,11 +90,11 @@ Replays Replay(int stage) {
   int status = 0;
   EXPECT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  runs.first = PlayedRecord(Folder("first" + tag), 1, stage);
-  runs.second = PlayedRecord(Folder("second" + tag), 1, stage);
+  runs.first = PlayedRecord(Folder(scratch, "first" + tag), 1, stage);
+  runs.second = PlayedRecord(Folder(scratch, "second" + tag), 1, stage);
   std::ifstream in(childFile);
   runs.other.assign(std::istreambuf_iterator<char>(in), {});
-  runs.reseeded = PlayedRecord(Folder("reseeded" + tag), 2, stage);
+  runs.reseeded = PlayedRecord(Folder(scratch, "reseeded" + tag), 2, stage);
   return runs;
 }
 

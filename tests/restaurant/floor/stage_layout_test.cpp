@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/device/test_files.h"
 #include "masterdata/tables.h"
 
 namespace {
@@ -129,9 +130,8 @@ TEST_F(StageLayoutCheck, AFileThatDoesNotParseNamesItsField) {
 
 TEST_F(StageLayoutCheck, AStageWithoutAFloorFileIsNamed) {
   ASSERT_TRUE(*loaded_);
-  const fs::path folder = fs::path(testing::TempDir()) / "stages_missing_one";
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const engine::testing::TempFolder scratch;
+  const fs::path& folder = scratch.Path();
   for (const auto& entry : fs::directory_iterator(kShippedStages)) {
     if (entry.path().filename() != "Stage_02.json") {
       fs::copy_file(entry.path(), folder / entry.path().filename());

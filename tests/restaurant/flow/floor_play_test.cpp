@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/root/game_root_fixture.h"
+#include "engine/device/test_files.h"
 #include "engine/log/log.h"
 #include "engine/math/big_integer.h"
 #include "engine/random/random.h"
@@ -211,9 +212,8 @@ TEST(FloorLayoutLoad, AMissingOrBrokenFloorStopsTheStageWithItsFileNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::filesystem::path assets =
-        std::filesystem::path(::testing::TempDir()) / "broken_floor_assets";
-    std::filesystem::remove_all(assets);
+    const engine::testing::TempFolder scratch;
+    const std::filesystem::path assets = scratch.Path() / "assets";
     std::filesystem::copy(game_root_testing::ShippedAssets(), assets,
                           std::filesystem::copy_options::recursive);
     const auto file = assets / "stages" / "Stage_01.json";

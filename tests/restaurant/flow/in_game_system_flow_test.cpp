@@ -11,6 +11,7 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/item_data.h"
+#include "playerdata/records/main_food_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
@@ -19,6 +20,7 @@
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/flow/scripted_player.h"
 #include "systems/event_system.h"
+#include "systems/main_food_system.h"
 
 namespace {
 
@@ -78,6 +80,20 @@ TEST_F(StageFlow, ClearingAStageStartsTheNextAfreshAndRecordsIt) {
       ProjectUtility::DevicePrefs()->GetString(ProjectUtility::SAVE_STAGE_CLEAR_TIME_KEY).empty());
 }
 
+TEST_F(StageFlow, TheFeaturedDishPickedOnAStageStaysBehindWhenTheNextStarts) {
+  Start(3);
+  MainFoodSystem& food = GameRoot::Instance()->MainFoodSystem();
+  food.SelectMainFood(4);
+  ASSERT_EQ(User().CurMode->GetMainFoodData().SelectFood, 4);
+
+  ASSERT_TRUE(Flow().NextGameStage(false));
+  ASSERT_TRUE(session->WaitForFloor());
+  EXPECT_EQ(Stage().StageIdx, 4);
+  const MainFoodData& picked = User().CurMode->GetMainFoodData();
+  EXPECT_EQ(picked.SelectFood, -2) << "the new stage offers a fresh pick";
+  EXPECT_EQ(picked.ResetTime.Ticks(), 0) << "and runs no timer of the old one";
+}
+
 TEST_F(StageFlow, TheLastStageWithARowIsNeverLeftForOneWithout) {
   // The end of the main road, whatever its length: the first stage without a successor.
   int last = 1;
@@ -114,6 +130,8 @@ TEST_F(StageFlow, EnteringANewEventBuildsItsFirstStageAndLeavingBringsMainBack) 
   User().CurMode->Money().Set(engine::BigInteger(500));
   // Whatever the event mode held before belongs to no opened event.
   User().eventData->GetStageData().StageIdx = 1;
+  User().eventData->GetMainFoodData().SelectFood = 2;
+  User().eventData->GetMainFoodData().ResetTime = engine::DateTime::FromUnixSeconds(1);
 
   const auto switchTo = [this](GameType type) {
     Flow().ChangeInGameMode(type, false, {});
@@ -133,6 +151,8 @@ TEST_F(StageFlow, EnteringANewEventBuildsItsFirstStageAndLeavingBringsMainBack) 
   EXPECT_EQ(User().CurMode->Money().Value(), engine::BigInteger(0));
   EXPECT_EQ(User().userEventData.EventIdx, events.CurOpenedEventIdx.Value());
   EXPECT_NE(Analytics().find("m_season_enter"), std::string::npos);
+  EXPECT_EQ(User().CurMode->GetMainFoodData().SelectFood, -2) << "no pick of an older event";
+  EXPECT_EQ(User().CurMode->GetMainFoodData().ResetTime.Ticks(), 0);
   Stage().SlotState.begin()->second->OpenSlot(1);
   User().CurMode->Money().Set(engine::BigInteger(70));
 

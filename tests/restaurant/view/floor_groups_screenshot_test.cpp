@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/root/game_root.h"
+#include "engine/device/test_files.h"
 #include "engine/log/log.h"
 #include "engine/render/placeholder_style.h"
 #include "engine/render/renderer.h"
@@ -35,7 +36,8 @@ constexpr engine::Color kClear = engine::Color::FromBytes(20, 20, 24, 255);
 TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::SetLogLevel(spdlog::level::err);
-  HeadlessFloor session(ShippedAssets(), floor_testing::FreshDataFolder(), 1);
+  engine::testing::TempFolder data;
+  HeadlessFloor session(ShippedAssets(), data.Path(), 1);
   // A world, as the window has: the floor builds its view into it.
   engine::World world(session.Runtime());
   ASSERT_TRUE(session.Boot());

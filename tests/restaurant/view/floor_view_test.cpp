@@ -15,6 +15,7 @@
 
 #include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/test_files.h"
 #include "engine/render/svg_art.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/sprite_renderer.h"
@@ -514,9 +515,8 @@ TEST(FloorTilesTest, EveryCellGetsItsTileAndNeighboursAlternate) {
   EXPECT_FALSE(colourAt(150.0f, 139.0f).has_value());
   EXPECT_NE(look.even.ToBytes(), look.odd.ToBytes());
 
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / "floor_tiles_bare_palette";
-  std::filesystem::create_directories(folder);
+  const engine::testing::TempFolder scratch;
+  const std::filesystem::path& folder = scratch.Path();
   std::ofstream(folder / "palette.json") << R"({"tileA": "#102030"})";
   const FloorTiles::Look partial = FloorTiles::ReadLook(folder);
   EXPECT_EQ(partial.even.ToBytes(), engine::Color::FromBytes(0x10, 0x20, 0x30).ToBytes());

@@ -157,24 +157,6 @@ TEST_F(HudTotalTest, AReleasedHudIsNeverCalled) {
   EXPECT_EQ(next->CashText->String(), "77");
 }
 
-TEST_F(HudTotalTest, ButtonsToScreensNotBuiltYetOnlyLogTheMiss) {
-  HUDTotal* hud = StartPlay(2);
-  ASSERT_NE(hud, nullptr);
-  engine::Button* buttons[] = {hud->ItemBtn.Get()};
-  for (engine::Button* button : buttons) {
-    ASSERT_NE(button, nullptr);
-    SCOPED_TRACE(button->Owner().Name());
-    button->OnClick().Invoke();
-    for (int frame = 0; frame < 5; ++frame) {
-      boot.Frame();
-    }
-    Varnholt::UISystem& ui = boot.Root().UISystem();
-    EXPECT_EQ(ui.GetOpenPopupCount(), 0);
-    EXPECT_FALSE(ui.LockScreen && ui.LockScreen->ActiveSelf());
-    EXPECT_TRUE(Shown(hud));
-  }
-}
-
 TEST_F(HudTotalTest, SlidesOutAndBackOnScreenActions) {
   HUDTotal* hud = StartPlay(2);
   ASSERT_NE(hud, nullptr);

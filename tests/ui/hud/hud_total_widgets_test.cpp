@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/config.h"
 #include "core/time/time_system.h"
 #include "core/utility.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/text.h"
@@ -25,7 +28,13 @@
 #include "systems/main_food_system.h"
 #include "systems/shop_system.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/screen_builder.h"
+#include "ui/framework/ui_system.h"
 #include "ui/hud/hud_fixture.h"
+#include "ui/screens/collection/page_costume.h"
+#include "ui/screens/collection/page_shop.h"
+#include "ui/screens/progress/event_screens.h"
+#include "ui/screens/progress/progress_popups.h"
 
 namespace {
 
@@ -76,6 +85,26 @@ TEST_F(HudWidgetsTest, ARewardedAdStartsTheBoostAndThePanelShowsItsTime) {
             Utility::GetTimeStringFormattingLong(Boost().RemainBoostTime.Value()));
   EXPECT_EQ(hud->BoostValueText->String(),
             "x" + fmt::format("{:g}", Boost().BoostIncreamentValue.Value()));
+}
+
+TEST_F(HudWidgetsTest, ATokenWidgetWithAnAnimatorTwinklesWhenItsTokenStartsAndWhenItEnds) {
+  HUDTotal* hud = StartPlay(5);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_FALSE(User().BoostTokenData.Empty());
+  auto controller = std::make_shared<engine::AnimatorController>();
+  engine::AnimLayer layer;
+  layer.states.push_back(engine::AnimState{"Idle", nullptr, 1.0f, {}});
+  layer.states.push_back(engine::AnimState{"Twinkle", nullptr, 1.0f, {}});
+  controller->layers.push_back(layer);
+  auto& animator = hud->TokenObjs[0].Object->AddComponent<engine::AnimatorComponent>(controller);
+  const auto token = *User().BoostTokenData.begin();
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "started" : "ended");
+    animator.Play("Idle");
+    token->TokenBoostOn.Set(on);
+    EXPECT_EQ(hud->TokenObjs[0].Object->ActiveSelf(), on);
+    EXPECT_EQ(animator.CurrentStateName(), "Twinkle");
+  }
 }
 
 TEST_F(HudWidgetsTest, WithNoAdsTheBoostButtonIsEndlessAndATapDoesNothing) {
@@ -232,43 +261,105 @@ TEST_F(HudWidgetsTest, TheHelperUnlocksOnItsStageWithoutANewShowStep) {
   EXPECT_TRUE(Visible(hud->HelperObj));
 }
 
-// Every button that leads to a screen later work builds: the press logs the missing screen and
-// leaves no popup, no input lock and the HUD as it was.
-TEST_F(HudWidgetsTest, EveryButtonToAMissingScreenOnlyLogsIt) {
+// A screen the HUD asks for, made openable when no screen of the game is registered at its
+// address yet (a bare screen of its class), so the table below checks what is requested.
+template <class T>
+void Requestable(engine::Assets& assets, Varnholt::UIBaseType type) {
+  if (!assets.HasTemplate(T::UIPath.Path())) {
+    Varnholt::RegisterScreen<T>(assets, type, {});
+  }
+}
+
+// Each button opens its screen, with the section or list it names, and leaves the HUD up.
+TEST_F(HudWidgetsTest, EachButtonOpensItsScreenWithItsFocus) {
+  using Type = Varnholt::UIBaseType;
+  engine::Assets& assets = boot.runtime.GetAssets();
+  Requestable<PopupOption>(assets, Type::Popup);
+  Requestable<PopupUpgrades>(assets, Type::Popup);
+  Requestable<PopupAbility>(assets, Type::Popup);
+  Requestable<PageCostume>(assets, Type::Page);
+  Requestable<PopupRenovate>(assets, Type::Popup);
+  Requestable<PageShop>(assets, Type::Page);
+  Requestable<PopupHitMenu>(assets, Type::Popup);
+  Requestable<PopupHitMenuStop>(assets, Type::Popup);
+  Requestable<PopupHelper>(assets, Type::Popup);
+  Requestable<PopupHelperInfo>(assets, Type::Popup);
+  Requestable<PageSeasonPass>(assets, Type::Page);
+
   Stage().StageIdx = 8;
   boot.Root().MainFoodSystem().Create();
   HUDTotal* hud = StartPlay(8);
   ASSERT_NE(hud, nullptr);
+  Varnholt::UISystem& ui = boot.Root().UISystem();
   struct Press {
     const char* name;
     engine::Button* button;
+    std::function<void()> prepare;
+    // The screen that must be open afterwards, null when it is not; and its focus.
+    std::function<Varnholt::UIBase*()> screen;
+    std::function<void()> focus;
+    std::function<void()> close;
   };
+  const auto open = [](auto* screen) -> Varnholt::UIBase* {
+    return screen != nullptr && screen->Owner().ActiveInHierarchy() ? screen : nullptr;
+  };
+  const auto shopSection = [&ui](PageShop::ShopContentsType section) {
+    return [&ui, section] {
+      ASSERT_NE(ui.GetUI<PageShop>(), nullptr);
+      EXPECT_EQ(ui.GetUI<PageShop>()->FocusContents, section);
+    };
+  };
+  const auto nothing = [] {};
+  const auto closePopups = [&ui] { ui.ClosePopupAll(); };
+  const auto closeShop = [&ui] { ui.CloseUI<PageShop>(); };
   const Press presses[] = {
-                           {"costume", hud->ItemBtn.Get()},
-                           {"money", hud->MoneyBtn.Get()},
-                           {"gems", hud->CashBtn.Get()},
-                           {"shop", hud->ShopBtn.Get()},
-                           {"helper", hud->HelperBtn.Get()},
-                           {"helper info", hud->HelperOnBtn.Get()},
-                           {"event entry", hud->SeasonalBtn.Get()},
-                           {"mission pass", hud->MissionBtn.Get()},
-                           {"mission pointer", hud->MissionNaviBtn.Get()}};
+      {"settings", hud->MenuBtn.Get(), nothing, [&] { return open(ui.GetUI<PopupOption>()); },
+       nothing, closePopups},
+      {"upgrades", hud->UpgradeBtn.Get(), nothing, [&] { return open(ui.GetUI<PopupUpgrades>()); },
+       nothing, closePopups},
+      {"ability", hud->AbilityItemBtn.Get(), nothing,
+       [&] { return open(ui.GetUI<PopupAbility>()); }, nothing, closePopups},
+      {"costume", hud->ItemBtn.Get(), nothing, [&] { return open(ui.GetUI<PageCostume>()); },
+       nothing, [&ui] { ui.CloseUI<PageCostume>(); }},
+      {"next stage", hud->NextStageBtn.Get(), nothing,
+       [&] { return open(ui.GetUI<PopupRenovate>()); }, nothing, closePopups},
+      {"next chapter", hud->NextChapterBtn.Get(), nothing,
+       [&] { return open(ui.GetUI<PopupRenovate>()); }, nothing, closePopups},
+      {"money", hud->MoneyBtn.Get(), nothing, [&] { return open(ui.GetUI<PageShop>()); },
+       shopSection(PageShop::ShopContentsType::None), closeShop},
+      {"gems", hud->CashBtn.Get(), nothing, [&] { return open(ui.GetUI<PageShop>()); },
+       shopSection(PageShop::ShopContentsType::Gem), closeShop},
+      {"shop", hud->ShopBtn.Get(), nothing, [&] { return open(ui.GetUI<PageShop>()); },
+       shopSection(PageShop::ShopContentsType::Suitcase), closeShop},
+      {"featured dish", hud->HitMenuBtn.Get(), nothing,
+       [&] { return open(ui.GetUI<PopupHitMenu>()); }, nothing, closePopups},
+      {"stop dish", hud->HitMenuCancelBtn.Get(),
+       [this] { boot.Root().MainFoodSystem().SelectMainFood(1); },
+       [&] { return open(ui.GetUI<PopupHitMenuStop>()); }, nothing, closePopups},
+      {"helper", hud->HelperBtn.Get(), [this] { User().HelperData.InviteHelperProperty.Set(-1); },
+       [&] { return open(ui.GetUI<PopupHelper>()); }, nothing, closePopups},
+      {"helper info", hud->HelperOnBtn.Get(),
+       [this] { User().HelperData.InviteHelperProperty.Set(3); },
+       [&] { return open(ui.GetUI<PopupHelperInfo>()); }, nothing, closePopups},
+      {"mission pass", hud->MissionBtn.Get(), nothing,
+       [&] { return open(ui.GetUI<PageSeasonPass>()); },
+       [&ui] { EXPECT_FALSE(ui.GetUI<PageSeasonPass>()->listScrolled) << "the list from its top"; },
+       [&ui] { ui.CloseUI<PageSeasonPass>(); }},
+  };
   for (const Press& press : presses) {
     SCOPED_TRACE(press.name);
     ASSERT_NE(press.button, nullptr);
+    press.prepare();
     press.button->OnClick().Invoke();
-    Frames(5);
-    Varnholt::UISystem& ui = boot.Root().UISystem();
-    EXPECT_EQ(ui.GetOpenPopupCount(), 0);
+    Frames(30);
+    ASSERT_NE(press.screen(), nullptr) << "the screen it asks for is up";
+    press.focus();
     EXPECT_FALSE(ui.LockScreen && ui.LockScreen->ActiveSelf());
-    EXPECT_TRUE(Shown(hud));
     EXPECT_EQ(ui.GetUI<HUDTotal>(), hud);
+    press.close();
+    Frames(30);
+    EXPECT_EQ(press.screen(), nullptr) << "and goes again";
   }
-  // The helper's info once invited.
-  User().HelperData.InviteHelperProperty.Set(3);
-  hud->OnClickHelper();
-  Frames(5);
-  EXPECT_EQ(boot.Root().UISystem().GetOpenPopupCount(), 0);
 }
 
 }  // namespace

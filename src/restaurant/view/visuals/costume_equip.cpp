@@ -30,15 +30,6 @@ int ParseKey(const std::string& text, const char* what, const engine::SceneObjec
   return value;
 }
 
-std::shared_ptr<CostumeData> OwnedCostume(const UserDataSystem& user, int ownedIdx) {
-  for (const auto& costume : user.CostumeData) {
-    if (costume && costume->Idx == ownedIdx) {
-      return costume;
-    }
-  }
-  return nullptr;
-}
-
 void SetActiveIfDifferent(engine::SceneObject& object, bool on) {
   if (object.ActiveSelf() != on) {
     object.SetActive(on);
@@ -142,7 +133,7 @@ void CostumeEquip::Dress(int ownedIdx, bool equipped) {
   if (root == nullptr) {
     return;
   }
-  const std::shared_ptr<CostumeData> costume = OwnedCostume(root->UserData(), ownedIdx);
+  const std::shared_ptr<CostumeData> costume = root->UserData().FindOwnedCostume(ownedIdx);
   if (!costume) {
     return;
   }

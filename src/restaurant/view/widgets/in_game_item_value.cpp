@@ -1,5 +1,6 @@
 #include "restaurant/view/widgets/in_game_item_value.h"
 
+#include <optional>
 #include <string_view>
 
 #include "core/config.h"
@@ -18,10 +19,8 @@ constexpr engine::Color kCriticalFallback{1.0f, 0.78f, 0.18f, 1.0f};
 engine::Color ValueColour(bool isCritical) {
   const std::string_view key = isCritical ? kCriticalColour : kNormalColour;
   if (const Config* config = Config::Instance()) {
-    for (const Config::ColorDefine& entry : config->TextColorDefines()) {
-      if (entry.key_string == key) {
-        return entry.color;
-      }
+    if (const std::optional<Color> colour = config->FindTextColor(key)) {
+      return *colour;
     }
   }
   // A configuration without the keys still tells a critical sale apart.

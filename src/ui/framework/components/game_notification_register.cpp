@@ -1,5 +1,7 @@
 #include "ui/framework/components/game_notification_register.h"
 
+#include <algorithm>
+
 #include "core/root/game_root.h"
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
@@ -139,7 +141,7 @@ void GameNotificationMultiRegister::OnCreate() {
     }
     listNoti[i].bound = true;
     Bind(i);
-    UpdateActive();
+    UpdateActiveWhenBound();
   }
 }
 
@@ -155,6 +157,7 @@ void GameNotificationMultiRegister::Bind(std::size_t index) {
   data.disposables.Dispose();
   GameNotificationSystem::NotificationData* entry =
       Entry(data.category, data.targetIdx, data.targetSubIdx);
+  data.found = entry != nullptr;
   if (entry == nullptr) {
     return;
   }
@@ -176,7 +179,13 @@ void GameNotificationMultiRegister::OnRebuilt() {
       Bind(i);
     }
   }
-  UpdateActive();
+  UpdateActiveWhenBound();
+}
+
+void GameNotificationMultiRegister::UpdateActiveWhenBound() {
+  if (std::any_of(listNoti.begin(), listNoti.end(), [](const Data& data) { return data.found; })) {
+    UpdateActive();
+  }
 }
 
 void GameNotificationMultiRegister::UpdateActive() {
@@ -200,7 +209,7 @@ void GameNotificationMultiRegister::Init(NotificationCategory category, int targ
     }
     listNoti[i].bound = true;
     Bind(i);
-    UpdateActive();
+    UpdateActiveWhenBound();
     return;
   }
 }

@@ -72,6 +72,8 @@ class GameNotificationMultiRegister : public engine::Component {
     // The subscription of this entry (made at creation or by Init), or none.
     engine::Subscription disposables;
     bool bound = false;
+    // Whether the last binding found its entry in the badge model.
+    bool found = false;
   };
 
   engine::Handle<engine::SceneObject> redDot;
@@ -90,6 +92,8 @@ class GameNotificationMultiRegister : public engine::Component {
  private:
   void Bind(std::size_t index);
   void OnRebuilt();
+  // UpdateActive once an entry is bound: with none found the dot keeps the asset's state.
+  void UpdateActiveWhenBound();
 
   engine::Subscription rebuildWatch_;
 };

@@ -66,8 +66,11 @@ int RecycleScrollRect::SlotBudget(float viewWidth, float viewHeight) const {
 }
 
 int RecycleScrollRect::LastFirstLine() const {
-  const int slotLines = RingSize() / Columns();
-  return std::max(0, Lines() - slotLines);
+  // The first line from which the ring reaches the last item: a ring that holds every item
+  // never moves, and one that holds a part of a line still counts that part.
+  const int n = Columns();
+  const int beyondRing = dataSize_ - RingSize();
+  return beyondRing <= 0 ? 0 : (beyondRing + n - 1) / n;
 }
 
 void RecycleScrollRect::SizeContent(float viewWidth, float viewHeight) {

@@ -124,6 +124,21 @@ TEST_F(RedDotTest, AnEntryThatDoesNotExistLeavesTheDotAsTheAssetSetIt) {
     EXPECT_TRUE(Lit(badge.redDot));
     Badges().Create();
     EXPECT_TRUE(Lit(badge.redDot));
+
+    // A multi-dot of such entries alone keeps the asset's state too, bound at creation, by
+    // Init or again after a rebuild.
+    auto& multi = Make<GameNotificationMultiRegister>([category](GameNotificationMultiRegister& m) {
+      m.listNoti.resize(2);
+      m.listNoti[0].awakeRegit = true;
+      m.listNoti[0].category = category;
+      m.listNoti[1].category = Category::SlotGroupOpen;
+      m.listNoti[1].targetIdx = 999;  // no such machine line
+    });
+    EXPECT_TRUE(Lit(multi.redDot));
+    multi.Init(Category::SlotGroupOpen, -1, -1);
+    EXPECT_TRUE(Lit(multi.redDot));
+    Badges().Create();
+    EXPECT_TRUE(Lit(multi.redDot));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -207,6 +208,58 @@ TEST_F(RecycleScrollRectTest, GridHidesTheSlotsPastItsLastItemAndShowsThemAgain)
   EXPECT_EQ(ActiveSlots(), 21);
   for (const auto& slot : list->GetSlotList()) {
     EXPECT_LT(shown[slot.Get()], 21);
+  }
+}
+
+TEST_F(RecycleScrollRectTest, PullsPastEitherEndKeepTheItemsOnScreen) {
+  struct Case {
+    const char* name;
+    int columns;
+    int items;
+    float pull;  // content y; negative above the top
+    int line;    // the first line shown afterwards
+    bool recycles;
+  };
+  const Case cases[] = {
+      {"a part of one line, pulled down", 3, 2, 238.5f, 0, false},
+      {"a ring holding every item, pulled down", 3, 17, 1000.0f, 0, false},
+      {"a short single column, pulled down", 1, 6, 500.0f, 0, false},
+      {"a long single column, pulled down", 1, 100, 20000.0f, 92, true},
+      {"a grid with a part last line, pulled down", 3, 31, 5000.0f, 4, true},
+      {"a grid, pulled above the top", 3, 31, -300.0f, 0, false},
+      {"a long single column, pulled above the top", 1, 100, -300.0f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(500.0f, false);  // a list of its own: the ring only ever grows
+    list->DivCnt = c.columns;
+    shown.clear();
+    list->SetSlotObject(Template(c.columns == 1 ? Vec2{400, 100} : Vec2{120, 100}), c.items);
+    const int before = fills;
+    ScrollTo(c.pull);
+    EXPECT_EQ(list->dataIndex(), c.line);
+    EXPECT_EQ(fills != before, c.recycles);
+    // The first item of the line shown and the last item of the list are both on a slot, and
+    // no active slot is blank.
+    const int ring = static_cast<int>(list->GetSlotList().size());
+    const int first = c.line * c.columns;
+    std::vector<bool> seen(static_cast<std::size_t>(c.items), false);
+    int active = 0;
+    for (const auto& slot : list->GetSlotList()) {
+      if (!slot->ActiveSelf()) {
+        continue;
+      }
+      ++active;
+      const int item = shown[slot.Get()];
+      ASSERT_GE(item, 0);
+      ASSERT_LT(item, c.items);
+      seen[static_cast<std::size_t>(item)] = true;
+    }
+    EXPECT_EQ(active, std::min(ring, c.items - first));
+    EXPECT_TRUE(seen[static_cast<std::size_t>(first)]);
+    if (c.pull > 0.0f) {
+      EXPECT_TRUE(seen.back()) << "the last item";
+    }
   }
 }
 
