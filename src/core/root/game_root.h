@@ -85,13 +85,16 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     bool clickHide = true;
     std::function<void()> onYes;
   };
-  // The screens the root opens. An empty openMessage uses PopupMessage; the other two, left
-  // empty, log and pass on to `next` until their popups exist.
+  // The screens the root opens. An empty openMessage uses PopupMessage; the others, left
+  // empty, log (and pass on to `next`) until their popups exist.
   struct Screens {
     std::function<void(const MessageRequest&)> openMessage;
     std::function<void(int seconds, std::function<void()> next)> openOfflineReward;
     std::function<void(std::function<void()> next)> openHelpedOffline;
+    // The data-save popup, its autoSave flag set once it is shown when asked.
+    std::function<void(bool autoSave)> openDataSave;
   };
+  static constexpr const char* kDataSaveAddress = "UI/Popup/PopupDataSave";
   Screens screens;
 
   GameRoot();
