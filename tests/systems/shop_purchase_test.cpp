@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -173,6 +174,39 @@ TEST_F(ShopPurchase, OnlyASignedOutBuyerIsAskedToSaveTheirData) {
   EXPECT_EQ(popup->textMessage->String(), "Your purchase is being saved.");
   popup->OnClickYes();
   EXPECT_TRUE(dataSaveOpened);
+}
+
+TEST_F(ShopPurchase, OnlyTheFirstPurchaseEverIsReportedAsTheFirstAndEachIsCounted) {
+  for (int i = 0; i < 2; ++i) {
+    Outcome outcome;
+    Buy(outcome);
+    game.Frames(3);
+    ASSERT_EQ(outcome.successes, 1);
+  }
+  std::vector<std::string> sent;
+  std::vector<int> counts;
+  std::ifstream in(game.boot.data.Path() / "analytics.jsonl");
+  std::string text;
+  while (std::getline(in, text)) {
+    const auto line = nlohmann::json::parse(text, nullptr, false);
+    const std::string event = line.value("event", "");
+    const std::string service = line.value("service", "");
+    if (service == "usage" && event.rfind("m_purchase", 0) == 0) {
+      sent.push_back(event);
+      for (const auto& parameter : line.value("parameters", nlohmann::json::array())) {
+        if (event == "m_purchase_inapp" && parameter.value("key", "") == "count") {
+          counts.push_back(parameter.value("int", -1));
+        }
+      }
+    } else if (service == "attribution" && event == "purchase") {
+      sent.push_back("attribution purchase");
+    }
+  }
+  const std::vector<std::string> expected = {
+      "m_purchase_popup", "m_purchase_inapp", "m_purchase_first",    "attribution purchase",
+      "m_purchase_popup", "m_purchase_inapp", "attribution purchase"};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(counts, (std::vector<int>{1, 2}));
 }
 
 // The hooks as the booted game sets them: nothing here replaces them.
