@@ -44,21 +44,18 @@ VhPlatformLoginProp::~VhPlatformLoginProp() {
   *alive_ = false;
 }
 
-void VhPlatformLoginProp::OnMain(std::function<void()> step) {
-  auto guarded = [alive = alive_, step = std::move(step)] {
-    if (*alive)
-      step();
-  };
-  if (hooks_.postToMain)
-    hooks_.postToMain(std::move(guarded));
-  else
-    guarded();
-}
-
 template <typename Result>
 std::function<void(Result)> VhPlatformLoginProp::MainThread(std::function<void(Result)> step) {
-  return [this, step = std::move(step)](Result result) {
-    OnMain([step, result = std::move(result)] { step(result); });
+  // Holds nothing of this object: the service may call it after the wrapper is gone.
+  return [post = hooks_.postToMain, alive = alive_, step = std::move(step)](Result result) {
+    auto run = [alive, step, result = std::move(result)] {
+      if (*alive)
+        step(result);
+    };
+    if (post)
+      post(std::move(run));
+    else
+      run();
   };
 }
 

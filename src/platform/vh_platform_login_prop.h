@@ -67,8 +67,6 @@ class VhPlatformLoginProp {
   void RestoreApple();
   void WritePref(const char* key, const std::string& value);
   void RemovePref(const char* key);
-  // Any thread: the step runs on the main thread, while this still exists.
-  void OnMain(std::function<void()> step);
   // A callback that runs `step` on the main thread, wherever the service calls it.
   template <typename Result>
   std::function<void(Result)> MainThread(std::function<void(Result)> step);

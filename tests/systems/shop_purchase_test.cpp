@@ -306,6 +306,8 @@ TEST(ShopPurchaseCrash, ACrashAtAnyStepNeitherLosesNorRepeatsTheGrant) {
       {"saved, before the ledger heard of it", afterSave},
       {"saved and marked so, before the store was told",
        WithLedgerAt(afterMark, services::LedgerState::Saved)},
+      {"confirmed, before the save without the mark",
+       WithLedgerAt(afterSave, services::LedgerState::Confirmed)},
   };
   for (const Crash& crash : crashes) {
     SCOPED_TRACE(crash.name);
