@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "engine/time/date_time.h"
@@ -24,6 +27,13 @@ struct PlatformHooks {
   std::function<PlayerDataState()> playerDataState;
   std::function<void(engine::DateTime)> setLastLoginTime;
   std::function<void(bool immediately)> save;
+  // Writes the save at once (Save(true)); false when it could not be written.
+  std::function<bool()> saveNow;
+  // "Master.dat" and its backup, which the next load promotes over it.
+  std::function<std::filesystem::path()> saveFilePath;
+  std::function<std::filesystem::path()> backUpSaveFilePath;
+  // What the save loader would find wrong with these bytes as a save; empty when nothing.
+  std::function<std::string(std::span<const std::uint8_t> bytes)> checkSaveBytes;
   // The current play mode's stage index.
   std::function<int()> currentStageIndex;
   // Whether the player has ever bought anything in the store.

@@ -40,7 +40,8 @@ PluginSystem::PluginSystem(services::Services& services, engine::Runtime& runtim
   ADProp = std::make_unique<VhMaxProp>(services.Ads(), *AnalyticsProp, runtime, hooks_,
                                        UnitsFrom(services.GetSettings()));
   ADProp->SetInitMax([this](std::function<void()> action) { InitMax(std::move(action)); });
-  LoginProp = std::make_unique<VhPlatformLoginProp>(services.SignIn());
+  LoginProp = std::make_unique<VhPlatformLoginProp>(services.SignIn(), hooks_);
+  DataProp = std::make_unique<VhCloudDataProp>(services.Cloud(), *LoginProp, hooks_);
   // The static wrappers reach their services from here on.
   VhRemoteProp::SetService(&services.Remote());
   LocalNotification::SetService(&services.Notifications());
@@ -156,6 +157,8 @@ void PluginSystem::InitMax(std::function<void()> InitAction) {
 void PluginSystem::Update() {
   if (hooks_.updateSignIn)
     hooks_.updateSignIn();
+  else if (LoginProp)
+    LoginProp->Update();
 }
 
 void PluginSystem::HandleAppPause(bool value) {

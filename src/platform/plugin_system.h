@@ -11,6 +11,7 @@
 #include "engine/core/handle.h"
 #include "platform/platform_hooks.h"
 #include "platform/vh_analytics_prop.h"
+#include "platform/vh_cloud_data_prop.h"
 #include "platform/vh_max_prop.h"
 #include "platform/vh_platform_login_prop.h"
 #include "services/quiet_services.h"
@@ -63,6 +64,8 @@ class PluginSystem : public engine::Trackable {
   std::unique_ptr<VhAnalyticsProp> AnalyticsProp;
   std::unique_ptr<VhMaxProp> ADProp;
   std::unique_ptr<VhPlatformLoginProp> LoginProp;
+  // After the login wrapper, whose user it reads.
+  std::unique_ptr<VhCloudDataProp> DataProp;
 
   bool IsInitSocial = false;
   bool initMax = false;

@@ -35,9 +35,11 @@ std::unique_ptr<Services> Services::Create(Settings settings, const engine::Data
   s->analytics_ = std::make_unique<JsonLinesAnalyticsSink>(
       folder.File(JsonLinesAnalyticsSink::kFileName), clock);
 
+  s->purchases_ = std::make_unique<PurchaseLedger>(folder.File(PurchaseLedger::kFileName), &clock);
   LocalStoreConfig store;
   store.priceListFile = folder.File(LocalStore::kPriceListFileName);
-  store.ledgerFile = folder.File(LocalStore::kLedgerFileName);
+  store.ledger = s->purchases_.get();
+  store.legacyLedgerFile = folder.File(LocalStore::kLegacyLedgerFileName);
   store.defaultPriceMinorUnits = config.GetInt(setting::kStoreDefaultPriceCents);
   store.defaultCurrency = config.Get(setting::kStoreCurrency);
   store.outcome =

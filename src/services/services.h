@@ -10,6 +10,7 @@
 #include "services/quiet_services.h"
 #include "services/remote_config.h"
 #include "services/settings.h"
+#include "services/store/purchase_ledger.h"
 #include "services/store/store_service.h"
 #include "services/support/task_queue.h"
 #include "services/url_opener.h"
@@ -46,6 +47,8 @@ class Services {
   AnalyticsSink& Analytics() { return *analytics_; }
   AdService& Ads() { return *ads_; }
   StoreService& Store() { return *store_; }
+  // Where every store transaction and its state is kept; the game records its steps there.
+  PurchaseLedger& Purchases() { return *purchases_; }
   SignInService& SignIn() { return *signIn_; }
   CloudStore& Cloud() { return *cloud_; }
   RemoteConfig& Remote() { return *remote_; }
@@ -63,6 +66,7 @@ class Services {
 
   Settings settings_;
   std::unique_ptr<AnalyticsSink> analytics_;
+  std::unique_ptr<PurchaseLedger> purchases_;
   std::unique_ptr<StoreService> store_;
   std::unique_ptr<SignInService> signIn_;
   std::unique_ptr<CloudStore> cloud_;

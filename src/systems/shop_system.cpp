@@ -23,6 +23,7 @@
 #include "playerdata/records/item_data.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "systems/boost_system.h"
 #include "systems/event_system.h"
 #include "systems/timer_math.h"
 #include "ui/framework/components/localize_string.h"
@@ -172,23 +173,16 @@ void ShopSystem::Init() {
       }
     }
     manager->InitializePurchasing(std::move(catalogue));
-    manager->SetRedeliveryHandler([this](const Varnholt::InAppPurchaseManager::Purchase& p) {
-      return OnRedelivered(p.transactionId, p.productId);
+    manager->SetOwnershipHandler(
+        [this](const std::string& productId) { ApplyOwnership(productId); });
+    // Marks left by a run that ended between the store's confirmation and the save after it.
+    std::erase_if(user.GrantedPurchases, [manager](const std::string& transactionId) {
+      return manager->LedgerStateOf(transactionId) == services::LedgerState::Confirmed;
     });
-    // A restore hands over the permanent products the store says are owned.
-    manager->SetRestoreHandler([](const std::string& productId) {
-      UserDataSystem* owner = User();
-      if (owner == nullptr) {
-        return;
-      }
-      if (productId == Varnholt::InAppPurchaseManager::NoAds_productID) {
-        ProjectUtility::SetNoAds();
-        owner->ShopData.PurchasePackages.Remove(Varnholt::InAppPurchaseManager::NoAds_PackageIdx);
-        owner->ShopData.PurchasePackages.Add(Varnholt::InAppPurchaseManager::NoAds_PackageIdx);
-      }
-      AddOnce(owner->BuyInappIds, productId);
-      owner->Save(false);
-    });
+    manager->SetRedeliveryHandler(
+        [this](const Varnholt::InAppPurchaseManager::Purchase& p, services::LedgerState step) {
+          return OnRedelivered(p.transactionId, p.productId, step);
+        });
   }
 }
 
@@ -422,7 +416,7 @@ void ShopSystem::InappPurchase(const std::string& product_id, int itemIdx,
     if (OnSuccess) {
       OnSuccess();
     }
-    FinishGrant(purchase.transactionId);
+    SaveAndConfirm(purchase.transactionId);
     OfferSaveProtection();
   };
   manager->BuyProductID(product_id, itemIdx, std::move(onResult));
@@ -434,25 +428,76 @@ void ShopSystem::InappPurchase(const std::string& product_id, int itemIdx,
   }
 }
 
-void ShopSystem::FinishGrant(const std::string& transactionId) {
+bool ShopSystem::SaveAndConfirm(const std::string& transactionId) {
   UserDataSystem* user = User();
   if (user == nullptr) {
-    return;
+    return false;
   }
-  // The grant goes to disk, marked as granted, before the store may forget the purchase: a
-  // crash before this write leaves the store offering it again, one after it is recognised.
-  if (!transactionId.empty()) {
-    AddOnce(user->GrantedPurchases, transactionId);
+  Varnholt::InAppPurchaseManager* manager = Manager();
+  if (transactionId.empty() || manager == nullptr) {
+    user->Save(true);
+    return !user->HasUnsavedChanges();
   }
+  // The grant goes to disk with the transaction marked in the same save: a crash before this
+  // write leaves the store offering it again, one after it is recognised by the mark.
+  manager->MarkGranted(transactionId);
+  AddOnce(user->GrantedPurchases, transactionId);
   user->Save(true);
-  if (transactionId.empty()) {
-    return;
+  if (user->HasUnsavedChanges() || user->IsSavingBlocked()) {
+    engine::Log().error("the grant of store transaction {} is not saved; it stays unconfirmed",
+                        transactionId);
+    return false;
   }
+  ConfirmSaved(transactionId);
+  return true;
+}
+
+void ShopSystem::ConfirmSaved(const std::string& transactionId) {
+  UserDataSystem* user = User();
   if (Varnholt::InAppPurchaseManager* manager = Manager()) {
     manager->ConfirmPurchase(transactionId);
   }
-  std::erase(user->GrantedPurchases, transactionId);
-  user->Save(false);
+  // The ledger holds it as saved from here on; the mark in the save is no longer needed.
+  if (user != nullptr && std::erase(user->GrantedPurchases, transactionId) > 0) {
+    user->Save(false);
+  }
+}
+
+void ShopSystem::ApplyOwnership(const std::string& productId) {
+  UserDataSystem* user = User();
+  GameRoot* root = GameRoot::Instance();
+  if (user == nullptr || root == nullptr) {
+    return;
+  }
+  if (productId == Varnholt::InAppPurchaseManager::NoAds_productID) {
+    if (!NoAds) {
+      ProjectUtility::SetNoAds();
+    }
+    AddOnce(user->BuyInappIds, productId);
+    const int package = NoAdsPackageIdx();
+    user->ShopData.PurchasePackages.Remove(package);
+    user->ShopData.PurchasePackages.Add(package);
+    user->Save(false);
+  } else if (productId == Varnholt::InAppPurchaseManager::MultiRevenue_productID) {
+    AddOnce(user->BuyInappIds, productId);
+    root->BoostSystem().UpdateMultiRevenue();
+    root->BoostSystem().UpdateBoostValue();
+    user->Save(false);
+  }
+}
+
+int ShopSystem::NoAdsPackageIdx() const {
+  // The package that the no-ads product is; the fixed number when the table does not say.
+  const Varnholt::Tables* tables = MasterData();
+  if (const auto* packages =
+          tables == nullptr ? nullptr : tables->GetTable<Varnholt::ShopPackage>()) {
+    for (const auto& row : packages->DataList()) {
+      if (row.product_id() == Varnholt::InAppPurchaseManager::NoAds_productID) {
+        return row.idx();
+      }
+    }
+  }
+  return Varnholt::InAppPurchaseManager::NoAds_PackageIdx;
 }
 
 void ShopSystem::OfferSaveProtection() {
@@ -488,40 +533,29 @@ void ShopSystem::OfferSaveProtection() {
       {}, true, ProjectUtility::GetRunStage());
 }
 
-bool ShopSystem::OnRedelivered(const std::string& transactionId, const std::string& productId) {
+bool ShopSystem::OnRedelivered(const std::string& transactionId, const std::string& productId,
+                               services::LedgerState step) {
   UserDataSystem* user = User();
   if (user == nullptr) {
     return false;
   }
-  const auto granted =
-      std::find(user->GrantedPurchases.begin(), user->GrantedPurchases.end(), transactionId);
-  if (granted != user->GrantedPurchases.end()) {
-    // Granted and saved before the last run ended: only the store's confirmation was missing.
-    engine::Log().info("store purchase of \"{}\" was granted before; confirming it", productId);
-    user->GrantedPurchases.erase(granted);
-    user->Save(false);
+  const bool markedInSave = std::find(user->GrantedPurchases.begin(), user->GrantedPurchases.end(),
+                                      transactionId) != user->GrantedPurchases.end();
+  if (step >= services::LedgerState::Saved || markedInSave) {
+    // Granted and saved before: only the confirmation was missing, or an owned product handed
+    // over at start, which only needs owning (its package content came with the purchase).
+    engine::Log().info("store purchase of \"{}\" was granted before; not granted again", productId);
+    ApplyOwnership(productId);
+    ConfirmSaved(transactionId);
     return true;
   }
-  const bool permanent = productId == Varnholt::InAppPurchaseManager::NoAds_productID ||
-                         productId == Varnholt::InAppPurchaseManager::MultiRevenue_productID;
-  if (permanent && std::find(user->BuyInappIds.begin(), user->BuyInappIds.end(), productId) !=
-                       user->BuyInappIds.end()) {
-    // The store hands owned products over at every start: owning is all they need, and their
-    // package content was granted with the purchase.
-    if (productId == Varnholt::InAppPurchaseManager::NoAds_productID && !NoAds) {
-      ProjectUtility::SetNoAds();
-    }
-    return true;
-  }
+  // Paid and never saved as granted (a grant made before a crash went with it): granted now.
   if (!GrantStoreProduct(productId)) {
     return false;
   }
   AddOnce(user->BuyInappIds, productId);
-  AddOnce(user->GrantedPurchases, transactionId);
-  user->Save(true);
-  std::erase(user->GrantedPurchases, transactionId);
-  user->Save(false);
-  return true;
+  ApplyOwnership(productId);
+  return SaveAndConfirm(transactionId);
 }
 
 bool ShopSystem::GrantStoreProduct(const std::string& productId) {

@@ -7,6 +7,7 @@
 #include "engine/reactive/reactive_property.h"
 #include "engine/reactive/subscription.h"
 #include "engine/time/date_time.h"
+#include "services/store/purchase_ledger.h"
 
 namespace Varnholt {
 class Tables;
@@ -80,8 +81,15 @@ class ShopSystem {
   // The content of a store product offered again after a crash, from the master data; false
   // when this product's content is not known here (it stays with the store).
   bool GrantStoreProduct(const std::string& productId);
-  bool OnRedelivered(const std::string& transactionId, const std::string& productId);
-  void FinishGrant(const std::string& transactionId);
+  bool OnRedelivered(const std::string& transactionId, const std::string& productId,
+                     services::LedgerState step);
+  // The grant is in memory: saves it with the transaction marked, then confirms it. False when
+  // the save failed; the purchase then stays unconfirmed.
+  bool SaveAndConfirm(const std::string& transactionId);
+  void ConfirmSaved(const std::string& transactionId);
+  // Owning a permanent product: no-ads on, or the double revenue counted.
+  void ApplyOwnership(const std::string& productId);
+  int NoAdsPackageIdx() const;
   void OfferSaveProtection();
 
   engine::SubscriptionGroup watches_;

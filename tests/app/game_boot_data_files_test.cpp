@@ -77,7 +77,8 @@ TEST_F(GameBootDataFiles, FilesOfTheWrongShapeAreSetAsideAndTheGameStarts) {
 TEST_F(GameBootDataFiles, FifosInPlaceOfTheDataFilesDoNotHangTheStart) {
   const char* names[] = {"settings.json",      "prefs.json",      "store_ledger.json",
                          "store_prices.json",  "accounts.json",   "notifications.json",
-                         "remote_config.json", "analytics.jsonl", "cloud.sqlite"};
+                         "remote_config.json", "analytics.jsonl", "cloud.sqlite",
+                         "purchases.sqlite"};
   std::vector<std::filesystem::path> fifos;
   for (const char* name : names) {
     fifos.push_back(data.Path() / name);

@@ -176,7 +176,7 @@ TEST_F(ServicesStartTest, StartGoesOnOverStandInFilesOfTheWrongShape) {
 TEST_F(ServicesStartTest, StartGoesOnWhenEveryDataFileIsAFifo) {
   const char* names[] = {"settings.json", "store_ledger.json",  "store_prices.json",
                          "accounts.json", "notifications.json", "remote_config.json",
-                         "cloud.sqlite",  "analytics.jsonl"};
+                         "cloud.sqlite",  "analytics.jsonl",    "purchases.sqlite"};
   std::vector<std::filesystem::path> fifos;
   for (const char* name : names) {
     fifos.push_back(folder.File(name));

@@ -335,6 +335,7 @@ engine::Routine GameRoot::StartSequence() {
     InAppPurchaseManager = engine::Handle<Varnholt::InAppPurchaseManager>(purchases);
     if (environment().services != nullptr) {
       purchases->SetStore(&environment().services->Store());
+      purchases->SetLedger(&environment().services->Purchases());
     }
     purchases->Init();
   }
@@ -387,15 +388,17 @@ engine::Routine GameRoot::LoadGameData() {
     co_return;
   }
 
-  if (pluginSystem_ && pluginSystem_->LoginProp) {
-    pluginSystem_->LoginProp->InitPlatformLogin();
-  }
   if (environment().dataFolder.empty()) {
     engine::Log().warn("No data folder set; the save goes to the working folder");
   }
+  // Before the sign-in restore, which reads the provider of the last sign-in from them.
   devicePrefs_ =
       std::make_unique<engine::Prefs>(environment().dataFolder / engine::Prefs::kFileName);
   ProjectUtility::SetDevicePrefs(devicePrefs_.get());
+  if (pluginSystem_ && pluginSystem_->LoginProp) {
+    pluginSystem_->LoginProp->SetPrefs(devicePrefs_.get());
+    pluginSystem_->LoginProp->InitPlatformLogin();
+  }
   userData_->SetTables(tables);
   userData_->SetDataFolder(environment().dataFolder);
   userData_->SetNoAdsHandler([] { ProjectUtility::SetNoAds(); });

@@ -93,7 +93,10 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     std::function<void(const MessageRequest&)> openMessage;
     std::function<void(int seconds, std::function<void()> next)> openOfflineReward;
     std::function<void(std::function<void()> next)> openHelpedOffline;
+    // The data-save popup, its autoSave flag set once it is shown when asked.
+    std::function<void(bool autoSave)> openDataSave;
   };
+  static constexpr const char* kDataSaveAddress = "UI/Popup/PopupDataSave";
   Screens screens;
 
   GameRoot();

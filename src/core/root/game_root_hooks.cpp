@@ -4,9 +4,12 @@
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
 #include "core/sound/sound_player.h"
+#include "engine/log/log.h"
 #include "engine/scene/camera_component.h"
+#include "masterdata/tables.h"
 #include "platform/plugin_system.h"
 #include "playerdata/records/stage_data.h"
+#include "playerdata/save/save_codec.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/flow/in_game_system.h"
 #include "systems/ability_system.h"
@@ -41,6 +44,22 @@ void GameRoot::WirePlatformHooks() {
     }
   };
   hooks.save = [this](bool immediately) { userData_->Save(immediately); };
+  hooks.saveNow = [this] {
+    userData_->Save(true);
+    return !userData_->HasUnsavedChanges() && !userData_->IsSavingBlocked();
+  };
+  hooks.saveFilePath = [this] { return userData_->GetSaveFilePath(); };
+  hooks.backUpSaveFilePath = [this] { return userData_->GetBackUpSaveFilePath(); };
+  // The loader's own checks: the verifier, the state's rules and the master data.
+  hooks.checkSaveBytes = [](std::span<const std::uint8_t> bytes) {
+    const save_codec::DecodeResult decoded = save_codec::Decode(bytes);
+    if (!decoded) {
+      return decoded.error;
+    }
+    const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+    return tables == nullptr ? std::string()
+                             : save_codec::CheckAgainstTables(*decoded.state, *tables);
+  };
   hooks.currentStageIndex = [this] {
     return userData_->CurMode == nullptr ? 0 : userData_->CurMode->GetStageData().StageIdx;
   };
@@ -75,6 +94,21 @@ void GameRoot::WirePlatformHooks() {
     }
   };
   hooks.showToast = [this](const std::string& localizeKey) { ShowToast(localizeKey); };
+
+  // A signed-in buyer's purchase goes to the cloud copy; a signed-out one is offered the
+  // data-save popup.
+  shopSystem_->hooks.uploadSave = [this] {
+    if (pluginSystem_->DataProp) {
+      pluginSystem_->DataProp->UpLoadData();
+    }
+  };
+  shopSystem_->hooks.openDataSave = [this] {
+    if (screens.openDataSave) {
+      screens.openDataSave(/*autoSave=*/true);
+    } else {
+      engine::Log().warn("there is no data-save popup at \"{}\" yet", kDataSaveAddress);
+    }
+  };
 }
 
 void GameRoot::ShowToast(const std::string& localizeKey) {

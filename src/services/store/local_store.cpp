@@ -17,7 +17,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
-constexpr int kLedgerVersion = 1;
 
 struct CurrencyFormat {
   std::string_view code;
@@ -47,10 +46,6 @@ std::string Grouped(std::int64_t whole) {
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
     digits.insert(static_cast<std::size_t>(i), ",");
   return digits;
-}
-
-std::string TypeName(ProductType type) {
-  return type == ProductType::NonConsumable ? "non_consumable" : "consumable";
 }
 
 std::optional<ProductType> ParseType(const std::string& text) {
@@ -124,7 +119,7 @@ std::string FormatPrice(std::int64_t minorUnits, std::string_view currency) {
 LocalStore::LocalStore(LocalStoreConfig config, PostTask post)
     : config_(std::move(config)), post_(std::move(post)) {
   LoadPrices();
-  LoadLedger();
+  MigrateLegacyLedger();
 }
 
 void LocalStore::LoadPrices() {
@@ -183,22 +178,43 @@ void LocalStore::LoadPrices() {
   }
 }
 
-void LocalStore::LoadLedger() {
-  const auto& file = config_.ledgerFile;
+void LocalStore::MigrateLegacyLedger() {
+  const auto& file = config_.legacyLedgerFile;
+  if (file.empty())
+    return;
   auto read = engine::ReadJsonObjectFile<Json>(file, kMaxFileBytes);
   if (read.status == engine::JsonFileStatus::Missing)
     return;
-  std::string problem = read.Damaged() ? read.problem : ReadLedger(read.value);
+  std::vector<LedgerEntry> entries;
+  const std::string problem = read.Damaged() ? read.problem : ReadLegacyLedger(read.value, entries);
   if (!problem.empty()) {
-    // Keep the file for a person to recover owned products from; never overwrite it.
-    ledger_.clear();
-    engine::SetAsideUnusableFile("store", file, problem, "starting with an empty ledger",
+    // Kept for a person to recover owned products from; never overwritten.
+    engine::SetAsideUnusableFile("store", file, problem, "nothing of it is moved to the ledger",
                                  config_.clock);
+    return;
   }
+  // Entries already moved by a migration cut short keep what has happened to them since.
+  if (config_.ledger == nullptr || !config_.ledger->AddMissing(entries)) {
+    engine::Log().error(
+        "store: \"{}\" cannot be moved into the ledger; it is kept for the next start",
+        file.string());
+    return;
+  }
+  std::filesystem::path done = file;
+  done += ".migrated";
+  std::error_code error;
+  std::filesystem::rename(file, done, error);
+  if (error)
+    engine::Log().error("store: \"{}\" was moved into the ledger but cannot be renamed: {}",
+                        file.string(), error.message());
+  else
+    engine::Log().info("store: {} transactions of \"{}\" moved into the ledger", entries.size(),
+                       file.string());
 }
 
-std::string LocalStore::ReadLedger(const Json& root) {
-  const std::string file = config_.ledgerFile.string();
+std::string LocalStore::ReadLegacyLedger(const Json& root,
+                                         std::vector<LedgerEntry>& entries) const {
+  const std::string file = config_.legacyLedgerFile.string();
   if (const auto version = root.find("version");
       version != root.end() && !version->is_number_integer())
     return fmt::format("\"version\" in \"{}\" is a {}, not a whole number", file,
@@ -225,39 +241,21 @@ std::string LocalStore::ReadLedger(const Json& root) {
     if (!record.Ok())
       return record.Problem();
     entry.type = *type;
-    entry.confirmed = state == "confirmed";
-    ledger_.push_back(std::move(entry));
+    // The old file knew only these two: what it held unconfirmed was never granted for sure.
+    entry.state = state == "confirmed" ? LedgerState::Confirmed : LedgerState::Pending;
+    entries.push_back(std::move(entry));
   }
   return {};
 }
 
-bool LocalStore::SaveLedger() const {
-  Json list = Json::array();
-  for (const auto& entry : ledger_) {
-    list.push_back({{"transaction_id", entry.transactionId},
-                    {"order_id", entry.orderId},
-                    {"product_id", entry.productId},
-                    {"type", TypeName(entry.type)},
-                    {"state", entry.confirmed ? "confirmed" : "pending"}});
-  }
-  Json root = {{"version", kLedgerVersion}, {"transactions", std::move(list)}};
-  const auto result = engine::WriteJsonFile(config_.ledgerFile, root);
-  if (!result)
-    engine::Log().error("store: cannot write the ledger: {}", result.error);
-  return result.ok;
+std::vector<LedgerEntry> LocalStore::Ledger() const {
+  return config_.ledger == nullptr ? std::vector<LedgerEntry>() : config_.ledger->Entries();
 }
 
 const ProductDefinition* LocalStore::FindDefinition(const std::string& id) const {
   const auto it = std::find_if(catalogue_.begin(), catalogue_.end(),
                                [&id](const ProductDefinition& d) { return d.id == id; });
   return it == catalogue_.end() ? nullptr : &*it;
-}
-
-LocalStore::LedgerEntry* LocalStore::FindEntry(const std::string& transactionId) {
-  const auto it = std::find_if(ledger_.begin(), ledger_.end(), [&transactionId](const auto& e) {
-    return e.transactionId == transactionId;
-  });
-  return it == ledger_.end() ? nullptr : &*it;
 }
 
 StoreProduct LocalStore::MakeProduct(const ProductDefinition& definition) const {
@@ -273,10 +271,10 @@ StoreProduct LocalStore::MakeProduct(const ProductDefinition& definition) const 
   product.localizedPriceString =
       price.text.empty() ? FormatPrice(price.minorUnits, price.currency) : price.text;
   product.availableToPurchase = price.available;
-  for (const auto& entry : ledger_) {
+  for (const auto& entry : Ledger()) {
     if (entry.productId != definition.id)
       continue;
-    if (!entry.confirmed || entry.type == ProductType::NonConsumable) {
+    if (entry.state != LedgerState::Confirmed || entry.type == ProductType::NonConsumable) {
       product.hasReceipt = true;
       product.transactionId = entry.transactionId;
       product.receipt = Json({{"Store", "LocalStore"},
@@ -320,14 +318,15 @@ void LocalStore::Initialize(std::vector<ProductDefinition> catalogue, StoreListe
     if (listener_.onInitialized)
       listener_.onInitialized();
     std::vector<std::string> redeliver;
-    for (const auto& entry : ledger_) {
-      if (!entry.confirmed)
+    const std::vector<LedgerEntry> ledger = Ledger();
+    for (const auto& entry : ledger) {
+      if (entry.state != LedgerState::Confirmed)
         redeliver.push_back(entry.transactionId);
     }
     if (!ownedReplayed_) {
       ownedReplayed_ = true;
-      for (const auto& entry : ledger_) {
-        if (entry.confirmed && entry.type == ProductType::NonConsumable)
+      for (const auto& entry : ledger) {
+        if (entry.state == LedgerState::Confirmed && entry.type == ProductType::NonConsumable)
           redeliver.push_back(entry.transactionId);
       }
     }
@@ -376,10 +375,10 @@ void LocalStore::Purchase(const std::string& productId) {
     return Fail(productId, PurchaseFailureReason::ProductUnavailable);
   if (inFlight_.count(productId) != 0)
     return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
-  for (const auto& entry : ledger_) {
+  for (const auto& entry : Ledger()) {
     if (entry.productId != productId)
       continue;
-    if (!entry.confirmed)
+    if (entry.state != LedgerState::Confirmed)
       return Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
     if (entry.type == ProductType::NonConsumable)
       return Fail(productId, PurchaseFailureReason::DuplicateTransaction);
@@ -399,15 +398,12 @@ void LocalStore::Purchase(const std::string& productId) {
   const auto orderId = SecureRandomHex(8);
   if (!transactionId || !orderId)
     return Fail(productId, PurchaseFailureReason::Unknown);
-  LedgerEntry entry{"local-" + *transactionId, "LOCAL." + *orderId, productId, definition->type,
-                    false};
-  ledger_.push_back(entry);
+  const LedgerEntry entry{"local-" + *transactionId, "LOCAL." + *orderId, productId,
+                          definition->type, LedgerState::Pending};
   // The pending record must be on disk before the game can grant anything; otherwise the
   // purchase is not made at all.
-  if (!SaveLedger()) {
-    ledger_.pop_back();
+  if (config_.ledger == nullptr || !config_.ledger->Add(entry))
     return Fail(productId, PurchaseFailureReason::Unknown);
-  }
   engine::Log().info("store: purchase of \"{}\" recorded as {}", productId, entry.transactionId);
   inFlight_.insert(productId);
   post_([this, id = entry.transactionId, productId] {
@@ -417,8 +413,8 @@ void LocalStore::Purchase(const std::string& productId) {
 }
 
 void LocalStore::Deliver(const std::string& transactionId) {
-  const LedgerEntry* entry = FindEntry(transactionId);
-  if (entry == nullptr)
+  const auto entry = config_.ledger == nullptr ? std::nullopt : config_.ledger->Find(transactionId);
+  if (!entry)
     return;
   const StoreTransaction transaction = MakeTransaction(*entry);
   const ProcessingResult result = listener_.processPurchase ? listener_.processPurchase(transaction)
@@ -428,17 +424,9 @@ void LocalStore::Deliver(const std::string& transactionId) {
 }
 
 void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {
-  const auto it = std::find_if(ledger_.begin(), ledger_.end(), [&transactionId](const auto& e) {
-    return e.transactionId == transactionId;
-  });
-  if (it == ledger_.end() || it->confirmed)
-    return;
-  // A granted consumable needs no record; an owned non-consumable keeps one for restores.
-  if (it->type == ProductType::Consumable)
-    ledger_.erase(it);
-  else
-    it->confirmed = true;
-  SaveLedger();
+  // Kept once confirmed: an owned product for restores, any id so it is never granted again.
+  if (config_.ledger != nullptr)
+    config_.ledger->Advance(transactionId, LedgerState::Confirmed);
 }
 
 void LocalStore::RestoreTransactions(std::function<void(bool)> done) {
@@ -449,8 +437,8 @@ void LocalStore::RestoreTransactions(std::function<void(bool)> done) {
       return;
     }
     std::vector<std::string> owned;
-    for (const auto& entry : ledger_) {
-      if (entry.confirmed && entry.type == ProductType::NonConsumable)
+    for (const auto& entry : Ledger()) {
+      if (entry.state == LedgerState::Confirmed && entry.type == ProductType::NonConsumable)
         owned.push_back(entry.transactionId);
     }
     for (const auto& id : owned)

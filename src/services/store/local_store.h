@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "services/store/purchase_ledger.h"
 #include "services/store/store_service.h"
 #include "services/support/task_queue.h"
 
@@ -35,8 +36,12 @@ struct LocalStoreConfig {
   // {"cents": 199, "currency": "EUR", "text": "1,99 €", "available": true}, every field
   // optional. Products it leaves out cost the default price.
   std::filesystem::path priceListFile;
-  // The ledger ("store_ledger.json"): purchases not yet confirmed and owned non-consumables.
-  std::filesystem::path ledgerFile;
+  // The ledger every transaction is recorded in; must outlive the store. Without one (or with
+  // one that cannot be written) nothing can be bought.
+  PurchaseLedger* ledger = nullptr;
+  // The JSON ledger of earlier versions ("store_ledger.json"): what it holds is moved into the
+  // ledger once, then the file is renamed "store_ledger.json.migrated".
+  std::filesystem::path legacyLedgerFile;
   std::int64_t defaultPriceMinorUnits = 99;
   std::string defaultCurrency = "USD";
   StoreOutcome outcome = StoreOutcome::Success;
@@ -45,12 +50,12 @@ struct LocalStoreConfig {
 };
 
 // A store on this machine. A purchase is written to the ledger as pending before the game
-// hears of it and marked confirmed once the game has granted it, so a crash in between offers
-// it again at the next start and it is granted once. Main thread only; results are posted,
-// and the store must outlive the queue that runs them.
+// hears of it and is offered again at every start until it is confirmed, so a crash in between
+// loses nothing; the game moves it through granted and saved on the way. Main thread only;
+// results are posted, and the store must outlive the queue that runs them.
 class LocalStore final : public StoreService {
  public:
-  static constexpr std::string_view kLedgerFileName = "store_ledger.json";
+  static constexpr std::string_view kLegacyLedgerFileName = "store_ledger.json";
   static constexpr std::string_view kPriceListFileName = "store_prices.json";
 
   LocalStore(LocalStoreConfig config, PostTask post);
@@ -73,30 +78,21 @@ class LocalStore final : public StoreService {
     std::string text;
     bool available = true;
   };
-  struct LedgerEntry {
-    std::string transactionId;
-    std::string orderId;
-    std::string productId;
-    ProductType type = ProductType::Consumable;
-    bool confirmed = false;
-  };
-
   void LoadPrices();
-  void LoadLedger();
-  // Fills the ledger from the file's object; gives what is wrong with it, empty when nothing.
-  std::string ReadLedger(const nlohmann::ordered_json& root);
-  bool SaveLedger() const;
+  void MigrateLegacyLedger();
+  // The entries of the old file's object; gives what is wrong with it, empty when nothing.
+  std::string ReadLegacyLedger(const nlohmann::ordered_json& root,
+                               std::vector<LedgerEntry>& entries) const;
+  std::vector<LedgerEntry> Ledger() const;
   StoreProduct MakeProduct(const ProductDefinition& definition) const;
   StoreTransaction MakeTransaction(const LedgerEntry& entry) const;
   const ProductDefinition* FindDefinition(const std::string& id) const;
-  LedgerEntry* FindEntry(const std::string& transactionId);
   void Deliver(const std::string& transactionId);
   void Fail(const std::string& productId, PurchaseFailureReason reason);
 
   LocalStoreConfig config_;
   PostTask post_;
   std::map<std::string, Price> prices_;
-  std::vector<LedgerEntry> ledger_;
   std::vector<ProductDefinition> catalogue_;
   StoreListener listener_;
   bool initialized_ = false;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -50,11 +50,14 @@ struct StoreRecorder {
 
 class LocalStoreTest : public ::testing::Test {
  protected:
+  // A start: the ledger is opened again from its file, as a new process would.
   std::unique_ptr<LocalStore> Open(StoreRecorder& recorder,
                                    StoreOutcome outcome = StoreOutcome::Success) {
+    ledgerDb = std::make_unique<PurchaseLedger>(ledger);
     LocalStoreConfig config;
     config.priceListFile = folder.Path() / "store_prices.json";
-    config.ledgerFile = ledger;
+    config.ledger = ledgerDb.get();
+    config.legacyLedgerFile = legacy;
     config.outcome = outcome;
     auto store = std::make_unique<LocalStore>(config, queue.Poster());
     store->Initialize(kCatalogue, recorder.Listener());
@@ -68,7 +71,9 @@ class LocalStoreTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  std::filesystem::path ledger = folder.Path() / "store_ledger.json";
+  std::filesystem::path ledger = folder.Path() / "purchases.sqlite";
+  std::filesystem::path legacy = folder.Path() / "store_ledger.json";
+  std::unique_ptr<PurchaseLedger> ledgerDb = std::make_unique<PurchaseLedger>(ledger);
   TaskQueue queue;
 };
 
@@ -128,7 +133,7 @@ TEST_F(LocalStoreTest, RefusalsAreAnsweredOnceWithTheirReason) {
 TEST_F(LocalStoreTest, PurchaseBeforeInitialisationFails) {
   StoreRecorder recorder;
   LocalStoreConfig config;
-  config.ledgerFile = ledger;
+  config.ledger = ledgerDb.get();
   LocalStore store(config, queue.Poster());
   store.Initialize(kCatalogue, recorder.Listener());
   store.Purchase("gem_pack_1");  // the initialisation has not been reported yet
@@ -140,7 +145,7 @@ TEST_F(LocalStoreTest, PurchaseBeforeInitialisationFails) {
 TEST_F(LocalStoreTest, EmptyCatalogueFailsTheInitialisation) {
   StoreRecorder recorder;
   LocalStoreConfig config;
-  config.ledgerFile = ledger;
+  config.ledger = ledgerDb.get();
   LocalStore store(config, queue.Poster());
   store.Initialize({}, recorder.Listener());
   queue.RunPending();
@@ -217,7 +222,7 @@ TEST_F(LocalStoreTest, OwnedNonConsumablesComeBackAtStartAndOnRestore) {
 
 TEST_F(LocalStoreTest, RestoreBeforeInitialisationAnswersFalse) {
   LocalStoreConfig config;
-  config.ledgerFile = ledger;
+  config.ledger = ledgerDb.get();
   LocalStore store(config, queue.Poster());
   std::optional<bool> restored;
   store.RestoreTransactions([&](bool ok) { restored = ok; });
@@ -225,21 +230,27 @@ TEST_F(LocalStoreTest, RestoreBeforeInitialisationAnswersFalse) {
   EXPECT_EQ(restored, false);
 }
 
-TEST_F(LocalStoreTest, LedgerHoldsNoGrantedConsumables) {
+TEST_F(LocalStoreTest, LedgerKeepsEveryTransactionWithItsState) {
   StoreRecorder recorder;
   auto store = Open(recorder);
   Buy(*store, "gem_pack_1");
+  recorder.answer = ProcessingResult::Pending;
   Buy(*store, "plumet_package_12_noads");
-  const auto root = nlohmann::json::parse(ReadText(ledger));
-  ASSERT_EQ(root["transactions"].size(), 1u);
-  EXPECT_EQ(root["transactions"][0]["product_id"], "plumet_package_12_noads");
-  EXPECT_EQ(root["transactions"][0]["state"], "confirmed");
+  const auto entries = ledgerDb->Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].productId, "gem_pack_1");
+  EXPECT_EQ(entries[0].state, LedgerState::Confirmed) << "kept, so its id is never granted again";
+  EXPECT_EQ(entries[1].productId, "plumet_package_12_noads");
+  EXPECT_EQ(entries[1].type, ProductType::NonConsumable);
+  EXPECT_EQ(entries[1].state, LedgerState::Pending);
 }
 
 TEST_F(LocalStoreTest, UnwritableLedgerMeansNoPurchase) {
   StoreRecorder recorder;
+  PurchaseLedger unusable(folder.Path() / "missing" / "purchases.sqlite");
+  EXPECT_FALSE(unusable.IsOpen());
   LocalStoreConfig config;
-  config.ledgerFile = folder.Path() / "missing" / "store_ledger.json";
+  config.ledger = &unusable;
   LocalStore store(config, queue.Poster());
   store.Initialize(kCatalogue, recorder.Listener());
   queue.RunPending();
@@ -250,7 +261,37 @@ TEST_F(LocalStoreTest, UnwritableLedgerMeansNoPurchase) {
   EXPECT_EQ(recorder.failed[0].second, PurchaseFailureReason::Unknown);
 }
 
-TEST_F(LocalStoreTest, DamagedLedgerIsKeptAsideNotOverwritten) {
+TEST_F(LocalStoreTest, TheOldJsonLedgerIsMovedInOnceAndWhatItHeldPendingIsOfferedAgain) {
+  WriteText(legacy, R"({"version": 1, "transactions": [
+    {"transaction_id": "t1", "order_id": "o1", "product_id": "plumet_package_12_noads",
+     "type": "non_consumable", "state": "confirmed"},
+    {"transaction_id": "t2", "order_id": "o2", "product_id": "gem_pack_1",
+     "type": "consumable", "state": "pending"}]})");
+  {
+    StoreRecorder recorder;
+    recorder.answer = ProcessingResult::Pending;  // a crash before the pending one is granted
+    auto store = Open(recorder);
+    EXPECT_EQ(recorder.processed,
+              (std::vector<std::string>{"gem_pack_1", "plumet_package_12_noads"}));
+    EXPECT_FALSE(std::filesystem::exists(legacy));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "store_ledger.json.migrated"));
+    ASSERT_TRUE(ledgerDb->Advance("t2", LedgerState::Granted));
+  }
+  // A copy of the old file put back (a migration cut short before its rename) changes nothing
+  // that has happened since.
+  std::filesystem::copy_file(folder.Path() / "store_ledger.json.migrated", legacy);
+  StoreRecorder recorder;
+  recorder.answer = ProcessingResult::Pending;
+  auto store = Open(recorder);
+  const std::vector<LedgerEntry> expected = {
+      {"t1", "o1", "plumet_package_12_noads", ProductType::NonConsumable, LedgerState::Confirmed},
+      {"t2", "o2", "gem_pack_1", ProductType::Consumable, LedgerState::Granted},
+  };
+  EXPECT_EQ(ledgerDb->Entries(), expected);
+  EXPECT_TRUE(store->GetProduct("plumet_package_12_noads")->hasReceipt);
+}
+
+TEST_F(LocalStoreTest, DamagedOldLedgerIsKeptAsideNotMovedIn) {
   // A number where a text belongs once threw out of the store at every start.
   const std::string pending =
       R"({"transaction_id": "t1", "order_id": "o1", "product_id": "gem_pack_1", "type": )"
@@ -282,13 +323,16 @@ TEST_F(LocalStoreTest, DamagedLedgerIsKeptAsideNotOverwritten) {
     const auto file = data.Path() / "store_ledger.json";
     WriteText(file, c.contents);
     LogCapture log;
+    PurchaseLedger purchases(data.Path() / "purchases.sqlite");
     LocalStoreConfig config;
-    config.ledgerFile = file;
+    config.ledger = &purchases;
+    config.legacyLedgerFile = file;
     StoreRecorder recorder;
     LocalStore store(config, queue.Poster());
     store.Initialize(kCatalogue, recorder.Listener());
     queue.RunPending();
     EXPECT_TRUE(recorder.processed.empty()) << c.contents << ": nothing of it is granted";
+    EXPECT_TRUE(purchases.Entries().empty()) << c.contents;
     EXPECT_TRUE(log.Contains(file.string())) << log.Text();
     EXPECT_TRUE(log.Contains(c.said)) << c.said << " in " << log.Text();
 
@@ -301,19 +345,55 @@ TEST_F(LocalStoreTest, DamagedLedgerIsKeptAsideNotOverwritten) {
   }
 }
 
-TEST_F(LocalStoreTest, LedgerThatIsNotARegularFileNeitherHangsNorIsReplaced) {
-  const TestFifo fifo(ledger);
-  ASSERT_TRUE(fifo.Made());
-  LogCapture log;
-  StoreRecorder recorder;
-  std::unique_ptr<LocalStore> store;
-  EXPECT_TRUE(fifo.RunsWithoutBlocking([&] { store = Open(recorder); }));
-  ASSERT_TRUE(store);
-  EXPECT_TRUE(log.Contains("\"" + ledger.string() + "\" is a FIFO, not a regular file"))
-      << log.Text();
-  EXPECT_EQ(AsideCopies(folder.Path(), "store_ledger.json").size(), 1u);
-  Buy(*store, "gem_pack_1");
-  EXPECT_EQ(recorder.processed, std::vector<std::string>{"gem_pack_1"});
+TEST_F(LocalStoreTest, LedgerThatIsNotUsableIsSetAsideAndANewOneKeepsTheStoreGoing) {
+  for (const bool asFifo : {false, true}) {
+    SCOPED_TRACE(asFifo ? "a FIFO" : "not a database");
+    TempFolder data;
+    const auto file = data.Path() / "purchases.sqlite";
+    std::unique_ptr<TestFifo> fifo;
+    if (asFifo) {
+      fifo = std::make_unique<TestFifo>(file);
+      ASSERT_TRUE(fifo->Made());
+    } else {
+      WriteText(file, std::string(4096, 'x'));
+    }
+    LogCapture log;
+    std::unique_ptr<PurchaseLedger> purchases;
+    const auto open = [&] { purchases = std::make_unique<PurchaseLedger>(file); };
+    if (fifo) {
+      EXPECT_TRUE(fifo->RunsWithoutBlocking(open));
+    } else {
+      open();
+    }
+    ASSERT_TRUE(purchases && purchases->IsOpen());
+    EXPECT_TRUE(log.Contains(file.string())) << log.Text();
+    EXPECT_EQ(AsideCopies(data.Path(), "purchases.sqlite").size(), 1u);
+    LocalStoreConfig config;
+    config.ledger = purchases.get();
+    StoreRecorder recorder;
+    LocalStore store(config, queue.Poster());
+    store.Initialize(kCatalogue, recorder.Listener());
+    queue.RunPending();
+    store.Purchase("gem_pack_1");
+    queue.RunPending();
+    EXPECT_EQ(recorder.processed, std::vector<std::string>{"gem_pack_1"});
+  }
+}
+
+TEST(PurchaseLedger, AStateIsNeverTakenBackAndAnIdIsTakenOnce) {
+  TempFolder data;
+  PurchaseLedger ledger(data.Path() / "purchases.sqlite");
+  const LedgerEntry entry{"t1", "o1", "gem_pack_1", ProductType::Consumable, LedgerState::Pending};
+  ASSERT_TRUE(ledger.Add(entry));
+  EXPECT_FALSE(ledger.Add(entry)) << "a second transaction under the same id";
+  EXPECT_TRUE(ledger.Advance("t1", LedgerState::Saved));
+  EXPECT_TRUE(ledger.Advance("t1", LedgerState::Granted));
+  EXPECT_EQ(ledger.Find("t1")->state, LedgerState::Saved);
+  EXPECT_FALSE(ledger.Advance("unknown", LedgerState::Granted));
+  EXPECT_FALSE(ledger.Find("unknown"));
+  // What is committed is what the next process finds.
+  PurchaseLedger reopened(data.Path() / "purchases.sqlite");
+  EXPECT_EQ(reopened.Find("t1")->state, LedgerState::Saved);
 }
 
 TEST_F(LocalStoreTest, PricesComeFromTheListOrTheDefault) {
