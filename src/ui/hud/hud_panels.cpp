@@ -29,6 +29,7 @@
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/stage/popup_upgrades.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 HudPanelBase::HudPanelBase(std::vector<HUDType> groups, int normalOrder)
     : groups_(std::move(groups)), normalOrder_(normalOrder) {

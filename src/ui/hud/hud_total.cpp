@@ -38,6 +38,7 @@
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
 #include "ui/screens/stage/popup_upgrades.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 namespace {
 
