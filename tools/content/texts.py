@@ -590,7 +590,7 @@ UPGRADE_DESCS = {
     201: ("[upgrade_object] takes {0}% of the cooking time", "[upgrade_object] 조리 시간 {0}%로 단축",
           "[upgrade_object]の調理時間が{0}%に", "[upgrade_object] tarda el {0}% del tiempo",
           "[upgrade_object] leva {0}% do tempo de preparo"),
-    301: ("{0} more guests come in", "손님 {0}명 추가", "お客さんが{0}人増える", "Llegan {0} clientes más",
+    301: ("More guests come in: +{0}", "손님 {0}명 추가", "お客さんが{0}人増える", "Llegan {0} clientes más",
           "Chegam mais {0} clientes"),
     302: ("Opens a table for {0} guests", "{0}인용 테이블 오픈", "{0}人用のテーブルを開く",
           "Abre una mesa para {0} clientes", "Abre uma mesa para {0} clientes"),

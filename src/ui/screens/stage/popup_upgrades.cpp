@@ -119,8 +119,17 @@ void PopupUpgrades::OnCreate() {
 
 void PopupUpgrades::OnActivate() {
   UIBase::OnActivate();
+  const bool shopOpen = ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::shop);
   SetActive(PiggyBtn ? PiggyBtn->Owner().GetHandle() : engine::Handle<engine::SceneObject>{},
-            ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::shop));
+            shopOpen);
+  // Without the piggy bank the list takes its place rather than leaving a bare band.
+  const Varnholt::RectSpec listRect = ListRect(shopOpen ? ListTopBesidePiggy : ListTopAlone);
+  if (Scroll) {
+    Varnholt::ScreenBuilder::Place(Scroll->Owner(), listRect);
+  }
+  if (EmptyObj) {
+    Varnholt::ScreenBuilder::Place(*EmptyObj.Get(), listRect);
+  }
   UpdateList(true);
   disposables_.Clear();
   if (IUserDataMode* mode = CurMode()) {
@@ -136,7 +145,7 @@ void PopupUpgrades::OnActivate() {
   if (engine::AnimatorComponent* notice = FullNoti.Get()) {
     notice->ResetTrigger("Hide");
   }
-  if (!ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::shop)) {
+  if (!shopOpen) {
     return;
   }
   GameRoot* root = GameRoot::Existing();

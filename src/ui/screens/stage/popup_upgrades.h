@@ -8,6 +8,7 @@
 #include "engine/reactive/subscription.h"
 #include "ui/framework/components/text_fit.h"
 #include "ui/framework/lists/recycle_scroll_rect.h"
+#include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_base.h"
 #include "ui/framework/ui_path_attribute.h"
 
@@ -54,6 +55,20 @@ class PopupUpgrades : public Varnholt::UIBase {
   std::vector<engine::Handle<engine::SceneObject>> NotFullObjs;
   engine::Handle<engine::AnimatorComponent> FullNoti;
   engine::Handle<engine::SceneObject> ArrowObj;
+
+  // The list's (and the empty notice's) top edge below the panel's top, with and without the
+  // piggy bank above it.
+  float ListTopBesidePiggy = 0.0f;
+  float ListTopAlone = 0.0f;
+  // The list's rectangle in the panel for a top edge: the panel's width less a margin each
+  // side, down to the same margin above its foot.
+  static Varnholt::RectSpec ListRect(float top) {
+    Varnholt::RectSpec rect = Varnholt::RectSpec::Stretch();
+    constexpr float kSide = 20.0f;
+    rect.sizeDelta = {-2.0f * kSide, -(top + kSide)};
+    rect.anchoredPosition = {0.0f, -(top - kSide) / 2.0f};
+    return rect;
+  }
 
   // --- state ---
   std::vector<const Varnholt::StageUpgradeData*> UpgradeList;

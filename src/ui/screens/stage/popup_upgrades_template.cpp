@@ -172,12 +172,10 @@ void BuildPiggyPanel(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObje
 }
 
 void BuildList(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObject& panel) {
-  const float top = kHeaderHeight + 20.0f + kPiggyHeight;
-  RectSpec viewRect = RectSpec::Stretch();
-  viewRect.anchorMin = {0.0f, 0.0f};
-  viewRect.anchorMax = {1.0f, 1.0f};
-  viewRect.sizeDelta = {-40.0f, -(top + 30.0f)};
-  viewRect.anchoredPosition = {0.0f, -(top - 10.0f) / 2.0f};
+  // Under the piggy bank, or right under the header while the bank is closed.
+  popup.ListTopBesidePiggy = kHeaderHeight + 20.0f + kPiggyHeight;
+  popup.ListTopAlone = kHeaderHeight + 10.0f;
+  const RectSpec viewRect = PopupUpgrades::ListRect(popup.ListTopBesidePiggy);
   SceneObject& view = b.Node(panel, "Scroll", viewRect);
   Picture(view, nullptr, kListBack, true);
   view.AddComponent<engine::RectMask>();

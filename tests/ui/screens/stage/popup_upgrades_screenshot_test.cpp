@@ -169,6 +169,39 @@ TEST_P(PopupUpgradesScreenshotTest, PanelPiggyBankAndRowsAreWhereTheLayoutPutsTh
   EXPECT_EQ(checked, 3);
 }
 
+// The first stage, its shop not open yet: no piggy bank, and the list takes its place instead
+// of leaving a bare band under the header.
+TEST_P(PopupUpgradesScreenshotTest, WithTheShopClosedTheListTakesThePiggyBanksPlace) {
+  User().Language = GetParam().language;
+  SetMoney(60);
+  HUDTotal* hud = StartPlay(1);
+  ASSERT_NE(hud, nullptr);
+  hud->UpgradeBtn->OnClick().Invoke();
+  for (int frame = 0; frame < 60; ++frame) {
+    boot.Frame();
+  }
+  PopupUpgrades* popup = boot.Root().UISystem().GetUI<PopupUpgrades>();
+  ASSERT_NE(popup, nullptr);
+  const screentest::Picture shot =
+      Shoot(std::string("popup_upgrades_first_stage_") + GetParam().name);
+  ASSERT_TRUE(shot.Loaded());
+  EXPECT_FALSE(popup->PiggyBtn->Owner().ActiveSelf());
+  const engine::SceneObject& root = popup->Owner();
+  const auto headerBox = Place(ImageOf(root.FindChild("Panel/Header")));
+  const engine::Image* list = ImageOf(root.FindChild("Panel/Scroll"));
+  const auto listBox = Place(list);
+  ASSERT_TRUE(headerBox && listBox);
+  EXPECT_NEAR(listBox->y, headerBox->YMax() + 10.0f, 1.0f);
+  // The first row right at the list's top, drawn.
+  ItemUpgrades* first = popup->GetItem(1)->Parent()->GetComponent<ItemUpgrades>();
+  const auto rowBox = Place(ImageOf(&first->Owner()));
+  ASSERT_TRUE(rowBox);
+  EXPECT_LT(rowBox->y - listBox->y, 30.0f);
+  EXPECT_TRUE(InkInside(shot, *Place(first->UpgradeTitle.Get()), ImageOf(&first->Owner())->Color(),
+                        screentest::kRight | screentest::kTop | screentest::kBottom));
+  EXPECT_TRUE(first->UpgradeBtn->Interactable());  // 45 of the 60 coins
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PopupUpgradesScreenshotTest,
                          ::testing::Values(Language{"en", Config::Language::en},
                                            Language{"ja", Config::Language::ja}),

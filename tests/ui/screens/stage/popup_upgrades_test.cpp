@@ -264,8 +264,12 @@ TEST_F(PopupUpgradesTest, SeveralDiscountsOfAWholePriceOrMoreMakeTheUpgradeFreeN
 
 TEST_F(PopupUpgradesTest, AFeatureOpenedByAPurchaseStartsOnlyOnceThePopupHasClosed) {
   // The second stage: its third upgrade opens the abilities (their tutorial), its tenth the
-  // review prompt. One visit runs only the last one bought. The review prompt stands in here.
-  Varnholt::RegisterScreen<PopupReview>(boot.runtime.GetAssets(), Varnholt::UIBaseType::Popup, {});
+  // review prompt. One visit runs only the last one bought. A bare review prompt stands in
+  // while the game has none of its own.
+  if (!boot.runtime.GetAssets().HasTemplate(PopupReview::UIPath.Path())) {
+    Varnholt::RegisterScreen<PopupReview>(boot.runtime.GetAssets(), Varnholt::UIBaseType::Popup,
+                                          {});
+  }
   struct Case {
     const char* what;
     std::vector<int> buy;
