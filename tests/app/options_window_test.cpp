@@ -77,6 +77,10 @@ TEST_F(OptionsWindow, APlayerOpensTheSettingsFromTheHudAndSwitchesToJapanese) {
   const engine::Text* title =
       popup->Owner().FindChild("Panel/Header/Title")->GetComponent<engine::Text>();
   EXPECT_EQ(title->String(), "Settings");
+  ASSERT_NE(hud->UpgradeBtn->Owner().FindChild("Caption/Text"), nullptr);
+  EXPECT_EQ(
+      hud->UpgradeBtn->Owner().FindChild("Caption/Text")->GetComponent<engine::Text>()->String(),
+      "Upgrades");
 
   // The music switch goes off with a click.
   ASSERT_TRUE(popup->MusicToggle->IsOn());
@@ -98,6 +102,10 @@ TEST_F(OptionsWindow, APlayerOpensTheSettingsFromTheHudAndSwitchesToJapanese) {
   const engine::Text* caption =
       popup->langDropdown->Owner().FindChild("Caption")->GetComponent<engine::Text>();
   EXPECT_EQ(caption->String(), "日本語");
+  // The HUD behind the popup follows at once.
+  const engine::Text* upgrades =
+      hud->UpgradeBtn->Owner().FindChild("Caption/Text")->GetComponent<engine::Text>();
+  EXPECT_EQ(upgrades->String(), "強化");
 
   // The screen as it is drawn now: the Japanese title inside the header, the panel centred.
   Frames(5);

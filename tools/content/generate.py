@@ -460,6 +460,8 @@ def localize(extra_keys):
         add(key, values)
     for key, values in texts.OPTION_SCREENS.items():
         add(key, values)
+    for key, values in texts.HUD_CAPTIONS.items():
+        add(key, values)
     for g, values in texts.GRADES.items():
         add("str_grade%d" % g, values)
     for t, values in texts.MISSION_TYPES.items():

@@ -266,6 +266,17 @@ OPTION_SCREENS = {
     "str_popup_hitmenu_end_button": ("End now", "지금 끝내기", "今すぐ終了", "Terminar ya", "Encerrar agora"),
 }
 
+# Captions under the HUD's buttons.
+HUD_CAPTIONS = {
+    "str_hud_back": ("Back", "돌아가기", "戻る", "Volver", "Voltar"),
+    "str_hud_shop": ("Shop", "상점", "ショップ", "Tienda", "Loja"),
+    "str_hud_upgrades": ("Upgrades", "업그레이드", "強化", "Mejoras", "Melhorias"),
+    "str_hud_ability": ("Ability", "능력", "能力", "Habilidad", "Habilidade"),
+    "str_hud_costume": ("Costume", "코스튬", "衣装", "Trajes", "Trajes"),
+    "str_hud_next_stage": ("Next stage", "다음 식당", "次のお店", "Siguiente", "Próxima"),
+    "str_hud_next_region": ("Next region", "다음 지역", "次の地域", "Otra región", "Nova região"),
+}
+
 GRADES = {  # costume grade names, "str_grade{0}"
     1: ("Common", "일반", "コモン", "Común", "Comum"),
     2: ("Uncommon", "고급", "アンコモン", "Poco común", "Incomum"),

@@ -3,12 +3,16 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/utf8.h"
 #include "engine/ui/layout/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
+#include "masterdata/derived/localize_extention.h"
+#include "masterdata/localize.h"
+#include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/hud/hud_layout.h"
 #include "ui/hud/hud_slide.h"
@@ -36,6 +40,7 @@ constexpr float kCounterFont = 30.0f;
 constexpr float kButtonFont = 24.0f;
 // About how wide one caption letter is at the caption's size, for the pill behind it.
 constexpr float kCaptionCharWidth = 12.0f;
+constexpr int kLanguageCount = 5;
 // Far enough that every part of a group is out of view: the mission strip hangs below the top
 // bar, and the side widgets stand high above the bottom bar.
 constexpr float kTopSlideDistance = 480.0f;
@@ -61,22 +66,43 @@ engine::Text& Label(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::
   return label;
 }
 
-// A button drawn by its sprite, with a caption under its icon where it has one.
+// About how wide the caption of a key is in its widest language; wide (CJK) letters count
+// twice.
+float CaptionWidth(const std::string& key) {
+  const auto* texts = UiTables::Table<Varnholt::Localize>();
+  float widest = 0.0f;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string text = texts != nullptr
+                                 ? Varnholt::LocalizeExtention::GetString(
+                                       *texts, key, static_cast<Config::Language>(language))
+                                 : key;
+    float width = 0.0f;
+    for (std::size_t pos = 0; pos < text.size();) {
+      width += engine::IsWideCodePoint(engine::NextCodePoint(text, pos)) ? 2.0f * kCaptionCharWidth
+                                                                         : kCaptionCharWidth;
+    }
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
+// A button drawn by its sprite, with the caption of a text key under its icon where it has one.
 engine::Button& IconButton(Varnholt::ScreenBuilder& b, SceneObject& parent, const std::string& name,
                            const RectSpec& rect, const std::string& sprite,
                            const std::string& caption = {}) {
   SceneObject& node = b.Node(parent, name, rect);
   node.AddComponent<engine::Image>().SetSprite("Common", sprite);
   if (!caption.empty()) {
-    // A light caption on a dark pill reads over any floor.
-    const float width = std::max(rect.sizeDelta.x - 10.0f,
-                                 kCaptionCharWidth * static_cast<float>(caption.size()) + 24.0f);
+    // A light caption on a dark pill reads over any floor; the pill holds the caption in its
+    // longest language, so a language change never runs the text off it.
+    const float width = std::max(rect.sizeDelta.x - 10.0f, CaptionWidth(caption) + 24.0f);
     SceneObject& pill =
         b.Node(node, "Caption", RectSpec::At({0.5f, 0.0f}, {width, 30.0f}, {0.0f, -10.0f}));
     auto& back = pill.AddComponent<engine::Image>();
     back.SetSprite("Common", "HUD_Time_Pill");
     back.SetRaycastTarget(false);
-    Label(b, pill, caption, kButtonFont - 2.0f, kCounterInk);
+    engine::Text& label = Label(b, pill, UiTables::Text(caption), kButtonFont - 2.0f, kCounterInk);
+    label.Owner().AddComponent<LocalizeString>().keyLocalize = caption;
   }
   return node.AddComponent<engine::Button>();
 }
@@ -275,7 +301,8 @@ void BuildEventParts(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject& top
   SceneObject& main = b.Node(bottom, "MainRoot",
                              RectSpec::At({1.0f, 0.0f}, {108.0f, 108.0f}, {-82.0f, kFeatureRow}));
   hud.MainRoot = main.GetHandle();
-  hud.MainBtn = &IconButton(b, main, "MainBtn", RectSpec::Stretch(), "HUD_Btn_Main", "Back");
+  hud.MainBtn =
+      &IconButton(b, main, "MainBtn", RectSpec::Stretch(), "HUD_Btn_Main", "str_hud_back");
   main.SetActive(false);
 
   // The mission strip, event play: a panel across the screen under the button row.
@@ -418,7 +445,7 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
                             "Hud_Btn_Setting");
   hud.ShopBtn = &IconButton(b, top, "ShopBtn",
                             RectSpec::At({1.0f, 1.0f}, {100.0f, 100.0f}, {-62.0f, kButtonRow}),
-                            "Hud_Btn_Shop", "Shop");
+                            "Hud_Btn_Shop", "str_hud_shop");
   hud.CheatBtn =
       &IconButton(b, top, "CheatBtn", RectSpec::At({0.0f, 1.0f}, {48.0f, 48.0f}, {30.0f, -200.0f}),
                   "Hud_Btn_Cheat");
@@ -458,10 +485,10 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.BottomRoot = bottom.GetHandle();
   hud.UpgradeBtn = &IconButton(b, bottom, "UpgradeBtn",
                                RectSpec::At({0.5f, 0.0f}, {230.0f, 104.0f}, {0.0f, kBarRow}),
-                               "Hud_Btn_Upgrade", "Upgrades");
+                               "Hud_Btn_Upgrade", "str_hud_upgrades");
   hud.AbilityItemBtn = &IconButton(b, bottom, "AbilityItemBtn",
                                    RectSpec::At({0.0f, 0.0f}, {104.0f, 104.0f}, {80.0f, kBarRow}),
-                                   "Hud_Btn_Ability", "Ability");
+                                   "Hud_Btn_Ability", "str_hud_ability");
   engine::Button& abilityOff = IconButton(
       b, bottom, "AbilityItemDisableBtn",
       RectSpec::At({0.0f, 0.0f}, {104.0f, 104.0f}, {80.0f, kBarRow}), "Hud_Btn_Ability_Off");
@@ -469,15 +496,15 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   hud.AbilityItemDisableBtn = &abilityOff;
   hud.ItemBtn = &IconButton(b, bottom, "ItemBtn",
                             RectSpec::At({1.0f, 0.0f}, {104.0f, 104.0f}, {-80.0f, kBarRow}),
-                            "Hud_Btn_Costume", "Costume");
+                            "Hud_Btn_Costume", "str_hud_costume");
   BuildBoostPanel(b, hud, bottom);
   SceneObject& next = b.Node(bottom, "NextStageRoot",
                              RectSpec::At({1.0f, 0.0f}, {116.0f, 108.0f}, {-82.0f, kFeatureRow}));
   hud.NextStageRoot = next.GetHandle();
-  hud.NextStageBtn =
-      &IconButton(b, next, "NextStageBtn", RectSpec::Stretch(), "Hud_Btn_NextStage", "Next stage");
+  hud.NextStageBtn = &IconButton(b, next, "NextStageBtn", RectSpec::Stretch(), "Hud_Btn_NextStage",
+                                 "str_hud_next_stage");
   hud.NextChapterBtn = &IconButton(b, next, "NextChapterBtn", RectSpec::Stretch(),
-                                   "Hud_Btn_NextChapter", "Next region");
+                                   "Hud_Btn_NextChapter", "str_hud_next_region");
   BuildFeatureWidgets(b, hud, bottom);
   BuildEventParts(b, hud, top, bottom);
   // Last in its group, so it stands over whatever it overlaps while it is up.

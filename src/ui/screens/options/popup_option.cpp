@@ -9,6 +9,7 @@
 #include "core/root/game_root.h"
 #include "core/sound/sound_player.h"
 #include "engine/assets/assets.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/device/device.h"
 #include "engine/ui/widgets/button.h"
@@ -220,6 +221,10 @@ void PopupOption::OnCreate() {
     });
   }
   if (engine::Button* button = saveBtn.Get()) {
+    // Until the save-data screen exists its button would lead nowhere: it stays away.
+    if (!GetRuntime().GetAssets().HasTemplate(PopupDataSave::UIPath.Path())) {
+      button->Owner().SetActive(false);
+    }
     button->OnClick().AddListener([self] {
       if (PopupOption* live = self.Get()) {
         live->OnClickSave();
