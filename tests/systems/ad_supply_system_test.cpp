@@ -3,8 +3,8 @@
 
 #include "core/project_utility_rewards.h"
 #include "economy_fixture.h"
-#include "restaurant/in_game_mode.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_mode.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/shop_system.h"
 
 namespace {

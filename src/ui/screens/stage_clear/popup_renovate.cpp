@@ -23,7 +23,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_parts.h"

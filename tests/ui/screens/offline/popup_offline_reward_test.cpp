@@ -14,7 +14,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
 #include "playerdata/records/ability_data.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "systems/ability_system.h"
 #include "ui/screens/booted_screen_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/stage_tables.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "ui/framework/components/loading.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/screens/booted_screen_fixture.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/stage_tables.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/flow/in_game_system.h"
 #include "ui/screens/booted_screen_fixture.h"
 #include "ui/screens/stage_clear/page_stage_map.h"
 #include "ui/screens/stage_clear/popup_renovate.h"
