@@ -34,7 +34,13 @@
 #include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_shop.h"
 #include "ui/screens/progress/event_screens.h"
+#include "ui/screens/abilities/popup_ability.h"
+#include "ui/screens/hitmenu/popup_hit_menu.h"
+#include "ui/screens/hitmenu/popup_hit_menu_stop.h"
+#include "ui/screens/options/popup_option.h"
 #include "ui/screens/progress/progress_popups.h"
+#include "ui/screens/stage/popup_upgrades.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 namespace {
 
