@@ -25,6 +25,7 @@
 #include "restaurant/floor/staff/staff_cashier.h"
 #include "restaurant/floor/staff/staff_chef.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 namespace {
 
