@@ -82,7 +82,7 @@ void InGameRestaurant::OnCreate() {
     // The root's start switches to the saved play mode, which loads this scene again.
     return;
   }
-  if (PlayModeHost* host = GameRoot::Instance()->ModeHost()) {
+  if (PlayModeHost* host = Host()) {
     host->RegisteInGame(this);
   }
   Load();
