@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "masterdata/tables.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Check the stage floor layouts"};

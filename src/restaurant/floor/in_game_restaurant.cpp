@@ -25,6 +25,7 @@
 #include "restaurant/floor/staff/staff_cashier.h"
 #include "restaurant/floor/staff/staff_chef.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void InGameRestaurant::OnCreate() {
     // The root's start switches to the saved play mode, which loads this scene again.
     return;
   }
-  if (PlayModeHost* host = GameRoot::Instance()->ModeHost()) {
+  if (PlayModeHost* host = Host()) {
     host->RegisteInGame(this);
   }
   Load();

@@ -14,6 +14,7 @@
 #include "masterdata/tables.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "masterdata/tables.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 #include <gtest/gtest.h>
 
