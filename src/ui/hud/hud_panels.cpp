@@ -18,6 +18,7 @@
 #include "playerdata/user_data_system.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/progress/progress_popups.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 HudPanelBase::HudPanelBase(std::vector<HUDType> groups, int normalOrder)
     : groups_(std::move(groups)), normalOrder_(normalOrder) {

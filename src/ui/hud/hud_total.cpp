@@ -35,6 +35,7 @@
 #include "ui/screens/collection/page_shop.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 namespace {
 

@@ -20,11 +20,6 @@ class PopupUpgrades : public Varnholt::UIBase {
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupUpgrades"};
 };
 
-class PopupRenovate : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupRenovate"};
-};
-
 class PopupHitMenu : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHitMenu"};
