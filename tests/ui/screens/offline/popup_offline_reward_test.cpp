@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,9 @@ TEST_F(OfflineRewardTest, ClosingPaysTheShownAmountDoubledAndMultiplied) {
     EXPECT_EQ(Mode().LastLoginTime().Ticks(), TimeSystem::GetCurTime().Ticks())
         << "the next absence counts from the close";
   }
+  // The reward event goes out for the watched ad only, not for a plain close.
+  const auto names = boot.EventNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "m_offline_reward"), 1);
 }
 
 // However the player closes it, and however often, one offer pays once.
