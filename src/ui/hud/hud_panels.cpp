@@ -26,6 +26,7 @@
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/ui_system.h"
+#include "ui/screens/boost/popup_boost.h"
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/progress/progress_popups.h"
 #include "ui/screens/stage/popup_upgrades.h"

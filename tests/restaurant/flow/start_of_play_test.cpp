@@ -22,6 +22,7 @@
 #include "restaurant/flow/start_popups.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_system.h"
+#include "ui/framework/components/loading.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/ui_system.h"
 
@@ -180,6 +181,13 @@ TEST_F(StartOfPlay, ANextStageWelcomesWithTheRealToastAfterTheStageOpenEffect) {
   ASSERT_TRUE(Flow().NextGameStage(false));
   ASSERT_TRUE(session->WaitForFloor());
   Frames(2);
+  // The next-stage cover holds and fades first; the effect plays when it has gone.
+  EXPECT_TRUE(Root().RenovateLoading->Owner().ActiveSelf());
+  EXPECT_TRUE(rec.Kinds().empty());
+  for (int frame = 0; frame < 60 * 10 && rec.Kinds().empty(); ++frame) {
+    session->Frame();
+  }
+  EXPECT_FALSE(Root().RenovateLoading->Owner().ActiveSelf());
 
   EXPECT_EQ(rec.Kinds(), (std::vector<StartPopup>{StartPopup::StageOpenEffect}));
   EXPECT_EQ(Root().UISystem().GetUI<PopupToastmessage>(), nullptr)

@@ -51,7 +51,6 @@ constexpr engine::Color kCard{0.96f, 0.86f, 0.70f, 1.0f};
 constexpr engine::Color kTrack{0.80f, 0.70f, 0.56f, 1.0f};
 constexpr engine::Color kCollect{0.45f, 0.74f, 0.36f, 1.0f};
 constexpr engine::Color kDouble{0.95f, 0.62f, 0.22f, 1.0f};
-constexpr engine::Color kBadge{0.89f, 0.34f, 0.30f, 1.0f};
 
 GameRoot* Root() {
   return GameRoot::Existing();
@@ -159,10 +158,15 @@ void Build(Varnholt::ScreenBuilder& b, PopupOfflineReward& popup) {
   slider.SetFillRect(fill.GetComponent<engine::RectTransform>());
   slider.SetInteractable(false);
   popup.RewardTimeProgress = &slider;
+  // The maximum's caption, with the badge beside it once the maximum is reached.
+  Label(b.Node(time, "MaxCaption", RectSpec::At({1.0f, 1.0f}, {250.0f, 30.0f}, {-125.0f, 12.0f})),
+        22.0f, kInk)
+      .Owner()
+      .AddComponent<LocalizeString>()
+      .keyLocalize = "str_max";
   engine::SceneObject& reddot =
-      b.Node(time, "maxReddot", RectSpec::At({1.0f, 0.0f}, {36.0f, 36.0f}, {4.0f, 60.0f}));
-  Picture(reddot, nullptr, kBadge);
-  Sprite(b.Node(reddot, "Dot", RectSpec::Stretch()), Lookup("HUD_Reddot"));
+      b.Node(time, "maxReddot", RectSpec::At({1.0f, 1.0f}, {30.0f, 30.0f}, {-60.0f, 12.0f}));
+  Sprite(reddot, Lookup("HUD_Reddot"));
   popup.maxReddot = &reddot;
 
   // The owned abilities that change this reward.

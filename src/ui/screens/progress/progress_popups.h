@@ -5,11 +5,6 @@
 
 // The progress popups the HUD opens. Their screens are not built yet: each class names only its
 // address, so an open finds no template, logs it and changes nothing else.
-class PopupBoost : public Varnholt::UIBase {
- public:
-  static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupBoost"};
-};
-
 class PopupHelper : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHelper"};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,9 @@ TEST_F(OfflineRewardTest, ClosingPaysTheShownAmountDoubledAndMultiplied) {
     EXPECT_EQ(Mode().LastLoginTime().Ticks(), TimeSystem::GetCurTime().Ticks())
         << "the next absence counts from the close";
   }
+  // The reward event goes out for the watched ad only, not for a plain close.
+  const auto names = boot.EventNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "m_offline_reward"), 1);
 }
 
 // However the player closes it, and however often, one offer pays once.
@@ -227,6 +231,35 @@ TEST_F(OfflineRewardTest, AReturnOffersTheCappedAbsenceAndASecondOneRefreshesIt)
   Tap(popup->closeBtn.Get());
   Settle();
   EXPECT_EQ(Money() - before, first + popup->RewardValue);
+}
+
+// Starting the game again after three hours: the start of play offers the capped absence in
+// the popup, and closing it pays it.
+TEST_F(OfflineRewardTest, AStartAfterAnAbsenceOffersItInTheStartOfPlay) {
+  Machines(1);
+  Root().UserData().Save(true);
+  // Going to the background stamps the last login and saves at once; then the process ends.
+  Root().OnApplicationPause(true);
+  GameRoot::Destroy();
+  boot.runtime.Tick(0.0f);
+  boot.clock.SetUtcTicks(boot.clock.NowUtcTicks() + 3 * 3600 * engine::DateTime::kTicksPerSecond);
+  TimeSystem::SetClock(&boot.clock);
+  ASSERT_TRUE(boot.Boot());
+  PopupOfflineReward* popup = nullptr;
+  for (int i = 0; i < 600 && popup == nullptr; ++i) {
+    Frames(1);
+    popup = Screens().GetUI<PopupOfflineReward>();
+  }
+  ASSERT_NE(popup, nullptr) << "the start of play offered no offline reward";
+  Settle();
+  ASSERT_TRUE(popup->IsOpen());
+  EXPECT_EQ(popup->offlineTime, 7200);
+  const engine::BigInteger before = Money();
+  const engine::BigInteger offer = popup->RewardValue;
+  EXPECT_GT(offer, engine::BigInteger(0));
+  Tap(popup->closeBtn.Get());
+  Settle();
+  EXPECT_EQ(Money() - before, offer);
 }
 
 }  // namespace
