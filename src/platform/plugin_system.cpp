@@ -41,6 +41,7 @@ PluginSystem::PluginSystem(services::Services& services, engine::Runtime& runtim
                                        UnitsFrom(services.GetSettings()));
   ADProp->SetInitMax([this](std::function<void()> action) { InitMax(std::move(action)); });
   LoginProp = std::make_unique<VhPlatformLoginProp>(services.SignIn(), hooks_);
+  LoginProp->SetWebClientId(services.GetSettings().Get(services::setting::kGoogleWebClientId));
   DataProp = std::make_unique<VhCloudDataProp>(services.Cloud(), *LoginProp, hooks_);
   // The static wrappers reach their services from here on.
   VhRemoteProp::SetService(&services.Remote());

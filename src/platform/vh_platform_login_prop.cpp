@@ -106,6 +106,7 @@ void VhPlatformLoginProp::InitPlatformLogin() {
         RemovePref(AppleUserIdKey);
     });
   }
+  configuration = services::GoogleSignInConfiguration{webClientId_, true, true, false};
   const auto noAnswer = [](std::optional<services::CloudUser>) {};
   if (prefs_ != nullptr && prefs_->HasKey(LoginPlatformKey)) {
     switch (ParsePlatform(prefs_->GetString(LoginPlatformKey)).value_or(LoginPlatformType::None)) {
@@ -124,6 +125,7 @@ void VhPlatformLoginProp::InitPlatformLogin() {
         }
         break;
       case LoginPlatformType::Google:
+        signIn_.SetGoogleConfiguration(configuration);
         signIn_.GoogleSignIn(
             true, MainThread<services::ProviderSignInResult>([this, noAnswer](auto result) {
               if (result.status == services::SignInStatus::Success)
@@ -212,6 +214,7 @@ void VhPlatformLoginProp::Login(LoginPlatformType loginType, UserCallback callba
       return;
     case LoginPlatformType::Google:
       state = LoginState::Login;
+      signIn_.SetGoogleConfiguration(configuration);
       signIn_.GoogleSignIn(false, MainThread<services::ProviderSignInResult>(
                                       [this, callback = std::move(callback)](auto result) {
                                         if (result.status != services::SignInStatus::Success) {

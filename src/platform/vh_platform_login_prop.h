@@ -38,6 +38,8 @@ class VhPlatformLoginProp {
   // The device preferences the provider and the Apple id are kept in; without them nothing is
   // restored at start.
   void SetPrefs(engine::Prefs* prefs) { prefs_ = prefs; }
+  // The Google web client id, a deployment setting.
+  void SetWebClientId(std::string webClientId) { webClientId_ = std::move(webClientId); }
   // Apple sign-in exists only on a phone that offers it; this desktop has none.
   void SetAppleAvailable(bool available) { appleAvailable_ = available; }
   bool IsAppleAvailable() const { return appleAvailable_; }
@@ -59,6 +61,8 @@ class VhPlatformLoginProp {
 
   std::optional<services::CloudUser> fUser;
   LoginState state = LoginState::None;
+  // Built by InitPlatformLogin; applied before each Google sign-in.
+  services::GoogleSignInConfiguration configuration;
 
  private:
   void SignInCloudAuth(services::Provider provider, UserCallback callback,
@@ -74,6 +78,7 @@ class VhPlatformLoginProp {
   services::SignInService& signIn_;
   const PlatformHooks& hooks_;
   engine::Prefs* prefs_ = nullptr;
+  std::string webClientId_;
   bool appleAvailable_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -104,10 +104,14 @@ TEST_F(SignIn, AGooglePlayerIsSignedInAgainSilentlyAtTheNextStartEvenAfterSignin
     EXPECT_FALSE(run->login.fUser);
   }
   auto run = Start();
+  run->login.SetWebClientId("client-7");
   run->login.InitPlatformLogin();
   EXPECT_FALSE(run->login.fUser) << "signed out for that run";
   Drain();
   ASSERT_TRUE(run->login.fUser);
+  const auto& google = run->service.GoogleConfiguration();
+  EXPECT_EQ(google.webClientId, "client-7") << "the setting reaches the Google sign-in";
+  EXPECT_TRUE(google.requestIdToken && google.requestEmail && !google.useGameSignIn);
   EXPECT_EQ(run->login.fUser->userId, userId) << "the same account is the same cloud user";
 }
 

@@ -45,6 +45,11 @@ class LocalSignInService final : public SignInService {
 
   LocalSignInService(LocalSignInConfig config, PostTask post);
 
+  // Kept for what it says; the local accounts need no client id.
+  void SetGoogleConfiguration(const GoogleSignInConfiguration& configuration) override {
+    googleConfiguration_ = configuration;
+  }
+  const GoogleSignInConfiguration& GoogleConfiguration() const { return googleConfiguration_; }
   void GoogleSignIn(bool silent, std::function<void(ProviderSignInResult)> done) override;
 
   void InitSocial(std::function<void()> onInitialized,
@@ -108,6 +113,7 @@ class LocalSignInService final : public SignInService {
   std::function<void()> appleRevoked_;
   std::vector<std::function<void()>> applePending_;
   std::deque<SignInOutcome> scripted_;
+  GoogleSignInConfiguration googleConfiguration_;
 };
 
 }  // namespace services

@@ -47,6 +47,14 @@ struct AuthResult {
   std::string error;
 };
 
+// What the Google sign-in is asked for. The web client id is a deployment setting.
+struct GoogleSignInConfiguration {
+  std::string webClientId;
+  bool requestEmail = true;
+  bool requestIdToken = true;
+  bool useGameSignIn = false;
+};
+
 enum class AppleCredentialState { Revoked = 0, Authorized = 1, NotFound = 2, Transferred = 3 };
 
 // The three sign-in providers and the cloud authentication service they feed. Google, social
@@ -56,6 +64,8 @@ class SignInService {
  public:
   virtual ~SignInService() = default;
 
+  // Applies to every later Google sign-in.
+  virtual void SetGoogleConfiguration(const GoogleSignInConfiguration& configuration) = 0;
   virtual void GoogleSignIn(bool silent, std::function<void(ProviderSignInResult)> done) = 0;
 
   // onHide(false) while the provider's own screen covers the game, onHide(true) after.
