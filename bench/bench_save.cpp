@@ -378,6 +378,8 @@ bool WriteLikeTheStore(const std::filesystem::path& target, const std::uint8_t* 
 }
 
 // ---- writing ----
+// Read each pair by its no-sync twin as well: with the flushes the disk's latency dominates and
+// the ratio of a pair moves from run to run; without them the CPU work of the store shows.
 
 void StoreSave(benchmark::State& state, bool sync) {
   BenchStore bench(sync);

@@ -170,7 +170,7 @@ void HelperSystem::UpdateOneSeconds() {
   if (helper.InviteHelper < 0) {
     const std::int64_t left =
         timer_math::RemainOfPeriod(helper.ResetTime, invite_appear_cooltime, now);
-    ResetTimeProperty.Set(static_cast<int>(std::max<std::int64_t>(left, INT32_MIN)));
+    ResetTimeProperty.Set(timer_math::Saturate32(left));
     if (left <= 0) {
       ResetInvite();
     }
@@ -178,7 +178,7 @@ void HelperSystem::UpdateOneSeconds() {
   }
   const std::int64_t left = std::max<std::int64_t>(
       0, timer_math::RemainOfPeriod(helper.ResetTime, invite_appear_timer, now));
-  ResetTimeProperty.Set(static_cast<int>(left));
+  ResetTimeProperty.Set(timer_math::Saturate32(left));
   if (left == 0) {
     EndInvite();
   }

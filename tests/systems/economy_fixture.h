@@ -9,6 +9,7 @@
 #include "core/root/game_root.h"
 #include "core/root/game_root_fixture.h"
 #include "core/time/time_system.h"
+#include "engine/random/random.h"
 #include "engine/time/date_time.h"
 #include "masterdata/define.h"
 #include "masterdata/derived/stage_machine_extention.h"
@@ -31,9 +32,12 @@ namespace economy_testing {
 class EconomyTest : public ::testing::Test {
  public:
   void SetUp() override {
+    // Every test draws from the same start, whichever tests ran before it in the process.
+    engine::SeedRandom(kSeed);
     ASSERT_TRUE(boot.Boot());
     PrimeTicks();
   }
+  static constexpr std::uint64_t kSeed = 1;
 
   GameRoot& Root() { return boot.Root(); }
   UserDataSystem& User() { return Root().UserData(); }

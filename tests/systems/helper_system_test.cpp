@@ -34,8 +34,8 @@ class HelperSystemTest : public EconomyTest {
 TEST_F(HelperSystemTest, TheFirstListIsDrawnByTierWithTheHighestTierFirst) {
   const auto& list = User().HelperData.InviteList;
   const auto* helpers = Tables().GetTable<Varnholt::Helper>();
-  // Tier 3: 0..1, tier 2: 2..3, tier 1: 2.
-  ASSERT_GE(list.size(), 4u);
+  // The shipped draw: tier 3 0..1, tier 2 1..2, tier 1 2..3 helpers.
+  ASSERT_GE(list.size(), 3u);
   ASSERT_LE(list.size(), 6u);
   int previousTier = 4;
   std::vector<int> seen;

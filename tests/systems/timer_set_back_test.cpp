@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "economy_fixture.h"
@@ -67,6 +68,19 @@ TEST_F(TimerSetBackTest, EveryTimerStandsStillWhileTheClockIsBehind) {
     Tick(2);
     EXPECT_EQ(c.remaining(*this), before - 2);
   }
+}
+
+// The ad suitcase's cooldown counted from a stamp centuries away stays within the 32-bit count
+// the screens read, on the side it lies: long over, or the full cooldown still to wait.
+TEST_F(TimerSetBackTest, TheAdSuitcaseCooldownSaturatesInsteadOfWrapping) {
+  ShopSystem& shop = Root().ShopSystem();
+  UserDataSystem& user = User();
+  user.ShopData.AdCreateTime = engine::DateTime(1);
+  shop.Update(0.0f);
+  EXPECT_EQ(user.ShopData.ADRemainTimeProperty.Value(), std::numeric_limits<int>::min());
+  user.ShopData.AdCreateTime = engine::DateTime::Max();
+  shop.Update(0.0f);
+  EXPECT_EQ(user.ShopData.ADRemainTimeProperty.Value(), shop.shop_ad_suitcase_cooltime);
 }
 
 }  // namespace
