@@ -27,6 +27,7 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor_test_session.h"
+#include "engine/device/test_files.h"
 #include "restaurant/flow/headless_floor.h"
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/widgets/widget_shot.h"
@@ -46,7 +47,6 @@ class WindowRoad : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SetLogLevel(spdlog::level::err);
-    folder = floor_testing::FreshDataFolder();
   }
   void TearDown() override { Close(); }
 
@@ -109,7 +109,9 @@ class WindowRoad : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path folder;
+  // A data folder of this test's own, removed after it (declared first: it outlives the session).
+  engine::testing::TempFolder data;
+  std::filesystem::path folder = data.Path();
   std::unique_ptr<HeadlessFloor> session;
   std::optional<engine::World> world;
   std::unique_ptr<engine::UiSystem> ui;
