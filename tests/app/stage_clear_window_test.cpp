@@ -12,6 +12,7 @@
 #include "core/root/game_root.h"
 #include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
+#include "engine/device/test_files.h"
 #include "engine/input/input.h"
 #include "engine/input/input_router.h"
 #include "engine/log/log.h"
@@ -27,7 +28,6 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor_test_session.h"
-#include "engine/device/test_files.h"
 #include "restaurant/flow/headless_floor.h"
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/widgets/widget_shot.h"
@@ -45,9 +45,7 @@ namespace {
 // first, and what hits no UI goes through the camera to the floor.
 class WindowRoad : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::SetLogLevel(spdlog::level::err);
-  }
+  void SetUp() override { engine::SetLogLevel(spdlog::level::err); }
   void TearDown() override { Close(); }
 
   void Launch() {

@@ -71,16 +71,16 @@
 #include "ui/hud/hud_total.h"
 #include "ui/hud/page_navigator.h"
 #include "ui/screens/abilities/popup_ability.h"
-#include "ui/screens/collection/costume_system.h"
-#include "ui/screens/stage/popup_upgrades.h"
 #include "ui/screens/boost/popup_boost_toast.h"
-#include "ui/screens/offline/popup_offline_reward.h"
-#include "ui/screens/stage_clear/page_stage_map.h"
-#include "ui/screens/stage_clear/popup_renovate.h"
+#include "ui/screens/collection/costume_system.h"
 #include "ui/screens/hitmenu/popup_hit_menu.h"
 #include "ui/screens/hitmenu/popup_hit_menu_stop.h"
+#include "ui/screens/offline/popup_offline_reward.h"
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/options/popup_review.h"
+#include "ui/screens/stage/popup_upgrades.h"
+#include "ui/screens/stage_clear/page_stage_map.h"
+#include "ui/screens/stage_clear/popup_renovate.h"
 
 namespace {
 

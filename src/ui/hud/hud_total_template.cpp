@@ -18,8 +18,8 @@
 #include "ui/hud/hud_slide.h"
 #include "ui/hud/hud_total.h"
 #include "ui/screens/collection/item_article.h"
-#include "ui/screens/stage/item_upgrades.h"
 #include "ui/screens/progress/tooltip_upgrade.h"
+#include "ui/screens/stage/item_upgrades.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The stage-upgrades popup through the booted game, opened from the HUD's upgrade button: what
 // it lists, what a purchase pays and applies, the piggy bank it fills, and the taps it refuses.
 
-#include "ui/screens/options/popup_review.h"
 #include "ui/screens/stage/popup_upgrades.h"
+#include "ui/screens/options/popup_review.h"
 
 #include <gtest/gtest.h>
 
