@@ -14,7 +14,9 @@ cd "$(dirname "$0")/.."
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DWHISKER_FUZZ=ON -DWHISKER_BUILD_TESTS=OFF -DWHISKER_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "$target"
+# All targets at once: they share the game library, and the links run side by side.
+cmake --build "$build" -j "$(nproc)" --target save_loader_fuzzer stage_layout_fuzzer \
+  master_data_fuzzer service_files_fuzzer date_parser_fuzzer
 work="$build/fuzz-work/$name"
 mkdir -p "$work" "$build/fuzz-artifacts"
 seeds=()
