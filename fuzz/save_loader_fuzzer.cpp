@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the save loader, as a save file in a scratch folder. Whatever the
 // bytes, loading must not crash and must leave the store in a state it can save and load again,
-// and a buffer the reader accepts must survive being written and read unchanged.
+// a buffer the reader accepts must survive being written and read unchanged, and the game must
+// boot and play its floor on it.
 
 #include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,59 +17,33 @@
 #include <utility>
 #include <vector>
 
+#include "content_fuzzers.h"
 #include "engine/log/log.h"
-#include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/save/save_codec.h"
+#include "playerdata/save/save_fit.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/headless_floor.h"
+#include "restaurant/scripted_player.h"
 
 namespace {
 
-// The stages of the seed corpus (1 and 4, the event stage 1001) with machines and stage rows,
-// enough for the slot repair, the staff repair, the stage check and the key back-fill.
+// The shipped master data: the save is judged as the game judges it.
 std::unique_ptr<Varnholt::Tables> MakeTables() {
-  auto tables = std::make_unique<Varnholt::Tables>();
-  auto machines = std::make_unique<Varnholt::StageMachine>();
-  std::vector<Varnholt::StageMachineData> rows;
-  std::vector<std::string> first, second;
-  for (const auto& [stage, machine] :
-       {std::pair{1, 1}, std::pair{1, 2}, std::pair{4, 1}, std::pair{4, 2}, std::pair{1001, 1}}) {
-    Varnholt::StageMachineData row;
-    row._stage = stage;
-    row._machine_num = machine;
-    rows.push_back(row);
-    first.push_back(std::to_string(stage));
-    second.push_back(std::to_string(machine));
+  auto loaded = Varnholt::Tables::LoadFromFolder(FuzzAssetRoot() / "tables");
+  if (!loaded) {
+    std::abort();
   }
-  machines->DataList(std::move(rows));
-  machines->FirstKey(first);
-  machines->SecondKey(second);
-  tables->AddTable(typeid(Varnholt::StageMachine), std::move(machines));
-  auto stages = std::make_unique<Varnholt::StageSet>();
-  std::vector<Varnholt::StageSetData> stageRows;
-  first.clear();
-  for (const int stage : {1, 2, 3, 4, 1001}) {
-    Varnholt::StageSetData row;
-    row._stage = stage;
-    row._type = stage == 1 ? 1 : 2;  // a diner, then restaurants with chefs
-    row._clear_reward_suitcasekey_idx = 1;
-    row._clear_reward_suitcasekey_count = 1;
-    stageRows.push_back(row);
-    first.push_back(std::to_string(stage));
-  }
-  stages->DataList(std::move(stageRows));
-  stages->FirstKey(first);
-  tables->AddTable(typeid(Varnholt::StageSet), std::move(stages));
-  tables->BuildLookups();
-  return tables;
+  return std::move(loaded.tables);
 }
 
 struct Harness {
   std::filesystem::path folder;
-  std::unique_ptr<Varnholt::Tables> tables = MakeTables();
+  std::unique_ptr<Varnholt::Tables> tables;
 
   Harness() {
     engine::SetLogLevel(spdlog::level::off);
+    tables = MakeTables();
     const std::filesystem::path base =
         std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / "whisker-fuzz-XXXXXX").string();
@@ -88,7 +64,8 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness harness;
   const auto decoded = save_codec::Decode(std::span<const std::uint8_t>(data, size));
-  if (!decoded || !save_codec::CheckAgainstTables(*decoded.state, *harness.tables).empty()) {
+  SaveState fitted = decoded ? *decoded.state : SaveState{};
+  if (!decoded || !save_codec::FitToTables(fitted, *harness.tables).Fits()) {
     // A refused buffer is only moved aside, which the unit tests cover; the store's own work is
     // driven with the buffers the reader accepts.
     return 0;
@@ -129,6 +106,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
     previous = again->flatBufferBytes();
+  }
+
+  // The floor set up from what was loaded, and a few seconds played on it: every count and
+  // level it sizes its guests, cats, copies and desks by came from this file.
+  {
+    static int floors = 0;
+    if (floors++ == 0) {
+      std::atexit(
+          [] { std::fprintf(stderr, "save fuzzer: %d floors set up and played\n", floors); });
+    }
+    HeadlessFloor floor(FuzzAssetRoot(), harness.folder, 1);
+    if (floor.Boot()) {
+      ScriptedPlayer player;
+      floor.PlaySeconds(3, player);
+    }
   }
   return 0;
 }

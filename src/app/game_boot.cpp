@@ -15,6 +15,8 @@
 #include "engine/log/log.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/in_game_restaurant.h"
+#include "restaurant/in_game_system.h"
 #include "services/services.h"
 #include "services/settings.h"
 
@@ -136,6 +138,11 @@ std::string GameBoot::Progress() const {
   if (const auto& error = GameRoot::StartError()) {
     return fmt::format("stopped: {}", *error);
   }
+  if (stopOnFloorError_) {
+    if (const auto error = FloorError()) {
+      return fmt::format("stopped: {}", *error);
+    }
+  }
   if (!GameRoot::LoadComplete() || !GameRoot::IsInit()) {
     return "starting";
   }
@@ -150,7 +157,14 @@ std::string GameBoot::Progress() const {
 }
 
 bool GameBoot::Failed() const {
-  return GameRoot::StartError().has_value();
+  return GameRoot::StartError().has_value() || (stopOnFloorError_ && FloorError().has_value());
+}
+
+std::optional<std::string> GameBoot::FloorError() const {
+  GameRoot* root = GameRoot::IsInit() ? GameRoot::Instance() : nullptr;
+  const InGameRestaurant* restaurant =
+      root == nullptr ? nullptr : root->InGameSystem().GetInGame<InGameRestaurant>();
+  return restaurant == nullptr ? std::nullopt : restaurant->LoadError();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/window/platform_event.h"
@@ -46,7 +47,11 @@ class GameBoot {
 
   // "starting", "stopped: <reason>", or the play mode, stage, money and gems.
   std::string Progress() const;
+  // The start stopped, or (after StopWhenTheFloorFails) the floor could not be set up.
   bool Failed() const;
+  void StopWhenTheFloorFails() { stopOnFloorError_ = true; }
+  // Why the running floor could not be set up (its layout, its master data), if it could not.
+  std::optional<std::string> FloorError() const;
   // Non-zero when the start stopped or the last save before leaving failed.
   int ExitCode() const { return Failed() || lastSaveFailed_ ? 1 : 0; }
 
@@ -55,6 +60,7 @@ class GameBoot {
   std::unique_ptr<services::Services> services_;
   bool paused_ = false;
   bool lastSaveFailed_ = false;
+  bool stopOnFloorError_ = false;
 };
 
 }  // namespace app

@@ -129,7 +129,11 @@ int main(int argc, char** argv) {
       }
     }
   };
-  // A start that stopped on broken content cannot go on.
+  // A start that stopped on broken content cannot go on; nor can a headless run whose floor
+  // could not be laid out, since nobody is there to leave it.
+  if (options.headless) {
+    game.StopWhenTheFloorFails();
+  }
   hooks.shouldStop = [&game] { return VarnholtNative::IsExitRequested() || game.Failed(); };
   hooks.exitCode = [&game] { return game.ExitCode(); };
   // Sound only with a window: a headless run has nobody listening.
@@ -174,6 +178,8 @@ int main(int argc, char** argv) {
   }
   if (const auto& error = GameRoot::StartError()) {
     fmt::print(stderr, "Start-up stopped: {}\n", *error);
+  } else if (const auto floorError = game.FloorError(); floorError && options.headless) {
+    fmt::print(stderr, "The floor cannot be played: {}\n", *floorError);
   }
   engine::SetAudioBackend(nullptr);
   return exitCode != 0 ? exitCode : game.ExitCode();

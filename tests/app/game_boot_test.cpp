@@ -148,6 +148,36 @@ RunHooks HooksFor(GameBoot& game) {
   return hooks;
 }
 
+// A floor that cannot be laid out leaves a headless run nothing to do: it ends with an error
+// instead of ticking its minutes away.
+TEST_F(GameBootRun, AnUnplayableFloorEndsAHeadlessRunWithAnError) {
+  // The shipped content, with stage 1's floor replaced by one that does not parse.
+  engine::testing::TempFolder content;
+  for (const auto& entry : std::filesystem::directory_iterator(kShipped)) {
+    if (entry.path().filename() != "stages") {
+      std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                      content.Path() / entry.path().filename());
+    }
+  }
+  std::filesystem::create_directories(content.Path() / "stages");
+  for (const auto& entry : std::filesystem::directory_iterator(kShipped / "stages")) {
+    std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                    content.Path() / "stages" / entry.path().filename());
+  }
+  std::filesystem::remove(content.Path() / "stages" / "Stage_01.json");
+  std::ofstream(content.Path() / "stages" / "Stage_01.json") << R"({"stage": 1})";
+
+  engine::Runtime runtime;
+  GameBoot game(runtime, engine::DataFolder(data.Path()), content.Path(), /*manualAds=*/true);
+  game.StopWhenTheFloorFails();
+  game.Start();
+  options.minutes = 0.0;  // no limit: only the failure ends it
+  EXPECT_EQ(RunHeadless(runtime, options, HooksFor(game), quit), 1);
+  ASSERT_TRUE(game.FloorError());
+  EXPECT_NE(game.FloorError()->find("Stage_01.json"), std::string::npos) << *game.FloorError();
+  EXPECT_NE(game.Progress().find("stopped: Stage_01.json"), std::string::npos) << game.Progress();
+}
+
 TEST_F(GameBootRun, ASaveThatCannotBeReadStopsTheStartAndIsLeftAlone) {
   // A pipe once hung the start for good; a file without permission was replaced by a fresh
   // player. Both now stop the start with the file's name, and nothing in the folder changes.

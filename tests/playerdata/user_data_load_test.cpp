@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -248,6 +249,63 @@ TEST_F(UserDataLoadTest, ADamagedSaveFallsBackToTheLastGoodCopy) {
   }
   EXPECT_EQ(save_codec::Decode(ReadBytes(SavePath())).state->cash, 100);
   EXPECT_EQ(save_codec::Decode(ReadBytes(LastGoodPath())).state->cash, 100);
+}
+
+// A save that decodes but holds what no play could give (a negative copy count crashed every
+// start; a count in the millions filled the memory) is damaged: the last good copy is used.
+TEST_F(UserDataLoadTest, ASaveOutOfRangeFallsBackToTheLastGoodCopy) {
+  const struct Case {
+    const char* name;
+    void (*damage)(SaveState&);
+  } cases[] = {
+      {"negative copies", [](SaveState& s) { s.main.slotdatas[0].openslot = -1; }},
+      {"a million guests", [](SaveState& s) { s.main.guestcount = 1'048'576; }},
+      {"a million cats", [](SaveState& s) { s.main.staffdatas[0].count = 1'048'576; }},
+      {"negative sub desks", [](SaveState& s) { s.main.opendeskcount = -154; }},
+      {"event cars", [](SaveState& s) { s.eventdata->mode.carcount = 393'216; }},
+      {"a speed that is no number", [](SaveState& s) { s.main.staffdatas[0].speed = NAN; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      std::filesystem::remove(entry.path());
+    }
+    SaveState good = StateOnStage(4);
+    good.main.slotdatas = {{1, 1, 3, 2.0f, 1}};
+    good.main.staffdatas = {{kCashier, 2, 1.5f}, {kChef, 1, 1.5f}};
+    good.eventdata->mode.stageidx = 1;
+    good.eventdata->mode.slotdatas.clear();
+    good.cash = 77;
+    SaveState bad = good;
+    bad.cash = 88;
+    c.damage(bad);
+    WriteState(LastGoodPath(), good);
+    WriteState(SavePath(), bad);
+    auto store = LoadedStore();
+    EXPECT_FALSE(store->LoadError());
+    EXPECT_EQ(store->Cash.Value(), 77) << "the last good copy is the one in use";
+    EXPECT_THAT(FilesStartingWith(folder_.Path(), "Master.dat.bad-"), SizeIs(1));
+  }
+}
+
+// One step past the top is what the game meant: brought back, logged, and saved so.
+TEST_F(UserDataLoadTest, AValueOneStepOffIsBroughtBackAndSaved) {
+  SaveState state = StateOnStage(4);
+  state.main.slotdatas = {{1, 1, 0, 2.0f, 1}};  // level 0: levels start at 1
+  state.eventdata->mode.stageidx = 1;
+  state.eventdata->mode.slotdatas.clear();
+  WriteState(SavePath(), state);
+  engine::SetLogLevel(spdlog::level::info);
+  engine::testing::LogCapture log;
+  auto store = LoadedStore();
+  engine::SetLogLevel(spdlog::level::off);
+  EXPECT_TRUE(log.Contains("userdata.slotdatas[0].level: 0 brought to 1"));
+  EXPECT_EQ((*store->mainData->GetStageData().SlotState.Find(1))->Level, 1);
+  EXPECT_THAT(FilesStartingWith(folder_.Path(), "Master.dat.bad-"), IsEmpty());
+  for (int frame = 0; frame < 20; ++frame) {
+    store->Update(kFrame);
+  }
+  EXPECT_EQ(save_codec::Decode(ReadBytes(SavePath())).state->main.slotdatas[0].level, 1);
 }
 
 TEST_F(UserDataLoadTest, OnlyWithBothDamagedDoesTheGameStartFreshKeepingBoth) {

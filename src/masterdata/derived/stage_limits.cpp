@@ -24,13 +24,14 @@ constexpr int kAddChef = 402;
 // A buff past this is no longer a product of real upgrades; it also keeps the product in range.
 constexpr std::int64_t kBuffCeiling = std::int64_t{1} << 40;
 
+// Wide enough that no table, however large its values, overflows them.
 struct UpgradeSums {
-  int guests = 0;
-  int subDesks = 0;
-  int cars = 0;
-  int groups = 0;
-  int cashiers = 0;
-  int chefs = 0;
+  long long guests = 0;
+  long long subDesks = 0;
+  long long cars = 0;
+  long long groups = 0;
+  long long cashiers = 0;
+  long long chefs = 0;
   std::int64_t allBuff = 1;
   bool any = false;  // an upgrade table was there to read
 };
@@ -143,8 +144,8 @@ std::optional<StageLimits> LimitsOfStage(const Tables& tables, int stage) {
     const auto start = [&customers](std::size_t i) {
       return i < customers.size() ? std::max(0, customers[i]) : 0;
     };
-    limits.maxGuests = Capped(static_cast<long long>(start(0)) + sums.guests +
-                              static_cast<long long>(sums.subDesks) * kMaxDeskSeats);
+    limits.maxGuests =
+        Capped(static_cast<long long>(start(0)) + sums.guests + sums.subDesks * kMaxDeskSeats);
     limits.maxCars = Capped(static_cast<long long>(start(1)) + sums.cars);
     // A mode never played holds the fresh record's one guest and one car, whatever its stage.
     limits.maxGuests = std::max(limits.maxGuests, 1);

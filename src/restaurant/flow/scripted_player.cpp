@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/project_utility_progress.h"
 #include "core/root/game_root.h"
+#include "engine/log/log.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
@@ -130,6 +131,16 @@ ScriptedPlayer::Action ScriptedPlayer::Step(InGameRestaurant& restaurant) {
     return Action::HiredPartTimer;
   }
   if (StageComplete(restaurant)) {
+    // The last stage of the road is played on; asked once, not once a decision.
+    const auto* stages = tables->GetTable<Varnholt::StageSet>();
+    if (restaurant.StageIdx == lastStageKept_ ||
+        (stages != nullptr && stages->GetData(restaurant.StageIdx + 1) == nullptr)) {
+      if (restaurant.StageIdx != lastStageKept_) {
+        lastStageKept_ = restaurant.StageIdx;
+        engine::Log().info("Stage {} is complete and the last one; playing on", lastStageKept_);
+      }
+      return Action::None;
+    }
     GameRoot* root = GameRoot::Instance();
     if (root != nullptr && root->InGameSystem().NextGameStage(false)) {
       return Action::ClearedStage;

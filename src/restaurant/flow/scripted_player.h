@@ -29,4 +29,5 @@ class ScriptedPlayer {
 
  private:
   int purchases_ = 0;
+  int lastStageKept_ = 0;  // the complete last stage already seen, so it is not asked again
 };

@@ -120,7 +120,7 @@ SaveState GoodState() {
   SaveState state;
   state.optiondata.language = "en";
   state.main = GoodMode(kMainStage);
-  state.eventdata.emplace();
+  state.eventdata = SaveState::Event{};
   state.eventdata->mode = GoodMode(kEventStage);
   return state;
 }

@@ -88,6 +88,16 @@ TEST_F(StageLayoutCheck, ABrokenFloorIsNamedByFileAndSpot) {
       {"a sub desk too few", [](Json& j) { j["sub_desks"].erase(1); },
        "1 sub desks, but the stage upgrades open 2"},
       {"wrong kind", [](Json& j) { j["type"] = 2; }, "type 2 differs from the StageSet type 1"},
+      // A saved guest count is judged on at most this many seats a desk.
+      {"a desk of nine seats",
+       [](Json& j) {
+         Json& desk = j["sub_desks"][0];
+         for (int i = 0; i < 7; ++i) {
+           desk["seats"].push_back(desk["seats"][0]);
+           desk["tip_anchors"].push_back(desk["tip_anchors"][0]);
+         }
+       },
+       "sub desk 0 has 9 seats, more than a desk may have (8)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +130,13 @@ TEST_F(StageLayoutCheck, AFileThatDoesNotParseNamesItsField) {
       {R"({"stage": 3, "type": 2, "grid": {"width": 9, "height": 5}, "blocked": [[1]]})",
        "Stage_03.json: blocked[0]: not a cell"},
       {R"({"stage": 3.5})", "Stage_03.json: stage: not a whole number"},
+      // Floors and cells no stage of ours could need: a 4,096-cell side took a gigabyte.
+      {R"({"stage": 3, "type": 2, "grid": {"width": 4096, "height": 4096}})",
+       "Stage_03.json: grid: width and height must be between 1 and 256"},
+      {R"({"stage": 3, "type": 2, "grid": {"width": 9, "height": 5, "cell_size": 1e-30}})",
+       "Stage_03.json: grid.cell_size: must be between"},
+      {R"({"stage": 3, "type": 2, "grid": {"width": 9, "height": 5, "cell_size": 1e6}})",
+       "Stage_03.json: grid.cell_size: must be between"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
