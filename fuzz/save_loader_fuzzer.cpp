@@ -23,8 +23,8 @@
 #include "playerdata/save/save_codec.h"
 #include "playerdata/save/save_fit.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/headless_floor.h"
-#include "restaurant/scripted_player.h"
+#include "restaurant/flow/headless_floor.h"
+#include "restaurant/flow/scripted_player.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "content_fuzzers.h"
 #include "engine/log/log.h"
 #include "masterdata/tables.h"
-#include "restaurant/stage_layout.h"
+#include "restaurant/floor/stage_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::unique_ptr<Varnholt::Tables> tables = [] {

@@ -15,8 +15,8 @@
 #include "engine/log/log.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/in_game_restaurant.h"
-#include "restaurant/in_game_system.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/flow/in_game_system.h"
 #include "services/services.h"
 #include "services/settings.h"
 

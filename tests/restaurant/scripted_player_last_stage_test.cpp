@@ -9,9 +9,9 @@
 #include "masterdata/stage_tables.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
-#include "restaurant/floor_data.h"
+#include "restaurant/floor/floor_data.h"
 #include "restaurant/floor_test_session.h"
-#include "restaurant/scripted_player.h"
+#include "restaurant/flow/scripted_player.h"
 
 namespace {
 
