@@ -3,7 +3,7 @@
 #include <string>
 
 namespace Varnholt {
-class AbilityInfoData;
+struct AbilityInfoData;
 }
 
 // The numbers of one ability row at a level: what the next level costs in gems, and the value

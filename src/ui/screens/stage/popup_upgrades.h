@@ -23,8 +23,8 @@ class Slider;
 class Text;
 }  // namespace engine
 namespace Varnholt {
-class EventStageUpgradeData;
-class StageUpgradeData;
+struct EventStageUpgradeData;
+struct StageUpgradeData;
 }  // namespace Varnholt
 class PiggyView;
 

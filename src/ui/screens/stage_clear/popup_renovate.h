@@ -12,7 +12,7 @@ class SceneObject;
 class Text;
 }  // namespace engine
 namespace Varnholt {
-class StageSetData;
+struct StageSetData;
 }  // namespace Varnholt
 
 // The stage clear: the current restaurant beside the next one (or the current region beside the
