@@ -22,8 +22,6 @@ namespace {
 
 using Varnholt::RectSpec;
 
-constexpr float kCellWidth = ItemHitMenu::kCellWidth;
-constexpr float kCellHeight = ItemHitMenu::kCellHeight;
 
 // Whether the current stage has copies of that machine installed.
 bool Installed(int slotIdx) {
