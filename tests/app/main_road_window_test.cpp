@@ -13,6 +13,7 @@
 
 #include "app/window_input.h"
 #include "core/root/game_root.h"
+#include "core/utility.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/big_integer.h"
 #include "engine/ui/scroll/scroll_rect.h"
@@ -217,10 +218,11 @@ TEST_F(MainRoad, AFreshInstallPlaysTheFirstStageToTheNextAndIsPaidForItsAbsenceO
   const engine::Vec2 collect = On(offline->closeBtn.Get());
   Click(collect);
   Click(collect);
-  BackKey();
-  Frames(60);
+  Frames(3 * 60);  // the coins' flight to the HUD
   EXPECT_FALSE(offline->IsOpen());
   EXPECT_EQ(Money() - before, offer);
+  EXPECT_EQ(Hud()->MoneyText->String(), Varnholt::Utility::CalculateMoneyToString(Money()))
+      << "the HUD shows the collected reward";
   Shoot("road_back_after_absence");
   // A return a moment later offers nothing: the absence counts from the collection.
   Root().OnApplicationPause(true);
