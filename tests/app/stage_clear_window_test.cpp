@@ -3,21 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-
-#include "app/input_bridge.h"
+#include "app/window_input.h"
 #include "core/root/game_root.h"
-#include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
-#include "engine/device/test_files.h"
-#include "engine/input/input.h"
-#include "engine/input/input_router.h"
-#include "engine/log/log.h"
-#include "engine/scene/world.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
@@ -27,9 +15,6 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
-#include "restaurant/floor_test_session.h"
-#include "restaurant/flow/headless_floor.h"
-#include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/widgets/widget_shot.h"
 #include "support/screen_picture.h"
 #include "ui/framework/components/loading.h"
@@ -41,81 +26,7 @@
 namespace app {
 namespace {
 
-// The game booted from the data folder with the window's input wiring: clicks go to the UI
-// first, and what hits no UI goes through the camera to the floor.
-class WindowRoad : public ::testing::Test {
- protected:
-  void SetUp() override { engine::SetLogLevel(spdlog::level::err); }
-  void TearDown() override { Close(); }
-
-  void Launch() {
-    session = std::make_unique<HeadlessFloor>(floor_testing::ShippedAssets(), folder, 1);
-    world.emplace(session->Runtime());
-    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
-    input = std::make_unique<engine::InputRouter>(*ui);
-    input->SetWorldListener(&relay);
-    ASSERT_TRUE(session->Boot());
-  }
-  void Close() {
-    input.reset();
-    ui.reset();
-    session.reset();
-    world.reset();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      session->Frame();
-    }
-  }
-  void Click(engine::Vec2 at) {
-    ui->SetWorldView(engine::World::MainCamera());
-    input->BeginFrame();
-    ForwardToInput(*input, engine::PointerDownEvent{at.x, at.y, engine::PointerButton::Left});
-    ForwardToInput(*input, engine::PointerUpEvent{at.x, at.y, engine::PointerButton::Left});
-    Frames(2);
-  }
-  void BackKey() {
-    input->BeginFrame();
-    ForwardToInput(*input, engine::BackKeyEvent{});
-    Frames(2);
-  }
-  // The middle of a button as drawn; a button that is not drawn fails the test.
-  engine::Vec2 On(const engine::Button* button) {
-    EXPECT_NE(button, nullptr);
-    const auto* image = button != nullptr ? button->Owner().GetComponent<engine::Image>() : nullptr;
-    std::optional<engine::Rect> rect;
-    if (image != nullptr) {
-      ui->SetWorldView(engine::World::MainCamera());
-      rect = screentest::ScreenRectOf(*ui, *image);
-    }
-    EXPECT_TRUE(rect.has_value()) << "the button is not on the screen";
-    return rect ? rect->Center() : engine::Vec2{-100.0f, -100.0f};
-  }
-  GameRoot& Root() { return *GameRoot::Instance(); }
-  IUserDataMode& Mode() { return *Root().UserData().CurMode; }
-  StageData& Stage() { return Mode().GetStageData(); }
-  engine::BigInteger Money() { return Mode().Money().Value(); }
-  // Frames until the play mode's floor is up on that stage, with nothing in flight.
-  bool WaitForStage(int stage) {
-    for (int i = 0; i < 1200; ++i) {
-      if (Stage().StageIdx == stage && !Root().InGameSystem().IsStageStartInFlight() &&
-          session->Restaurant() != nullptr) {
-        return session->WaitForFloor();
-      }
-      Frames(1);
-    }
-    return false;
-  }
-
-  // A data folder of this test's own, removed after it (declared first: it outlives the session).
-  engine::testing::TempFolder data;
-  std::filesystem::path folder = data.Path();
-  std::unique_ptr<HeadlessFloor> session;
-  std::optional<engine::World> world;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::InputRouter> input;
-  WorldTapRelay relay;
-};
+using window_testing::WindowRoad;
 
 // A save where every machine of the first stage is at its top level and every stage upgrade of
 // it is bought: the player clears the stage through the renovation popup, and the next stage

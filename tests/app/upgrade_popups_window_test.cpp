@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/input_bridge.h"
+#include "app/window_input.h"
 #include "core/root/game_root.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_router.h"
@@ -37,55 +37,16 @@
 namespace app {
 namespace {
 
-class UpgradePopupsInTheWindow : public widget_testing::WidgetFloor {
+class UpgradePopupsInTheWindow : public widget_testing::WidgetFloor,
+                                 public window_testing::WindowInput {
  protected:
   void SetUp() override {
     WidgetFloor::SetUp();
-    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
-    input = std::make_unique<engine::InputRouter>(*ui);
-    input->SetWorldListener(&relay);
+    AttachInput(*session);
   }
   void TearDown() override {
-    input.reset();
-    ui.reset();
+    DetachInput();
     WidgetFloor::TearDown();
-  }
-  void Click(engine::Vec2 windowPoint) {
-    ui->SetWorldView(engine::World::MainCamera());
-    input->BeginFrame();
-    ForwardToInput(*input, engine::PointerDownEvent{windowPoint.x, windowPoint.y,
-                                                    engine::PointerButton::Left});
-    ForwardToInput(
-        *input, engine::PointerUpEvent{windowPoint.x, windowPoint.y, engine::PointerButton::Left});
-    Frames(2);
-  }
-  // A press, a move in steps (one a frame) and a release, as a finger drags.
-  void Drag(engine::Vec2 from, engine::Vec2 to) {
-    ui->SetWorldView(engine::World::MainCamera());
-    input->BeginFrame();
-    ForwardToInput(*input, engine::PointerDownEvent{from.x, from.y, engine::PointerButton::Left});
-    Frames(1);
-    constexpr int kSteps = 10;
-    for (int step = 1; step <= kSteps; ++step) {
-      const float t = static_cast<float>(step) / kSteps;
-      input->BeginFrame();
-      ForwardToInput(*input, engine::PointerMoveEvent{from.x + (to.x - from.x) * t,
-                                                      from.y + (to.y - from.y) * t, true});
-      Frames(1);
-    }
-    input->BeginFrame();
-    ForwardToInput(*input, engine::PointerUpEvent{to.x, to.y, engine::PointerButton::Left});
-    Frames(2);
-  }
-  // The window point in the middle of a drawn part; fails the test when it is not drawn.
-  engine::Vec2 On(const engine::SceneObject& part) {
-    ui->SetWorldView(engine::World::MainCamera());
-    const auto* image = part.GetComponent<engine::Image>();
-    EXPECT_NE(image, nullptr) << part.Name();
-    const std::optional<engine::Rect> rect =
-        image != nullptr ? screentest::ScreenRectOf(*ui, *image) : std::nullopt;
-    EXPECT_TRUE(rect.has_value()) << part.Name() << " is not drawn";
-    return rect ? rect->Center() : engine::Vec2{};
   }
   HUDTotal& Hud() {
     HUDTotal* hud = GameRoot::Instance()->UISystem().GetUI<HUDTotal>();
@@ -96,10 +57,6 @@ class UpgradePopupsInTheWindow : public widget_testing::WidgetFloor {
   T* Screen() {
     return GameRoot::Instance()->UISystem().GetUI<T>();
   }
-
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::InputRouter> input;
-  WorldTapRelay relay;
 };
 
 TEST_F(UpgradePopupsInTheWindow, APlayerBuysAStageUpgradeAndAnAbilityByClicking) {

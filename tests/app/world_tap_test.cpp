@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/input_bridge.h"
+#include "app/window_input.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input_router.h"
 #include "engine/scene/camera_component.h"
@@ -26,50 +26,22 @@
 namespace app {
 namespace {
 
-// The booted game with the window's input wiring: clicks go to the UI first, and what hits
-// no UI goes through the camera to the floor.
-class WindowTaps : public floor_testing::FloorSession {
+// The booted game with the window's world and input wiring.
+class WindowTaps : public floor_testing::FloorSession, public window_testing::WindowInput {
  protected:
   void SetUp() override {
     FloorSession::SetUp();
     world.emplace(session->Runtime());
-    ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
-    input = std::make_unique<engine::InputRouter>(*ui);
-    input->SetWorldListener(&relay);
+    AttachInput(*session);
   }
   void TearDown() override {
-    input.reset();
-    ui.reset();
+    DetachInput();
     FloorSession::TearDown();
     world.reset();
-  }
-  void Click(engine::Vec2 windowPoint) {
-    ui->SetWorldView(engine::World::MainCamera());
-    input->BeginFrame();
-    ForwardToInput(*input, engine::PointerDownEvent{windowPoint.x, windowPoint.y,
-                                                    engine::PointerButton::Left});
-    ForwardToInput(
-        *input, engine::PointerUpEvent{windowPoint.x, windowPoint.y, engine::PointerButton::Left});
-    Frames(2);
-  }
-  // The window point over a floor position.
-  engine::Vec2 OnFloor(engine::Vec3 position) {
-    const engine::Vec2 screen = engine::World::MainCamera()->WorldToScreen(position);
-    return {screen.x, 1280.0f - screen.y};
-  }
-  // The window point in the middle of a drawn widget part.
-  engine::Vec2 On(const engine::Graphic& graphic) {
-    ui->SetWorldView(engine::World::MainCamera());
-    const std::optional<engine::Rect> rect = screentest::ScreenRectOf(*ui, graphic);
-    EXPECT_TRUE(rect.has_value());
-    return rect ? rect->Center() : engine::Vec2{};
   }
   FloorWidgets& Widgets() { return *Floor().Owner().GetComponent<FloorWidgets>(); }
 
   std::optional<engine::World> world;
-  std::unique_ptr<engine::UiSystem> ui;
-  std::unique_ptr<engine::InputRouter> input;
-  WorldTapRelay relay;
 };
 
 TEST_F(WindowTaps, APlayerInstallsUnboxesAndLevelsTheFirstMachineByClicking) {
