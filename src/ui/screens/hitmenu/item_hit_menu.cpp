@@ -22,7 +22,6 @@ namespace {
 
 using Varnholt::RectSpec;
 
-
 // Whether the current stage has copies of that machine installed.
 bool Installed(int slotIdx) {
   GameRoot* root = GameRoot::Instance();
