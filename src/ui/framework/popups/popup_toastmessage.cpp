@@ -70,6 +70,10 @@ void SetText(engine::Text* text, std::string value) {
 constexpr float kTitleSize = 28.0f;
 constexpr float kDescSize = 24.0f;
 constexpr float kSmallestSize = 14.0f;
+// The description wraps onto this many lines of its box before it is set smaller; a line broken
+// at a word fills less than its whole width, hence the slack.
+constexpr int kDescLines = 2;
+constexpr float kWrapSlack = 0.85f;
 
 void SetFittedText(engine::Text* text, std::string value, float size) {
   if (text == nullptr) {
@@ -79,6 +83,20 @@ void SetFittedText(engine::Text* text, std::string value, float size) {
   text->SetFontSize(size);
   const auto* place = text->Owner().GetComponent<engine::RectTransform>();
   const float room = place != nullptr ? place->Size().x : 0.0f;
+  const float wide = text->PreferredSize().x;
+  if (room > 0.0f && wide > room) {
+    text->SetFontSize(std::max(kSmallestSize, size * room / wide));
+  }
+}
+
+void SetWrappedText(engine::Text* text, std::string value, float size) {
+  if (text == nullptr) {
+    return;
+  }
+  text->SetText(std::move(value));
+  text->SetFontSize(size);
+  const auto* place = text->Owner().GetComponent<engine::RectTransform>();
+  const float room = place != nullptr ? place->Size().x * kDescLines * kWrapSlack : 0.0f;
   const float wide = text->PreferredSize().x;
   if (room > 0.0f && wide > room) {
     text->SetFontSize(std::max(kSmallestSize, size * room / wide));
@@ -139,6 +157,7 @@ void Build(Varnholt::ScreenBuilder& b, PopupToastmessage& toast) {
       &Label(b.Node(banner, "Desc",
                     RectSpec::At({0.0f, 0.5f}, {360.0f, 90.0f}, {160.0f, -22.0f}, {0.0f, 0.5f})),
              kDescSize, engine::Color::White(), engine::UiAlignment::MiddleLeft);
+  toast.desc->SetWrap(true);
 
   engine::SceneObject& reward =
       b.Node(banner, "RewardObj", RectSpec::At({1.0f, 0.5f}, {130.0f, 150.0f}, {-82.0f, 0.0f}));
@@ -173,7 +192,7 @@ void PopupToastmessage::Show(const std::string& _title, const std::string& _desc
   SetActive(title.Get(), !_title.empty());
   SetSprite(icon.Get(), Sprite(Atlas::Renovate, kWarningIcon));
   SetFittedText(title.Get(), _title, kTitleSize);
-  SetFittedText(desc.Get(), _desc, kDescSize);
+  SetWrappedText(desc.Get(), _desc, kDescSize);
 }
 
 void PopupToastmessage::ShowNewStage() {
@@ -195,7 +214,7 @@ void PopupToastmessage::ShowNewStage() {
                 Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text("str_welcome_title"),
                                                               std::span(&name, 1)),
                 kTitleSize);
-  SetFittedText(desc.Get(), UiTables::Text("str_welcome_desc"), kDescSize);
+  SetWrappedText(desc.Get(), UiTables::Text("str_welcome_desc"), kDescSize);
 
   const Varnholt::StageSetData* previous = stages->GetData(stage - 1);
   if (previous == nullptr || previous->clear_reward_suitcasekey_idx() <= 0) {
@@ -219,7 +238,7 @@ void PopupToastmessage::ShowPrepareStage() {
   SetActive(title.Get(), false);
   SetActive(RewardObj.Get(), false);
   SetSprite(icon.Get(), Sprite(Atlas::Renovate, kPrepareIcon));
-  SetFittedText(desc.Get(), UiTables::Text("str_stage_allclear"), kDescSize);
+  SetWrappedText(desc.Get(), UiTables::Text("str_stage_allclear"), kDescSize);
 }
 
 void PopupToastmessage::ShowUseToken(int tokenIdx) {
@@ -233,10 +252,10 @@ void PopupToastmessage::ShowUseToken(int tokenIdx) {
   }
   SetSprite(icon.Get(), Sprite(Atlas::Shop, boost->icon()));
   const std::string multiple = std::to_string(boost->boost_multiple() / kBoostMultipleScale);
-  SetFittedText(desc.Get(),
-                Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text("str_booster_desc"),
-                                                              std::span(&multiple, 1)),
-                kDescSize);
+  SetWrappedText(desc.Get(),
+                 Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text("str_booster_desc"),
+                                                               std::span(&multiple, 1)),
+                 kDescSize);
 }
 
 void PopupToastmessage::OnHideAfter() {
