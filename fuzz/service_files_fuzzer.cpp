@@ -19,6 +19,7 @@
 #include "services/remote_config.h"
 #include "services/settings.h"
 #include "services/store/local_store.h"
+#include "services/store/purchase_ledger.h"
 #include "services/support/task_queue.h"
 
 namespace {
@@ -68,11 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 3:
     case 4: {
+      // The JSON ledger of earlier versions is read once, to move it into the SQLite ledger.
+      services::PurchaseLedger ledger(folder / services::PurchaseLedger::kFileName, &clock);
       services::LocalStoreConfig config;
-      config.ledgerFile = folder / services::LocalStore::kLedgerFileName;
+      config.ledger = &ledger;
+      config.legacyLedgerFile = folder / services::LocalStore::kLegacyLedgerFileName;
       config.priceListFile = folder / services::LocalStore::kPriceListFileName;
       config.clock = &clock;
-      write(data[0] % 6 == 3 ? services::LocalStore::kLedgerFileName
+      write(data[0] % 6 == 3 ? services::LocalStore::kLegacyLedgerFileName
                              : services::LocalStore::kPriceListFileName);
       services::LocalStore store(config, post);
       break;

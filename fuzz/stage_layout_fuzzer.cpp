@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "masterdata/tables.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/floor/stage_layout_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::unique_ptr<Varnholt::Tables> tables = [] {
