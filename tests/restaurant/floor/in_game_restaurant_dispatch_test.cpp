@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,10 @@ struct AskedCat {
   bool floorGone;
   int calls;
 };
+
+void PrintTo(const AskedCat& asked, std::ostream* out) {
+  *out << asked.what;
+}
 
 class CatHandOver : public floor_testing::FloorSession,
                     public ::testing::WithParamInterface<AskedCat> {};
