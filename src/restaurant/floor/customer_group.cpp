@@ -113,15 +113,25 @@ void CustomerGroup::EnterGroup() {
     pendingPassengers_ = CustomerCount();
     const engine::Handle<InGameRestaurantStage> stage(Stage);
     const int groupIdx = CustomerGroupIdx;
+    // The group is looked up again on arrival: the floor may be gone by then.
+    const auto groupOf = [stage, groupIdx]() -> CustomerGroup* {
+      InGameRestaurantStage* floor = stage.Get();
+      return floor == nullptr ? nullptr : floor->GetCustomerGroup(groupIdx);
+    };
     for (int i = 0; i < CustomerCount(); ++i) {
-      // The group is looked up again on arrival: the floor may be gone by then.
-      restaurant->CreateCustomer(i, CustomerGroupIdx, [stage, groupIdx](Customer* customer) {
-        InGameRestaurantStage* floor = stage.Get();
-        CustomerGroup* group = floor == nullptr ? nullptr : floor->GetCustomerGroup(groupIdx);
-        if (customer != nullptr && group != nullptr && customer->Group == group) {
-          group->AddPassenger(*customer);
-        }
-      });
+      restaurant->CreateCustomer(
+          i, CustomerGroupIdx,
+          [groupOf](Customer* customer) {
+            CustomerGroup* group = groupOf();
+            if (customer != nullptr && group != nullptr && customer->Group == group) {
+              group->AddPassenger(*customer);
+            }
+          },
+          [groupOf] {
+            if (CustomerGroup* group = groupOf()) {
+              group->PassengerRefused();
+            }
+          });
     }
   } else {
     for (std::size_t k = 0; k < Customers.size(); ++k) {
@@ -151,6 +161,14 @@ void CustomerGroup::AddPassenger(Customer& customer) {
   }
 }
 
+void CustomerGroup::PassengerRefused() {
+  if (pendingPassengers_ > 0) {
+    --pendingPassengers_;
+  }
+  // Those that did come may all be back on board already.
+  ExitGroup();
+}
+
 void CustomerGroup::DropCustomers() {
   PlayAni("Idle");
   InGameRestaurant* restaurant = Stage == nullptr ? nullptr : Stage->Restaurant();
@@ -160,6 +178,8 @@ void CustomerGroup::DropCustomers() {
     }
     customer->EnterStart();
   }
+  // A vehicle that brought nobody has nobody to wait for.
+  ExitGroup();
 }
 
 void CustomerGroup::ExitGroup() {

@@ -47,8 +47,9 @@ class CustomerGroup {
   // pool, and the vehicle stops. Nothing keeps a reference to the desk or the passengers.
   void Release();
 
-  // The restaurant's hand-over of a first-trip passenger.
+  // The restaurant's hand-over of a first-trip passenger, or its word that one found no seat.
   void AddPassenger(Customer& customer);
+  void PassengerRefused();
 
   int CustomerCount() const { return static_cast<int>(seatOffsets_.size()); }
   InGameRestaurantDesk* Desk() const { return TargetDesk; }

@@ -196,22 +196,26 @@ void InGameRestaurant::UnLoad() {
 
 // ---------------------------------------------------------------- creation
 
-void InGameRestaurant::CreateCustomer(int order, int group,
-                                      std::function<void(Customer*)> loadComp) {
+void InGameRestaurant::CreateCustomer(int order, int group, std::function<void(Customer*)> loadComp,
+                                      std::function<void()> refused) {
   if (InGameRestaurantStage* stage = CurInGameStage.Get()) {
     stage->Events().Raise(GuestAsked{order, group});
   }
-  HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
-                    [order, group, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
-                      mode.HandOverCustomer(order, group, loadComp);
-                    });
+  HandOverNextFrame(
+      engine::Handle<InGameRestaurant>(this),
+      [order, group, loadComp = std::move(loadComp), refused = std::move(refused)](
+          InGameRestaurant& mode) { mode.HandOverCustomer(order, group, loadComp, refused); });
 }
 
 void InGameRestaurant::HandOverCustomer(int order, int group,
-                                        const std::function<void(Customer*)>& loadComp) {
+                                        const std::function<void(Customer*)>& loadComp,
+                                        const std::function<void()>& refused) {
   InGameRestaurantStage* stage = CurInGameStage.Get();
   if (stage == nullptr || !stage->IsSetUp()) {
     engine::Log().warn("A walk-in was asked for before the floor is set up; none comes");
+    if (refused) {
+      refused();
+    }
     return;
   }
   Customer* customer = nullptr;
@@ -231,6 +235,9 @@ void InGameRestaurant::HandOverCustomer(int order, int group,
       engine::Log().warn("Stage {}: a walk-in found no free seat and stays away", StageIdx);
     }
     customerPool_.push_back(customer);
+    if (refused) {
+      refused();
+    }
     return;
   }
   activecustomer.push_back(customer);
@@ -293,7 +300,7 @@ void InGameRestaurant::CreateEventStaff(std::function<void(IStaff*)> loadComp) {
   HandOverNextFrame(engine::Handle<InGameRestaurant>(this),
                     [request, loadComp = std::move(loadComp)](InGameRestaurant& mode) {
                       IStaff* staff = mode.HandOverStaff(request, nullptr);
-                      if (loadComp) {
+                      if (staff != nullptr && loadComp) {
                         loadComp(staff);
                       }
                     });
@@ -322,7 +329,8 @@ IStaff* InGameRestaurant::HandOverStaff(const StaffRequest& request,
   if (stage != nullptr) {
     stage->Events().Raise(CatArrived{made});
   }
-  if (loadComp) {
+  // No cat, no call: the caller's follow-up is about the cat.
+  if (made != nullptr && loadComp) {
     loadComp();
   }
   // A new cat is a change on the floor: it may take a waiting job at once.
@@ -384,16 +392,21 @@ void InGameRestaurant::ActionNextStaff() {
     return;
   }
   dispatching_ = true;
+  // A pass that hands out nothing leaves the floor as it found it, so another would do the
+  // same again: a cat sent off a shared spot with no way to a free one asks for a run each time.
+  bool progress = true;
   do {
     dispatchAgain_ = false;
-    Phase1OrderTaking();
-    Phase2CookingAndCarrying();
-    Phase3FreeSpots();
-  } while (dispatchAgain_);
+    progress = Phase1OrderTaking();
+    progress = Phase2CookingAndCarrying() || progress;
+    progress = Phase3FreeSpots() || progress;
+  } while (dispatchAgain_ && progress);
+  dispatchAgain_ = false;
   dispatching_ = false;
 }
 
-void InGameRestaurant::Phase1OrderTaking() {
+bool InGameRestaurant::Phase1OrderTaking() {
+  bool sent = false;
   for (std::size_t i = 0; i < activecustomer.size(); ++i) {
     ICustomer* customer = activecustomer[i];
     if (!customer->IsState(ICustomer::State::WaitOrder)) {
@@ -401,14 +414,17 @@ void InGameRestaurant::Phase1OrderTaking() {
     }
     IStaff* cashier = FindIdleStaff(Config::StaffType::Cashier, customer->GetOrderTrans());
     if (cashier == nullptr) {
-      return;
+      return sent;
     }
     cashier->GotoCustomer(*customer);
+    sent = true;
   }
+  return sent;
 }
 
-void InGameRestaurant::Phase2CookingAndCarrying() {
+bool InGameRestaurant::Phase2CookingAndCarrying() {
   InGameRestaurantStage& stage = *CurInGameStage.Get();
+  bool sent = false;
   for (std::size_t c = 0; c < activecustomer.size(); ++c) {
     ICustomer* customer = activecustomer[c];
     if (customer->isWaitFood() || customer->isWaitLine()) {
@@ -423,6 +439,7 @@ void InGameRestaurant::Phase2CookingAndCarrying() {
           InGameRestaurantSlot* copy = stage.FindEnableWorkSlotAndEnter(menu);
           if (copy != nullptr && customer->GetOutOrder(menu)) {
             cook->GotoSlot(*copy);
+            sent = true;
           } else if (copy != nullptr) {
             copy->ChangeState(InGameRestaurantSlot::State::Idle);
           }
@@ -446,36 +463,44 @@ void InGameRestaurant::Phase2CookingAndCarrying() {
           // count moved for a portion nobody fetches would keep the guest waiting for ever.
           if (cashier->GotoPassSection(*section, menu)) {
             customer->WaitServe(menu);
+            sent = true;
           }
         }
       }
     }
   }
+  return sent;
 }
 
-void InGameRestaurant::Phase3FreeSpots() {
+bool InGameRestaurant::Phase3FreeSpots() {
   InGameRestaurantStage& stage = *CurInGameStage.Get();
   const auto claimedByOther = [this](const IStaff* self, engine::Vec3 point) {
     return std::any_of(activeWaiter.begin(), activeWaiter.end(), [self, point](const IStaff* o) {
       return o != self && PlanarDistanceSquared(o->CurPos, point) < kSameSpotDistanceSquared;
     });
   };
+  bool moved = false;
   for (std::size_t i = 0; i < activeWaiter.size(); ++i) {
     IStaff* staff = activeWaiter[i];
     if (!staff->isWait()) {
       continue;
     }
+    const engine::Vec3 claimed = staff->CurPos;
     if (!claimedByOther(staff, staff->position)) {
       staff->SetCurPos();
+      moved = moved || staff->CurPos != claimed;
       continue;
     }
     for (const engine::Vec3 spot : stage.GetSpawnTransform(staff->StaffType)) {
       if (!claimedByOther(staff, spot)) {
         staff->MoveEmptyPos(spot.XY());
+        // A cat that stays where it is (no way there) changed nothing but, once, its claim.
+        moved = moved || staff->CurPos != claimed || staff->state == IStaff::State::Move;
         break;
       }
     }
   }
+  return moved;
 }
 
 // ---------------------------------------------------------------- queries

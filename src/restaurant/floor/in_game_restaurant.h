@@ -43,8 +43,9 @@ class InGameRestaurant : public InGameMode {
   void UnLoad() override;
 
   // A walk-in from the pool, handed over on the next frame; a guest for whom no seat is free
-  // goes back to the pool and loadComp is not called.
-  void CreateCustomer(int order, int group, std::function<void(Customer*)> loadComp);
+  // goes back to the pool, loadComp is not called and refused runs instead.
+  void CreateCustomer(int order, int group, std::function<void(Customer*)> loadComp,
+                      std::function<void()> refused = nullptr);
   // A car from the pool, handed over on the next frame; loadComp gets the order then, also
   // when no car comes because the stage has no drive-through or its lanes are full.
   void CreateCar(int order, std::function<void(int)> loadComp);
@@ -56,10 +57,12 @@ class InGameRestaurant : public InGameMode {
   void RemoveActiveStaff(ICustomer& customer);
   // Cars on the lanes, those driving off not counted.
   int CarsOnLanes() const;
-  // A cat of the type, set up on the next frame; loadComp runs then.
+  // A cat of the type, set up on the next frame; loadComp runs then, only when a cat came (none
+  // comes for a type but cashier or chef, or once the floor is gone).
   void CreateStaff(Config::StaffType type, int index, int eventstaffIdx, bool isSelf, bool isClosed,
                    bool isHelper, std::function<void()> loadComp);
-  // The rapid-cat offer cat: a cashier at the event spot, handed over on the next frame.
+  // The rapid-cat offer cat: a cashier at the event spot, handed over to loadComp on the next
+  // frame; no cat, no call.
   void CreateEventStaff(std::function<void(IStaff*)> loadComp);
   // Takes the cat off the floor; it is destroyed once the current step is over.
   void RemoveStaff(IStaff& staff);
@@ -94,7 +97,8 @@ class InGameRestaurant : public InGameMode {
   void Update(float deltaTime) override;
 
  private:
-  void HandOverCustomer(int order, int group, const std::function<void(Customer*)>& loadComp);
+  void HandOverCustomer(int order, int group, const std::function<void(Customer*)>& loadComp,
+                        const std::function<void()>& refused);
   void HandOverCar(int order, const std::function<void(int)>& loadComp);
   void PrepareCarPool();
   IStaff* HandOverStaff(const StaffRequest& request, const std::function<void()>& loadComp);
@@ -103,9 +107,10 @@ class InGameRestaurant : public InGameMode {
   // The stage flow that runs this mode; none in a bare fixture.
   static PlayModeHost* Host();
   void RaiseCatAsked(const StaffRequest& request);
-  void Phase1OrderTaking();
-  void Phase2CookingAndCarrying();
-  void Phase3FreeSpots();
+  // Each phase tells whether it sent a cat anywhere or changed a claimed spot.
+  bool Phase1OrderTaking();
+  bool Phase2CookingAndCarrying();
+  bool Phase3FreeSpots();
 
   std::vector<std::unique_ptr<Customer>> customerStore_;
   std::deque<Customer*> customerPool_;

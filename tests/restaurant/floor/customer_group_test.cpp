@@ -134,6 +134,35 @@ TEST_F(CustomerGroups, AGroupArrivesOrdersTogetherAndLeavesOnlyWithEveryPassenge
   }
 }
 
+// A passenger that finds its seat taken never comes; the vehicle must not wait for it.
+TEST_F(CustomerGroups, APassengerThatFindsNoSeatIsNotWaitedFor) {
+  Customer stranger;
+  for (const bool everySeat : {false, true}) {  // the last seat taken, or all of them
+    SCOPED_TRACE(everySeat);
+    CustomerGroup& group = OpenFirstGroup();
+    InGameRestaurantDesk& desk = *group.Desk();
+    const int seats = group.CustomerCount();
+    const int refused = everySeat ? seats : 1;
+    for (int s = seats - refused; s < seats; ++s) {
+      desk.Customers[static_cast<std::size_t>(s)] = &stranger;
+    }
+    Frames(2);
+    EXPECT_EQ(static_cast<int>(group.Customers.size()), seats - refused);
+    ScriptedPlayer player;
+    bool leftEarly = false;
+    EXPECT_TRUE(PlayUntil(player, 900, [&] {
+      if (group.state == CustomerGroup::State::Exit && group.Trips == 1) {
+        leftEarly = leftEarly || !std::all_of(group.Customers.begin(), group.Customers.end(),
+                                              [](const Customer* c) { return c->isWaitOut(); });
+      }
+      return group.Trips == 2;
+    })) << "the vehicle leaves with those that came and comes back";
+    EXPECT_FALSE(leftEarly);
+    std::replace(desk.Customers.begin(), desk.Customers.end(), &stranger,
+                 static_cast<Customer*>(nullptr));
+  }
+}
+
 TEST_F(CustomerGroups, ServedPassengersBringNoExtraWalkIns) {
   CustomerGroup& group = OpenFirstGroup();
   ScriptedPlayer player;

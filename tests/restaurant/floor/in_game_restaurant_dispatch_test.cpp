@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "core/project_utility_progress.h"
 #include "core/time/time_system.h"
+#include "engine/core/scene_object.h"
 #include "playerdata/records/helper_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
@@ -170,6 +173,73 @@ TEST_F(Dispatcher, CatsSharingASpotAreSpreadOverTheFreeRestingSpots) {
   EXPECT_TRUE(second.isWait());
 }
 
+// Off the grid no route leads anywhere: a cat there that is sent somewhere stays where it is.
+constexpr engine::Vec3 kOffTheGrid{1000.0f, 1000.0f, 0.0f};
+
+TEST_F(Dispatcher, ACatWithNoWayOffASharedSpotKeepsItsClaimAndTheRunEnds) {
+  Start(2);
+  StaffChef& second = dynamic_cast<StaffChef&>(AddStaff(Config::StaffType::Chef));
+  StaffChef& first = *Chefs()[0];
+  Freeze();
+  first.position = first.CurPos = kOffTheGrid;
+  second.position = second.CurPos = kOffTheGrid;
+  // Each send of the first cat ended at once and asked for one more run, without end.
+  Restaurant().ActionNextStaff();
+  EXPECT_EQ(first.state, IStaff::State::Wait);
+  EXPECT_EQ(first.position, kOffTheGrid) << "it could not walk there";
+  EXPECT_EQ(first.CurPos, Floor().SpawnGroup[0]) << "the free spot stays claimed for it";
+  EXPECT_EQ(second.CurPos, kOffTheGrid);
+  EXPECT_TRUE(second.isWait());
+
+  // Later runs end as well, and the jobs still go to the cats that can reach them.
+  Restaurant().ActionNextStaff();
+  ICustomer& guest = *Restaurant().activecustomer[0];
+  guest.state = ICustomer::State::WaitOrder;
+  Restaurant().ActionNextStaff();
+  EXPECT_EQ(guest.state, ICustomer::State::WaitFood);
+}
+
+TEST_F(Dispatcher, ACashierWithNoWayToTheCounterIsNotSentAndThePortionWaitsThere) {
+  Start(2);
+  AddStaff(Config::StaffType::Cashier);
+  Freeze();
+  ICustomer& guest = *Restaurant().activecustomer[0];
+  guest.state = ICustomer::State::WaitFood;
+  guest.OrderFoodList.clear();
+  guest.OrderFoodList.emplace_back(1, 2);
+  guest.OrderFoodList[0].OrderCount = 0;
+  guest.OrderFoodList[0].MakeCount = 2;
+  InGameRestaurantPassSection& section = *Floor().PassSections[0];
+  section.AddFood({1, engine::BigInteger(40), false});
+  section.ServeCompFood(1, engine::BigInteger(40));
+  const auto cashiers = Cashiers();
+  ASSERT_GE(cashiers.size(), 2u);
+  for (std::size_t i = 0; i < cashiers.size(); ++i) {
+    cashiers[i]->position = kOffTheGrid + engine::Vec3{10.0f * static_cast<float>(i), 0.0f, 0.0f};
+  }
+  // A fetch sent anyway took the portion at once, found nobody counting on it, put it back and
+  // left the guest waiting for portions no cashier was bringing.
+  Restaurant().ActionNextStaff();
+  for (const StaffCashier* cashier : cashiers) {
+    EXPECT_EQ(cashier->targetSection, nullptr);
+    EXPECT_EQ(cashier->targetCustomer, nullptr);
+    EXPECT_TRUE(cashier->isWait());
+  }
+  const ICustomer::OrderInfo& line = guest.OrderFoodList[0];
+  EXPECT_EQ(line.MakeCount, 2);
+  EXPECT_EQ(line.WaitServeCount, 0);
+  EXPECT_EQ(line.CompleteCount, 0);
+  EXPECT_TRUE(section.HaveFood(1)) << "the portion stays on the counter";
+
+  // A cashier back on the floor fetches it.
+  cashiers[0]->position = Floor().CashierSpawnGroup[0];
+  Restaurant().ActionNextStaff();
+  EXPECT_EQ(cashiers[0]->targetSection, &section);
+  EXPECT_EQ(line.WaitServeCount, 1);
+  EXPECT_EQ(line.MakeCount, 1);
+  EXPECT_FALSE(section.HaveFood(1));
+}
+
 TEST_F(Dispatcher, MachineCopiesOpenAtTheLevelThresholdsUpToTheStageLimit) {
   Start(2);  // three copies at most; one more at levels 10, 25 and 50
   InGameRestaurantSlotGroup& line = OpenFirstLine(1);
@@ -274,5 +344,59 @@ TEST_F(HelperCat, AnInvitedHelperWorksAsOneMoreCatUntilItsTimeIsOver) {
   }
   EXPECT_NE(Restaurant().GetUserCharacter(), nullptr) << "the stage's own cat stays";
 }
+
+}  // namespace
+
+namespace {
+
+// A cat asked for that never comes calls nobody back: the caller's follow-up is about the cat.
+struct AskedCat {
+  const char* what;
+  int type;  // a Config::StaffType value
+  bool offerCat;
+  bool floorGone;
+  int calls;
+};
+
+void PrintTo(const AskedCat& asked, std::ostream* out) {
+  *out << asked.what;
+}
+
+class CatHandOver : public floor_testing::FloorSession,
+                    public ::testing::WithParamInterface<AskedCat> {};
+
+TEST_P(CatHandOver, CallsBackOnlyWithACat) {
+  const AskedCat& asked = GetParam();
+  Start(2);
+  if (asked.floorGone) {
+    engine::Destroy(Floor().Owner());
+    Frames(2);
+    ASSERT_EQ(Restaurant().GetStage(), nullptr);
+  }
+  int calls = 0;
+  int callsWithoutCat = 0;
+  if (asked.offerCat) {
+    Restaurant().CreateEventStaff([&](IStaff* staff) {
+      ++calls;
+      callsWithoutCat += staff == nullptr ? 1 : 0;
+    });
+  } else {
+    Restaurant().CreateStaff(static_cast<Config::StaffType>(asked.type), 5, -1, false, false, false,
+                             [&] { ++calls; });
+  }
+  Frames(2);
+  EXPECT_EQ(calls, asked.calls);
+  EXPECT_EQ(callsWithoutCat, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AskedCats, CatHandOver,
+                         ::testing::Values(AskedCat{"Chef", 2, false, false, 1},
+                                           AskedCat{"NoSuchType", 3, false, false, 0},
+                                           AskedCat{"ChefOnAFloorGone", 2, false, true, 0},
+                                           AskedCat{"OfferCat", 1, true, false, 1},
+                                           AskedCat{"OfferCatOnAFloorGone", 1, true, true, 0}),
+                         [](const ::testing::TestParamInfo<AskedCat>& param) {
+                           return std::string(param.param.what);
+                         });
 
 }  // namespace

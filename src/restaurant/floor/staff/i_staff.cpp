@@ -185,27 +185,34 @@ bool IStaff::GotoPassSection(InGameRestaurantPassSection& section, int foodSlotI
   return false;
 }
 
+const InGameAstar::Route* IStaff::RouteTo(engine::Vec2 target) {
+  InGameAstar* astar = IngameStage == nullptr ? nullptr : &IngameStage->Astar;
+  const InGameAstar::Route* route =
+      astar == nullptr ? nullptr
+                       : astar->FindPath(position, engine::Vec3(target.x, target.y, 0.0f));
+  if (route != nullptr && !route->empty()) {
+    routeMissingLogged_ = false;
+    return route;
+  }
+  if (!routeMissingLogged_) {
+    routeMissingLogged_ = true;
+    engine::Log().warn("{}: no route from ({}, {}) to ({}, {}); it stays where it is", name,
+                       position.x, position.y, target.x, target.y);
+  }
+  return nullptr;
+}
+
 void IStaff::StartWalk() {
   moveNodes_.clear();
   nextNode_ = 0;
-  InGameAstar* astar = IngameStage == nullptr ? nullptr : &IngameStage->Astar;
-  const InGameAstar::Route* route =
-      astar == nullptr
-          ? nullptr
-          : astar->FindPath(position, engine::Vec3(TargetPosition.x, TargetPosition.y, 0.0f));
-  if (route == nullptr || route->empty()) {
+  const InGameAstar::Route* route = RouteTo(TargetPosition);
+  if (route == nullptr) {
     // No way there: the cat does the job where it stands rather than hold it for ever.
-    if (!routeMissingLogged_) {
-      routeMissingLogged_ = true;
-      engine::Log().warn("{}: no route from ({}, {}) to ({}, {}); it stays where it is", name,
-                         position.x, position.y, TargetPosition.x, TargetPosition.y);
-    }
     const Arrival action = NextAction;
     NextAction = Arrival::None;
     RunArrival(action);
     return;
   }
-  routeMissingLogged_ = false;
   // The first node is the cell the cat stands on.
   const std::size_t first = route->size() >= 2 ? 1 : 0;
   for (std::size_t i = first; i < route->size(); ++i) {

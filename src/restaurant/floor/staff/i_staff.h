@@ -10,6 +10,7 @@
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 #include "engine/time/date_time.h"
+#include "restaurant/floor/in_game_astar.h"
 #include "systems/buff_system.h"
 
 namespace engine {
@@ -121,6 +122,8 @@ class IStaff {
   // The value of a portion finished at the copy, with the cat's critical roll.
   Config::FoodInfo FinishDish(const InGameRestaurantSlot& slot);
   void RunDispatcher();
+  // The grid route from where the cat stands to target; null, logged once, when there is none.
+  const InGameAstar::Route* RouteTo(engine::Vec2 target);
 
   InGameRestaurantStage* IngameStage = nullptr;
 

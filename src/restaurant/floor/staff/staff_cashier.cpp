@@ -51,6 +51,11 @@ void StaffCashier::GotoSlot(InGameRestaurantSlot& slot) {
 }
 
 bool StaffCashier::GotoPassSection(InGameRestaurantPassSection& section, int foodSlotIdx) {
+  // Without a way there the arrival would run at once and take the portion before the guest
+  // counts it as fetched: the cat is not sent and the portion stays for a later run.
+  if (!section.HaveFood(foodSlotIdx) || RouteTo(section.CashierTrans.XY()) == nullptr) {
+    return false;
+  }
   // The portion is claimed before the walk, so no other cashier can be sent for it.
   const Config::FoodInfo* food = section.GetFood(foodSlotIdx);
   if (food == nullptr) {
