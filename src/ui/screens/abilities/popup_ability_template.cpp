@@ -72,9 +72,10 @@ SceneObject& BuildRow(SceneObject& content) {
   item.LevelText = &LeftLabel(
       b, row, "LevelText",
       RectSpec::At({0.0f, 1.0f}, {kTextWidth, 36.0f}, {134.0f, -30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
-  item.DescText = &LeftLabel(
-      b, row, "DescText",
-      RectSpec::At({0.0f, 0.5f}, {kTextWidth, 34.0f}, {134.0f, -2.0f}, {0.0f, 0.5f}), 20.0f, kInk);
+  item.DescText =
+      &LeftLabel(b, row, "DescText",
+                 RectSpec::At({0.0f, 0.5f}, {kTextWidth, 34.0f}, {134.0f, -2.0f}, {0.0f, 0.5f}),
+                 ItemAbility::kDescSize, kInk);
   item.ValueText = &LeftLabel(
       b, row, "ValueText",
       RectSpec::At({0.0f, 0.0f}, {kTextWidth, 36.0f}, {134.0f, 30.0f}, {0.0f, 0.5f}), 26.0f, kInk);

@@ -71,12 +71,14 @@ SceneObject& BuildRow(SceneObject& parent) {
       b.Node(icon, "BackUpgradeIcon", RectSpec::At({1.0f, 0.0f}, {46.0f, 46.0f}, {-16.0f, 14.0f}));
   item.BackUpgradeIcon = &Picture(back, nullptr, engine::Color::White());
   back.SetActive(false);
-  item.UpgradeTitle = &LeftLabel(
-      b, row, "UpgradeTitle",
-      RectSpec::At({0.0f, 1.0f}, {270.0f, 44.0f}, {134.0f, -42.0f}, {0.0f, 0.5f}), 28.0f, kInk);
-  item.UpgradeDesc = &LeftLabel(
-      b, row, "UpgradeDesc",
-      RectSpec::At({0.0f, 0.0f}, {452.0f, 40.0f}, {134.0f, 34.0f}, {0.0f, 0.5f}), 21.0f, kInk);
+  item.UpgradeTitle =
+      &LeftLabel(b, row, "UpgradeTitle",
+                 RectSpec::At({0.0f, 1.0f}, {270.0f, 44.0f}, {134.0f, -42.0f}, {0.0f, 0.5f}),
+                 ItemUpgrades::kTitleSize, kInk);
+  item.UpgradeDesc =
+      &LeftLabel(b, row, "UpgradeDesc",
+                 RectSpec::At({0.0f, 0.0f}, {452.0f, 40.0f}, {134.0f, 34.0f}, {0.0f, 0.5f}),
+                 ItemUpgrades::kDescSize, kInk);
   SceneObject& buy =
       b.Node(row, "UpgradeBtn", RectSpec::At({1.0f, 1.0f}, {176.0f, 72.0f}, {-100.0f, -46.0f}));
   engine::Image& face = buy.AddComponent<engine::Image>();
@@ -121,7 +123,7 @@ void BuildPiggyPanel(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObje
   // What the bank is for, along the panel's foot where the longest language has room.
   popup.PiggyDesc =
       &Label(b.Node(piggy, "PiggyDesc", RectSpec::At({0.5f, 0.0f}, {580.0f, 34.0f}, {0.0f, 26.0f})),
-             19.0f, kInk);
+             PopupUpgrades::kPiggyDescSize, kInk);
 
   // The gauge to the bank's capacity, with the mark where the bank can first be broken.
   SceneObject& gauge =
