@@ -12,6 +12,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
@@ -37,18 +38,6 @@ constexpr engine::Vec2 kRowSize{600.0f, 140.0f};
 constexpr float kRowGap = 12.0f;
 // The texts stand left of the button, which keeps the row's right end.
 constexpr float kTextWidth = 290.0f;
-
-engine::Text& LeftLabel(Varnholt::ScreenBuilder& b, SceneObject& parent, const char* name,
-                        const RectSpec& rect, float size, engine::Color colour) {
-  engine::Text& text = Label(b.Node(parent, name, rect), size, colour);
-  text.SetAlignment(engine::UiAlignment::MiddleLeft);
-  return text;
-}
-
-void LocalizedLabel(SceneObject& node, const char* key, float size, engine::Color colour) {
-  Label(node, size, colour).SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-}
 
 // One ability: icon (under a dark silhouette and a lock while not owned), level, what it does
 // and its value on the left; the buy button, or the maximum mark, on the right.

@@ -15,6 +15,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
 #include "tutorial/tutorial_register.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
@@ -39,19 +40,6 @@ constexpr float kHeaderHeight = 100.0f;
 constexpr float kPiggyHeight = 190.0f;
 constexpr engine::Vec2 kRowSize{600.0f, 150.0f};
 constexpr int kRowGap = 12;
-
-engine::Text& LeftLabel(Varnholt::ScreenBuilder& b, SceneObject& parent, const char* name,
-                        const RectSpec& rect, float size, engine::Color colour) {
-  engine::Text& text = Label(b.Node(parent, name, rect), size, colour);
-  text.SetAlignment(engine::UiAlignment::MiddleLeft);
-  return text;
-}
-
-// A label showing the text of key in the player's language, following language changes.
-void LocalizedLabel(SceneObject& node, const char* key, float size, engine::Color colour) {
-  Label(node, size, colour).SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-}
 
 // One upgrade row: icon (with the machine's dish over its corner), title and buy button on the
 // first line, what it does on the second.
