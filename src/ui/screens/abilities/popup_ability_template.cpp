@@ -14,6 +14,7 @@
 #include "engine/ui/widgets/text.h"
 #include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/abilities/item_ability.h"
@@ -92,16 +93,14 @@ SceneObject& BuildRow(SceneObject& content) {
 }
 
 void Build(Varnholt::ScreenBuilder& b, PopupAbility& popup) {
-  SceneObject& root = b.Root();
-  Picture(b.Node(root, "Dimmer"), nullptr, kDimmer, true);
-  SceneObject& panel = b.Node(root, "Panel", RectSpec::Centered(kPanelSize));
-  Picture(panel, nullptr, kPanel, true);
-  SceneObject& header = b.Node(
-      panel, "Header",
-      RectSpec::At({0.5f, 1.0f}, {kPanelSize.x, kHeaderHeight}, {0.0f, -kHeaderHeight / 2.0f}));
-  Picture(header, nullptr, kHeader);
-  LocalizedLabel(b.Node(header, "Title"), "str_popup_ability_title", 40.0f, engine::Color::White());
-  b.CloseButton(popup, header, RectSpec::At({1.0f, 0.5f}, {80.0f, 80.0f}, {-50.0f, 0.0f}));
+  const titled_popup::Frame frame = titled_popup::BuildFrame(b, popup,
+                                                             {.panelSize = kPanelSize,
+                                                              .titleKey = "str_popup_ability_title",
+                                                              .header = kHeader,
+                                                              .headerHeight = kHeaderHeight,
+                                                              .titleWidth = 0.0f,
+                                                              .closeInset = 50.0f});
+  SceneObject& panel = frame.panel;
 
   RectSpec viewRect = RectSpec::Stretch();
   viewRect.sizeDelta = {-40.0f, -(kHeaderHeight + 40.0f)};

@@ -69,7 +69,8 @@ std::vector<ItemHitMenu*> Rows(engine::SceneObject* root) {
 
 void Build(Varnholt::ScreenBuilder& b, PopupHitMenu& popup) {
   engine::SceneObject& panel =
-      titled_popup::BuildFrame(b, popup, {620.0f, 720.0f}, "str_popup_hitmenu_title", 40.0f);
+      titled_popup::BuildFrame(b, popup, {{620.0f, 720.0f}, "str_popup_hitmenu_title", 40.0f})
+          .panel;
   LocalizedLabel(
       b.Node(panel, "Desc", RectSpec::At({0.5f, 1.0f}, {540.0f, 100.0f}, {0.0f, -170.0f})),
       "str_popup_hitmenu_desc", 28.0f, kInk)

@@ -31,7 +31,8 @@ constexpr int kSecondsPerMinute = 60;
 
 void Build(Varnholt::ScreenBuilder& b, PopupHitMenuStop& popup) {
   engine::SceneObject& panel =
-      titled_popup::BuildFrame(b, popup, {600.0f, 520.0f}, "str_popup_hitmenu_end_title", 36.0f);
+      titled_popup::BuildFrame(b, popup, {{600.0f, 520.0f}, "str_popup_hitmenu_end_title", 36.0f})
+          .panel;
 
   engine::SceneObject& dish =
       b.Node(panel, "Dish", RectSpec::Centered({120.0f, 120.0f}, {0.0f, 80.0f}));

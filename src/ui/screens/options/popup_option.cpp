@@ -111,8 +111,10 @@ engine::Button& WideButton(Varnholt::ScreenBuilder& b, engine::SceneObject& pane
 }
 
 void Build(Varnholt::ScreenBuilder& b, PopupOption& popup) {
-  engine::SceneObject& panel = titled_popup::BuildFrame(b, popup, {kPanelWidth, kPanelHeight},
-                                                        "str_popup_option_title", 40.0f);
+  engine::SceneObject& panel =
+      titled_popup::BuildFrame(b, popup,
+                               {{kPanelWidth, kPanelHeight}, "str_popup_option_title", 40.0f})
+          .panel;
 
   popup.MusicToggle = &Switch(
       b, Row(b, panel, "MusicRow", 0, "Option_Icon_Music", "str_popup_option_bgm"), "MusicToggle");

@@ -22,7 +22,7 @@ constexpr engine::Color kReviewButton{0.45f, 0.74f, 0.36f, 1.0f};
 
 void Build(Varnholt::ScreenBuilder& b, PopupReview& popup) {
   engine::SceneObject& panel =
-      titled_popup::BuildFrame(b, popup, {600.0f, 560.0f}, "str_popup_review_title", 38.0f);
+      titled_popup::BuildFrame(b, popup, {{600.0f, 560.0f}, "str_popup_review_title", 38.0f}).panel;
 
   Picture(b.Node(panel, "Stars", RectSpec::Centered({300.0f, 90.0f}, {0.0f, 90.0f})),
           "Option_Review_Stars", engine::Color::White());
