@@ -15,6 +15,7 @@
 #include "engine/ui/widgets/text.h"
 #include "playerdata/records/ability_data.h"
 #include "support/screen_picture.h"
+#include "ui/screens/abilities/ability_rows.h"
 #include "ui/screens/abilities/item_ability.h"
 #include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/popup_screenshot.h"
@@ -27,23 +28,8 @@ using screentest::Within;
 
 class PopupAbilityScreenshotTest : public popup_shot::PopupShotTest {
  protected:
-  void Own(int idx, int level) {
-    auto ability = std::make_shared<AbilityData>();
-    ability->Idx = idx;
-    ability->Level = level;
-    ability->Create();
-    User().AbilityData.Add(ability);
-  }
-  static ItemAbility* Row(PopupAbility& popup, int idx) {
-    engine::SceneObject& content = popup.Scroll->Content()->Owner();
-    for (std::size_t i = 0; i < content.ChildCount(); ++i) {
-      ItemAbility* item = content.Child(i).GetComponent<ItemAbility>();
-      if (item != nullptr && item->AbilityIdx == idx) {
-        return item;
-      }
-    }
-    return nullptr;
-  }
+  void Own(int idx, int level) { ability_testing::Own(User(), idx, level); }
+  static ItemAbility* Row(PopupAbility& popup, int idx) { return ability_testing::Row(popup, idx); }
 };
 
 TEST_P(PopupAbilityScreenshotTest, RowsShowTheirLevelValueAndPriceInsideTheirBoxes) {
