@@ -11,9 +11,6 @@
 #include "core/root/game_root_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/big_integer.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
@@ -26,13 +23,14 @@
 #include "playerdata/user_data_system.h"
 #include "support/screen_picture.h"
 #include "ui/framework/ui_system.h"
+#include "ui/screens/popup_screenshot.h"
 
 namespace screens_testing {
 
 using game_root_testing::RootBoot;
 
 // The colour the screenshots are drawn over: the floor under a popup.
-inline constexpr engine::Color kFloor = engine::Color::FromBytes(140, 184, 158);
+using popup_shot::kFloor;
 
 inline RootBoot::Options RewardedAds() {
   RootBoot::Options options;
@@ -100,26 +98,7 @@ class BootedScreenTest : public ::testing::Test {
 
   // The screen as the window draws it over a plain floor, written to the build folder.
   screentest::Picture Shoot(const std::string& name) {
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    options.artFolder = (game_root_testing::ShippedAssets() / "art").string();
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    if (!renderer) {
-      ADD_FAILURE() << status.error();
-      return {};
-    }
-    // The renderer's measurer lays the texts out as they are drawn.
-    Frames(1);
-    engine::DrawList list;
-    engine::EmitDrawList(ui, list);
-    const std::string path = screentest::ShotPath(name);
-    EXPECT_TRUE(renderer->RequestScreenshot(path));
-    renderer->BeginFrame(kFloor);
-    renderer->Submit(list);
-    EXPECT_TRUE(renderer->EndFrame());
-    return screentest::Picture(path);
+    return popup_shot::Shoot(ui, name, [this] { Frames(1); });
   }
   // Where a part is drawn, in pixels (y down); empty when it is not drawn.
   std::optional<engine::Rect> Place(const engine::Graphic* part) {

@@ -1,14 +1,17 @@
 #pragma once
 
 // Screenshots of a popup of the booted game: the UI drawn offscreen with the shipped drawings,
-// written to the build folder, read back and checked where the layout puts things.
+// written to the build folder, read back and checked where the layout puts things. PopupShotTest
+// is the fixture for a popup opened over the HUD, once per language.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "core/config.h"
 #include "core/root/game_root_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_list.h"
@@ -19,13 +22,19 @@
 #include "engine/ui/widgets/text.h"
 #include "support/screen_picture.h"
 #include "ui/framework/ui_base.h"
+#include "ui/framework/ui_system.h"
+#include "ui/hud/hud_fixture.h"
 
 namespace popup_shot {
 
 // The floor colour the HUD tests draw under the UI.
 inline constexpr engine::Color kFloor = engine::Color::FromBytes(140, 184, 158);
 
-inline screentest::Picture Shoot(engine::UiSystem& ui, const std::string& name) {
+// The UI as the window draws it over the floor, written to the build folder as name.png and
+// read back. settle runs once the renderer stands, so frames it plays lay the texts out with the
+// renderer's measurer.
+inline screentest::Picture Shoot(engine::UiSystem& ui, const std::string& name,
+                                 const std::function<void()>& settle = {}) {
   engine::SdlRendererOptions options;
   options.offscreen = true;
   options.size = {720, 1280};
@@ -35,6 +44,9 @@ inline screentest::Picture Shoot(engine::UiSystem& ui, const std::string& name) 
   if (!renderer) {
     ADD_FAILURE() << status.error();
     return {};
+  }
+  if (settle) {
+    settle();
   }
   engine::DrawList list;
   engine::EmitDrawList(ui, list);
@@ -121,5 +133,61 @@ inline void ExpectDrawn(engine::UiSystem& ui, const screentest::Picture& shot,
   const double bare = shot.ShareNear(surface, *box, 8);
   EXPECT_LT(bare, 1.0 - share) << image.Sprite();
 }
+
+// A language the screenshots are taken in, named for the test's and the picture's names.
+struct LanguageCase {
+  const char* name;
+  Config::Language language;
+};
+
+// The two the popup screenshots are taken in: the longest Latin texts and a script without
+// spaces.
+inline auto EnglishAndJapanese() {
+  return ::testing::Values(LanguageCase{"en", Config::Language::en},
+                           LanguageCase{"ja", Config::Language::ja});
+}
+
+inline std::string LanguageName(const ::testing::TestParamInfo<LanguageCase>& info) {
+  return info.param.name;
+}
+
+// A popup opened over the running game's HUD in the case's language, and shot as drawn.
+class PopupShotTest : public hud_testing::HudTotalTest,
+                      public ::testing::WithParamInterface<LanguageCase> {
+ protected:
+  static constexpr engine::Color kFloor = popup_shot::kFloor;
+
+  void SetUp() override {
+    HudTotalTest::SetUp();
+    User().Language = GetParam().language;
+  }
+
+  // Opens T through the root's service and lets its show end.
+  template <class T>
+  T* OpenSettled() {
+    boot.Root().UISystem().OpenUI<T>();
+    Settle();
+    return boot.Root().UISystem().GetUI<T>();
+  }
+  void Settle() {
+    for (int frame = 0; frame < 60; ++frame) {
+      boot.Frame();
+    }
+  }
+  // The picture's name: the screen's and the language's.
+  std::string Name(const char* screen) const { return std::string(screen) + "_" + GetParam().name; }
+  screentest::Picture Shoot(const std::string& name) { return popup_shot::Shoot(ui, name); }
+
+  // Where a part is drawn, in pixels (y down); empty when it is not drawn.
+  std::optional<engine::Rect> Place(const engine::Graphic* part) {
+    return part != nullptr ? screentest::ScreenRectOf(ui, *part) : std::nullopt;
+  }
+  static const engine::Image* ImageOf(const engine::SceneObject* node) {
+    return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
+  }
+
+  // The app owns the UI system of a running game from its first frame; the test stands in.
+  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
+};
 
 }  // namespace popup_shot

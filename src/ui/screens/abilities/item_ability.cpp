@@ -25,6 +25,7 @@
 #include "systems/boost_system.h"
 #include "systems/shop_system.h"
 #include "tutorial/tutorial_register.h"
+#include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_insufficient.h"
@@ -126,10 +127,12 @@ void ItemAbility::Set(int idx) {
                                      : std::string(kOwnedColour) + formatted(now) + "</color>");
     }
     const std::string number = AbilityLevels::NumberText(now);
-    descFit_.Set(DescText.Get(), NoAds() && idx == AbilityLevels::kBoosterTimeIdx
-                                     ? UiTables::Text("str_desc_goods7_noads")
-                                     : Varnholt::LocalizeExtention::FillPlaceholders(
-                                           UiTables::Text(row->desc()), {&number, 1}));
+    fitted_text::Set(DescText.Get(),
+                     NoAds() && idx == AbilityLevels::kBoosterTimeIdx
+                         ? UiTables::Text("str_desc_goods7_noads")
+                         : Varnholt::LocalizeExtention::FillPlaceholders(
+                               UiTables::Text(row->desc()), {&number, 1}),
+                     kDescSize);
   } else {
     SetActive(LockObj, true);
     SetTextActive(ValueText, false);

@@ -4,13 +4,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "ui/framework/components/text_fit.h"
+#include "engine/ui/widgets/text.h"
 
 namespace engine {
 class Button;
 class Image;
 class SceneObject;
-class Text;
 }  // namespace engine
 namespace Varnholt {
 class UIBase;
@@ -23,6 +22,8 @@ class ItemAbility : public engine::Component {
  public:
   // A second tap this soon after a purchase is the same tap repeated, not a second purchase.
   static constexpr double kRepeatTapSeconds = 0.4;
+  // The description's size in the row's layout; a long one is set smaller to fit its box.
+  static constexpr float kDescSize = 20.0f;
 
   engine::Handle<engine::Image> Icon;
   engine::Handle<engine::Image> SilhouetteIcon;
@@ -53,5 +54,4 @@ class ItemAbility : public engine::Component {
 
  private:
   double lastPurchase_ = -1.0;
-  FittedText descFit_;
 };

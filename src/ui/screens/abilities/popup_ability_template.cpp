@@ -12,7 +12,9 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/abilities/item_ability.h"
@@ -38,18 +40,6 @@ constexpr float kRowGap = 12.0f;
 // The texts stand left of the button, which keeps the row's right end.
 constexpr float kTextWidth = 290.0f;
 
-engine::Text& LeftLabel(Varnholt::ScreenBuilder& b, SceneObject& parent, const char* name,
-                        const RectSpec& rect, float size, engine::Color colour) {
-  engine::Text& text = Label(b.Node(parent, name, rect), size, colour);
-  text.SetAlignment(engine::UiAlignment::MiddleLeft);
-  return text;
-}
-
-void LocalizedLabel(SceneObject& node, const char* key, float size, engine::Color colour) {
-  Label(node, size, colour).SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-}
-
 // One ability: icon (under a dark silhouette and a lock while not owned), level, what it does
 // and its value on the left; the buy button, or the maximum mark, on the right.
 SceneObject& BuildRow(SceneObject& content) {
@@ -72,9 +62,10 @@ SceneObject& BuildRow(SceneObject& content) {
   item.LevelText = &LeftLabel(
       b, row, "LevelText",
       RectSpec::At({0.0f, 1.0f}, {kTextWidth, 36.0f}, {134.0f, -30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
-  item.DescText = &LeftLabel(
-      b, row, "DescText",
-      RectSpec::At({0.0f, 0.5f}, {kTextWidth, 34.0f}, {134.0f, -2.0f}, {0.0f, 0.5f}), 20.0f, kInk);
+  item.DescText =
+      &LeftLabel(b, row, "DescText",
+                 RectSpec::At({0.0f, 0.5f}, {kTextWidth, 34.0f}, {134.0f, -2.0f}, {0.0f, 0.5f}),
+                 ItemAbility::kDescSize, kInk);
   item.ValueText = &LeftLabel(
       b, row, "ValueText",
       RectSpec::At({0.0f, 0.0f}, {kTextWidth, 36.0f}, {134.0f, 30.0f}, {0.0f, 0.5f}), 26.0f, kInk);
@@ -102,16 +93,14 @@ SceneObject& BuildRow(SceneObject& content) {
 }
 
 void Build(Varnholt::ScreenBuilder& b, PopupAbility& popup) {
-  SceneObject& root = b.Root();
-  Picture(b.Node(root, "Dimmer"), nullptr, kDimmer, true);
-  SceneObject& panel = b.Node(root, "Panel", RectSpec::Centered(kPanelSize));
-  Picture(panel, nullptr, kPanel, true);
-  SceneObject& header = b.Node(
-      panel, "Header",
-      RectSpec::At({0.5f, 1.0f}, {kPanelSize.x, kHeaderHeight}, {0.0f, -kHeaderHeight / 2.0f}));
-  Picture(header, nullptr, kHeader);
-  LocalizedLabel(b.Node(header, "Title"), "str_popup_ability_title", 40.0f, engine::Color::White());
-  b.CloseButton(popup, header, RectSpec::At({1.0f, 0.5f}, {80.0f, 80.0f}, {-50.0f, 0.0f}));
+  const titled_popup::Frame frame = titled_popup::BuildFrame(b, popup,
+                                                             {.panelSize = kPanelSize,
+                                                              .titleKey = "str_popup_ability_title",
+                                                              .header = kHeader,
+                                                              .headerHeight = kHeaderHeight,
+                                                              .titleWidth = 0.0f,
+                                                              .closeInset = 50.0f});
+  SceneObject& panel = frame.panel;
 
   RectSpec viewRect = RectSpec::Stretch();
   viewRect.sizeDelta = {-40.0f, -(kHeaderHeight + 40.0f)};

@@ -16,7 +16,9 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "systems/main_food_system.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/hitmenu/item_hit_menu.h"
@@ -26,9 +28,6 @@ namespace {
 using Varnholt::RectSpec;
 using namespace popup_parts;
 
-constexpr engine::Color kHeader{0.93f, 0.62f, 0.35f, 1.0f};
-// The title keeps clear of the close button at the header's right end.
-constexpr float kTitleWidth = 420.0f;
 constexpr int kColumns = 3;
 
 int CurrentStage() {
@@ -68,26 +67,10 @@ std::vector<ItemHitMenu*> Rows(engine::SceneObject* root) {
   return rows;
 }
 
-engine::Text& LocalizedLabel(engine::SceneObject& node, const char* key, float size,
-                             engine::Color colour) {
-  engine::Text& text = Label(node, size, colour);
-  text.SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-  return text;
-}
-
 void Build(Varnholt::ScreenBuilder& b, PopupHitMenu& popup) {
-  engine::SceneObject& root = b.Root();
-  Picture(b.Node(root, "Dimmer"), nullptr, kDimmer, true);
-  engine::SceneObject& panel = b.Node(root, "Panel", RectSpec::Centered({620.0f, 720.0f}));
-  Picture(panel, nullptr, kPanel, true);
-  engine::SceneObject& header =
-      b.Node(panel, "Header", RectSpec::At({0.5f, 1.0f}, {620.0f, 104.0f}, {0.0f, -52.0f}));
-  Picture(header, nullptr, kHeader);
-  LocalizedLabel(b.Node(header, "Title", RectSpec::Centered({kTitleWidth, 100.0f})),
-                 "str_popup_hitmenu_title", 40.0f, engine::Color::White())
-      .SetWrap(true);
-  b.CloseButton(popup, header, RectSpec::At({1.0f, 0.5f}, {80.0f, 80.0f}, {-48.0f, 0.0f}));
+  engine::SceneObject& panel =
+      titled_popup::BuildFrame(b, popup, {{620.0f, 720.0f}, "str_popup_hitmenu_title", 40.0f})
+          .panel;
   LocalizedLabel(
       b.Node(panel, "Desc", RectSpec::At({0.5f, 1.0f}, {540.0f, 100.0f}, {0.0f, -170.0f})),
       "str_popup_hitmenu_desc", 28.0f, kInk)

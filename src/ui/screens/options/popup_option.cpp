@@ -20,8 +20,10 @@
 #include "platform/in_app_purchase_manager.h"
 #include "playerdata/user_data_system.h"
 #include "systems/boost_system.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/loading.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/screen_builder.h"
@@ -33,9 +35,6 @@ namespace {
 using Varnholt::RectSpec;
 using namespace popup_parts;
 
-constexpr engine::Color kHeader{0.93f, 0.62f, 0.35f, 1.0f};
-// The title keeps clear of the close button at the header's right end.
-constexpr float kTitleWidth = 420.0f;
 constexpr engine::Color kRow{0.96f, 0.89f, 0.76f, 1.0f};
 constexpr engine::Color kField{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kRestore{0.33f, 0.62f, 0.92f, 1.0f};
@@ -44,7 +43,7 @@ constexpr engine::Color kVersion{0.55f, 0.45f, 0.38f, 1.0f};
 
 constexpr float kPanelWidth = 620.0f;
 constexpr float kPanelHeight = 980.0f;
-constexpr float kHeaderHeight = 104.0f;
+constexpr float kHeaderHeight = titled_popup::kHeaderHeight;
 constexpr float kRowWidth = 560.0f;
 constexpr float kRowHeight = 84.0f;
 constexpr float kRowStep = 96.0f;
@@ -65,15 +64,6 @@ GameRoot* Root() {
 UserDataSystem* User() {
   GameRoot* root = Root();
   return root != nullptr ? &root->UserData() : nullptr;
-}
-
-// A label that shows the text of key in the player's language and follows language changes.
-engine::Text& LocalizedLabel(engine::SceneObject& node, const char* key, float size,
-                             engine::Color colour) {
-  engine::Text& text = Label(node, size, colour);
-  text.SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-  return text;
 }
 
 float RowY(int row) {
@@ -121,19 +111,10 @@ engine::Button& WideButton(Varnholt::ScreenBuilder& b, engine::SceneObject& pane
 }
 
 void Build(Varnholt::ScreenBuilder& b, PopupOption& popup) {
-  engine::SceneObject& root = b.Root();
-  Picture(b.Node(root, "Dimmer"), nullptr, kDimmer, true);
   engine::SceneObject& panel =
-      b.Node(root, "Panel", RectSpec::Centered({kPanelWidth, kPanelHeight}));
-  Picture(panel, nullptr, kPanel, true);
-  engine::SceneObject& header = b.Node(
-      panel, "Header",
-      RectSpec::At({0.5f, 1.0f}, {kPanelWidth, kHeaderHeight}, {0.0f, -kHeaderHeight * 0.5f}));
-  Picture(header, nullptr, kHeader);
-  LocalizedLabel(b.Node(header, "Title", RectSpec::Centered({kTitleWidth, 100.0f})),
-                 "str_popup_option_title", 40.0f, engine::Color::White())
-      .SetWrap(true);
-  b.CloseButton(popup, header, RectSpec::At({1.0f, 0.5f}, {80.0f, 80.0f}, {-48.0f, 0.0f}));
+      titled_popup::BuildFrame(b, popup,
+                               {{kPanelWidth, kPanelHeight}, "str_popup_option_title", 40.0f})
+          .panel;
 
   popup.MusicToggle = &Switch(
       b, Row(b, panel, "MusicRow", 0, "Option_Icon_Music", "str_popup_option_bgm"), "MusicToggle");

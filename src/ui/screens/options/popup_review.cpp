@@ -7,7 +7,9 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "platform/plugin_system.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 
@@ -16,31 +18,11 @@ namespace {
 using Varnholt::RectSpec;
 using namespace popup_parts;
 
-constexpr engine::Color kHeader{0.93f, 0.62f, 0.35f, 1.0f};
-// The title keeps clear of the close button at the header's right end.
-constexpr float kTitleWidth = 420.0f;
 constexpr engine::Color kReviewButton{0.45f, 0.74f, 0.36f, 1.0f};
 
-engine::Text& LocalizedLabel(engine::SceneObject& node, const char* key, float size,
-                             engine::Color colour) {
-  engine::Text& text = Label(node, size, colour);
-  text.SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-  return text;
-}
-
 void Build(Varnholt::ScreenBuilder& b, PopupReview& popup) {
-  engine::SceneObject& root = b.Root();
-  Picture(b.Node(root, "Dimmer"), nullptr, kDimmer, true);
-  engine::SceneObject& panel = b.Node(root, "Panel", RectSpec::Centered({600.0f, 560.0f}));
-  Picture(panel, nullptr, kPanel, true);
-  engine::SceneObject& header =
-      b.Node(panel, "Header", RectSpec::At({0.5f, 1.0f}, {600.0f, 104.0f}, {0.0f, -52.0f}));
-  Picture(header, nullptr, kHeader);
-  LocalizedLabel(b.Node(header, "Title", RectSpec::Centered({kTitleWidth, 100.0f})),
-                 "str_popup_review_title", 38.0f, engine::Color::White())
-      .SetWrap(true);
-  b.CloseButton(popup, header, RectSpec::At({1.0f, 0.5f}, {80.0f, 80.0f}, {-48.0f, 0.0f}));
+  engine::SceneObject& panel =
+      titled_popup::BuildFrame(b, popup, {{600.0f, 560.0f}, "str_popup_review_title", 38.0f}).panel;
 
   Picture(b.Node(panel, "Stars", RectSpec::Centered({300.0f, 90.0f}, {0.0f, 90.0f})),
           "Option_Review_Stars", engine::Color::White());

@@ -1,33 +1,21 @@
 #include "ui/screens/progress/tooltip_upgrade.h"
 
-#include <algorithm>
-#include <optional>
-
-#include "core/config.h"
-#include "core/project_utility_progress.h"
-#include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
-#include "platform/plugin_system.h"
-#include "platform/vh_analytics_prop.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "ui/screens/stage/item_upgrades.h"
+#include "ui/screens/stage/stage_upgrade_purchase.h"
 
 namespace {
 
 IUserDataMode* CurMode() {
   GameRoot* root = GameRoot::Existing();
   return root != nullptr ? root->UserData().CurMode : nullptr;
-}
-
-bool Bought(IUserDataMode& mode, int order) {
-  const auto& bought = mode.UpdatedData();
-  return std::find(bought.begin(), bought.end(), order) != bought.end();
 }
 
 }  // namespace
@@ -60,7 +48,7 @@ void TooltipUpgrade::SetUpgradeItem() {
   const int stage = mode->GetStageData().StageIdx;
   const Varnholt::StageUpgradeData* next = nullptr;
   for (const auto& row : rows->DataList()) {
-    if (row.stage() == stage && !Bought(*mode, row.order())) {
+    if (row.stage() == stage && !StageUpgradePurchase::Bought(*mode, row.order())) {
       next = &row;
       break;
     }
@@ -102,38 +90,7 @@ void TooltipUpgrade::OnMoney(const engine::BigInteger& money) {
 }
 
 void TooltipUpgrade::OnClickUpgrade(int order) {
-  GameRoot* root = GameRoot::Existing();
-  IUserDataMode* mode = CurMode();
-  const std::optional<ItemUpgrades::Row> row = ItemUpgrades::FindRow(order);
-  if (root == nullptr || mode == nullptr || !row) {
-    return;
+  if (StageUpgradePurchase::Buy(order)) {
+    SetUpgradeItem();
   }
-  const engine::BigInteger price = ItemUpgrades::DiscountedPrice(row->cost);
-  if (mode->Money().Value() < price) {
-    return;
-  }
-  // An order is bought once: a stale tap must not pay for its effect a second time.
-  if (Bought(*mode, order)) {
-    return;
-  }
-  const int stage = mode->GetStageData().StageIdx;
-  UserDataSystem& user = root->UserData();
-  user.SetReward(static_cast<int>(Config::RewardType::Currency),
-                 static_cast<int>(Config::CurrencyID::Money), -price, true);
-  mode->UpdatedData().Add(order);
-  if (VhAnalyticsProp* analytics = root->PluginSystem().AnalyticsProp.get()) {
-    const auto& bought = mode->UpdatedData();
-    const auto at = std::find(bought.begin(), bought.end(), order);
-    const int num = static_cast<int>(at - bought.begin());
-    const int mission =
-        root->CurGameType != GameType::Main ? user.userEventData.MissionOrderProperty.Value() : -1;
-    analytics->AllEvent(
-        IngameEventType::None, "m_upgrade_clear",
-        VhParameterList{VhParameter("stage", stage), VhParameter("order", order),
-                        VhParameter("num", num),
-                        VhParameter("time", ProjectUtility::GetDiffTimeByStageStartTime()),
-                        VhParameter("mission", mission)});
-  }
-  ProjectUtility::SetAbilityReward(row->ability_type, row->ability_target, row->ability_value);
-  SetUpgradeItem();
 }

@@ -22,6 +22,7 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/in_game_system.h"
 #include "systems/buff_system.h"
+#include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/image_sprite.h"
 
 namespace {
@@ -136,10 +137,12 @@ void ItemUpgrades::Set(int order) {
   if (Config* config = Config::Instance()) {
     SetImageSprite(UpgradeIcon.Get(), config->GetDynamicImg(row->icon));
   }
-  titleFit_.Set(UpgradeTitle.Get(), Varnholt::LocalizeExtention::GetString(Texts(), row->title));
-  descFit_.Set(UpgradeDesc.Get(),
-               GetFormatingDesc(Varnholt::LocalizeExtention::GetString(Texts(), row->desc),
-                                row->ability_type, row->ability_target, row->ability_value));
+  fitted_text::Set(UpgradeTitle.Get(), Varnholt::LocalizeExtention::GetString(Texts(), row->title),
+                   kTitleSize);
+  fitted_text::Set(UpgradeDesc.Get(),
+                   GetFormatingDesc(Varnholt::LocalizeExtention::GetString(Texts(), row->desc),
+                                    row->ability_type, row->ability_target, row->ability_value),
+                   kDescSize);
   Price = DiscountedPrice(row->cost);
   if (engine::Text* price = UpgradePrice.Get()) {
     price->SetText(Varnholt::Utility::CalculateMoneyToString(Price));

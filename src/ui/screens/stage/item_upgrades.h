@@ -8,13 +8,12 @@
 #include "engine/core/handle.h"
 #include "engine/math/big_integer.h"
 #include "engine/math/vector.h"
-#include "ui/framework/components/text_fit.h"
+#include "engine/ui/widgets/text.h"
 
 namespace engine {
 class Button;
 class Image;
 class SceneObject;
-class Text;
 }  // namespace engine
 
 // One stage upgrade as a row: its icon, title, what it does, its price and the buy button. The
@@ -32,6 +31,10 @@ class ItemUpgrades : public engine::Component {
     int ability_value = 0;
     engine::BigInteger cost;
   };
+
+  // The texts' sizes in the row's layout; a long one is set smaller to fit its box.
+  static constexpr float kTitleSize = 28.0f;
+  static constexpr float kDescSize = 21.0f;
 
   engine::Handle<engine::Button> UpgradeBtn;
   engine::Handle<engine::Text> UpgradePrice;
@@ -57,8 +60,4 @@ class ItemUpgrades : public engine::Component {
 
  protected:
   void OnCreate() override;
-
- private:
-  FittedText titleFit_;
-  FittedText descFit_;
 };

@@ -1,7 +1,5 @@
 #include "ui/screens/stage/popup_upgrades.h"
 
-#include <algorithm>
-#include <optional>
 #include <string>
 
 #include "core/config.h"
@@ -21,8 +19,6 @@
 #include "masterdata/shop_tables.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
-#include "platform/plugin_system.h"
-#include "platform/vh_analytics_prop.h"
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
@@ -36,6 +32,7 @@
 #include "ui/screens/stage/item_upgrades.h"
 #include "ui/screens/stage/piggy_view.h"
 #include "ui/screens/stage/stage_upgrade_list.h"
+#include "ui/screens/stage/stage_upgrade_purchase.h"
 
 namespace {
 
@@ -48,11 +45,6 @@ constexpr int kEventPackageType = 3;
 IUserDataMode* CurMode() {
   GameRoot* root = GameRoot::Existing();
   return root != nullptr ? root->UserData().CurMode : nullptr;
-}
-
-bool Bought(IUserDataMode& mode, int order) {
-  const auto& bought = mode.UpdatedData();
-  return std::find(bought.begin(), bought.end(), order) != bought.end();
 }
 
 bool MainPlay() {
@@ -288,18 +280,7 @@ void PopupUpgrades::OnClickUpgrade(int order) {
     return;
   }
   GameRoot* root = GameRoot::Existing();
-  IUserDataMode* mode = CurMode();
-  const std::optional<ItemUpgrades::Row> row = ItemUpgrades::FindRow(order);
-  if (root == nullptr || mode == nullptr || !row) {
-    return;
-  }
-  const engine::BigInteger price = ItemUpgrades::DiscountedPrice(row->cost);
-  if (mode->Money().Value() < price) {
-    return;
-  }
-  // A second tap on a row already bought (it is hidden only at the end of the frame) must not
-  // pay for its effect again.
-  if (Bought(*mode, order)) {
+  if (root == nullptr) {
     return;
   }
   ItemUpgrades* view = nullptr;
@@ -312,9 +293,11 @@ void PopupUpgrades::OnClickUpgrade(int order) {
       }
     }
   }
-  UserDataSystem& user = root->UserData();
-  if (ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::shop)) {
-    user.AddPiggyCash();
+  const bool bought = StageUpgradePurchase::Buy(order, [this, root, view] {
+    if (!ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::shop)) {
+      return;
+    }
+    root->UserData().AddPiggyCash();
     const engine::Vec3 from = view != nullptr ? view->BtnPos() : engine::Vec3{};
     const engine::Vec3 to = PiggyBtn ? PiggyBtn->Owner().Position() : engine::Vec3{};
     engine::Handle<PopupUpgrades> self(this);
@@ -327,25 +310,10 @@ void PopupUpgrades::OnClickUpgrade(int order) {
           }
         },
         0.0f, {}, false, false, "Show_PiggyBank");
+  });
+  if (!bought) {
+    return;
   }
-  const int stage = mode->GetStageData().StageIdx;
-  user.SetReward(static_cast<int>(Config::RewardType::Currency),
-                 static_cast<int>(Config::CurrencyID::Money), -price, true);
-  mode->UpdatedData().Add(order);
-  if (VhAnalyticsProp* analytics = root->PluginSystem().AnalyticsProp.get()) {
-    const auto& bought = mode->UpdatedData();
-    const auto at = std::find(bought.begin(), bought.end(), order);
-    const int num = static_cast<int>(at - bought.begin());
-    const int mission =
-        root->CurGameType != GameType::Main ? user.userEventData.MissionOrderProperty.Value() : -1;
-    analytics->AllEvent(
-        IngameEventType::None, "m_upgrade_clear",
-        VhParameterList{VhParameter("stage", stage), VhParameter("order", order),
-                        VhParameter("num", num),
-                        VhParameter("time", ProjectUtility::GetDiffTimeByStageStartTime()),
-                        VhParameter("mission", mission)});
-  }
-  ProjectUtility::SetAbilityReward(row->ability_type, row->ability_target, row->ability_value);
   if (view != nullptr) {
     view->Owner().SetActive(false);
   }
@@ -373,7 +341,7 @@ void PopupUpgrades::ArmContentUnlocks() {
     }
     const bool stageHolds =
         onItsStageOnly ? open->open_stage() == stage : stage >= open->open_stage();
-    if (!stageHolds || Bought(*mode, open->open_upgrade_order())) {
+    if (!stageHolds || StageUpgradePurchase::Bought(*mode, open->open_upgrade_order())) {
       return;
     }
     const int order = open->open_upgrade_order();

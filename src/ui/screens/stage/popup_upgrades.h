@@ -6,7 +6,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
-#include "ui/framework/components/text_fit.h"
+#include "engine/ui/widgets/text.h"
 #include "ui/framework/lists/recycle_scroll_rect.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/framework/ui_base.h"
@@ -20,7 +20,6 @@ class CanvasGroup;
 class Image;
 class SceneObject;
 class Slider;
-class Text;
 }  // namespace engine
 namespace Varnholt {
 struct EventStageUpgradeData;
@@ -34,6 +33,8 @@ class PiggyView;
 class PopupUpgrades : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupUpgrades"};
+  // The piggy bank's line's size in the layout; a long one is set smaller to fit its box.
+  static constexpr float kPiggyDescSize = 19.0f;
 
   // --- the list ---
   engine::Handle<RecycleScrollRect> Scroll;
@@ -110,5 +111,4 @@ class PopupUpgrades : public Varnholt::UIBase {
   float FullShare(int count) const;
 
   engine::SubscriptionGroup disposables_;
-  FittedText piggyDescFit_;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/widgets/text.h"
 #include "masterdata/define.h"
 #include "playerdata/user_data_system.h"
+#include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/ui_system.h"
@@ -80,8 +81,9 @@ void PopupUpgrades::UpdatePiggyCash(bool ani) {
   if (engine::Text* text = PiggyCashText.Get()) {
     text->SetText(std::to_string(PiggyCashCount));
   }
-  piggyDescFit_.Set(PiggyDesc.Get(),
-                    UiTables::Text(full ? "str_piggybank_desc2" : "str_piggybank_desc1"));
+  fitted_text::Set(PiggyDesc.Get(),
+                   UiTables::Text(full ? "str_piggybank_desc2" : "str_piggybank_desc1"),
+                   kPiggyDescSize);
   for (const auto& object : FullObjs) {
     Varnholt::Utility::SetActiveCheck(object, full);
   }

@@ -15,7 +15,9 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
 #include "tutorial/tutorial_register.h"
+#include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/stage/item_upgrades.h"
@@ -40,19 +42,6 @@ constexpr float kPiggyHeight = 190.0f;
 constexpr engine::Vec2 kRowSize{600.0f, 150.0f};
 constexpr int kRowGap = 12;
 
-engine::Text& LeftLabel(Varnholt::ScreenBuilder& b, SceneObject& parent, const char* name,
-                        const RectSpec& rect, float size, engine::Color colour) {
-  engine::Text& text = Label(b.Node(parent, name, rect), size, colour);
-  text.SetAlignment(engine::UiAlignment::MiddleLeft);
-  return text;
-}
-
-// A label showing the text of key in the player's language, following language changes.
-void LocalizedLabel(SceneObject& node, const char* key, float size, engine::Color colour) {
-  Label(node, size, colour).SetText(UiTables::Text(key));
-  node.AddComponent<LocalizeString>().keyLocalize = key;
-}
-
 // One upgrade row: icon (with the machine's dish over its corner), title and buy button on the
 // first line, what it does on the second.
 SceneObject& BuildRow(SceneObject& parent) {
@@ -71,12 +60,14 @@ SceneObject& BuildRow(SceneObject& parent) {
       b.Node(icon, "BackUpgradeIcon", RectSpec::At({1.0f, 0.0f}, {46.0f, 46.0f}, {-16.0f, 14.0f}));
   item.BackUpgradeIcon = &Picture(back, nullptr, engine::Color::White());
   back.SetActive(false);
-  item.UpgradeTitle = &LeftLabel(
-      b, row, "UpgradeTitle",
-      RectSpec::At({0.0f, 1.0f}, {270.0f, 44.0f}, {134.0f, -42.0f}, {0.0f, 0.5f}), 28.0f, kInk);
-  item.UpgradeDesc = &LeftLabel(
-      b, row, "UpgradeDesc",
-      RectSpec::At({0.0f, 0.0f}, {452.0f, 40.0f}, {134.0f, 34.0f}, {0.0f, 0.5f}), 21.0f, kInk);
+  item.UpgradeTitle =
+      &LeftLabel(b, row, "UpgradeTitle",
+                 RectSpec::At({0.0f, 1.0f}, {270.0f, 44.0f}, {134.0f, -42.0f}, {0.0f, 0.5f}),
+                 ItemUpgrades::kTitleSize, kInk);
+  item.UpgradeDesc =
+      &LeftLabel(b, row, "UpgradeDesc",
+                 RectSpec::At({0.0f, 0.0f}, {452.0f, 40.0f}, {134.0f, 34.0f}, {0.0f, 0.5f}),
+                 ItemUpgrades::kDescSize, kInk);
   SceneObject& buy =
       b.Node(row, "UpgradeBtn", RectSpec::At({1.0f, 1.0f}, {176.0f, 72.0f}, {-100.0f, -46.0f}));
   engine::Image& face = buy.AddComponent<engine::Image>();
@@ -121,7 +112,7 @@ void BuildPiggyPanel(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObje
   // What the bank is for, along the panel's foot where the longest language has room.
   popup.PiggyDesc =
       &Label(b.Node(piggy, "PiggyDesc", RectSpec::At({0.5f, 0.0f}, {580.0f, 34.0f}, {0.0f, 26.0f})),
-             19.0f, kInk);
+             PopupUpgrades::kPiggyDescSize, kInk);
 
   // The gauge to the bank's capacity, with the mark where the bank can first be broken.
   SceneObject& gauge =
@@ -202,18 +193,15 @@ void BuildList(Varnholt::ScreenBuilder& b, PopupUpgrades& popup, SceneObject& pa
 }
 
 void Build(Varnholt::ScreenBuilder& b, PopupUpgrades& popup) {
-  SceneObject& root = b.Root();
-  Picture(b.Node(root, "Dimmer"), nullptr, kDimmer, true);
-  SceneObject& panel = b.Node(root, "Panel", RectSpec::Centered(kPanelSize));
-  Picture(panel, nullptr, kPanel, true);
-  SceneObject& header = b.Node(
-      panel, "Header",
-      RectSpec::At({0.5f, 1.0f}, {kPanelSize.x, kHeaderHeight}, {0.0f, -kHeaderHeight / 2.0f}));
-  Picture(header, nullptr, kHeader);
-  LocalizedLabel(b.Node(header, "Title"), "str_popup_upgrade_title", 40.0f, engine::Color::White());
-  engine::Button& close =
-      b.CloseButton(popup, header, RectSpec::At({1.0f, 0.5f}, {80.0f, 80.0f}, {-50.0f, 0.0f}));
-  close.Owner().AddComponent<TutorialRegister>().index = TutorialIdent::PopupUpgrade_CloseBtn;
+  const titled_popup::Frame frame = titled_popup::BuildFrame(b, popup,
+                                                             {.panelSize = kPanelSize,
+                                                              .titleKey = "str_popup_upgrade_title",
+                                                              .header = kHeader,
+                                                              .headerHeight = kHeaderHeight,
+                                                              .titleWidth = 0.0f,
+                                                              .closeInset = 50.0f});
+  SceneObject& panel = frame.panel;
+  frame.close.Owner().AddComponent<TutorialRegister>().index = TutorialIdent::PopupUpgrade_CloseBtn;
 
   BuildPiggyPanel(b, popup, panel);
   BuildList(b, popup, panel);

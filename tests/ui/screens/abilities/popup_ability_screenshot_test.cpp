@@ -7,22 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "core/root/game_root_fixture.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll/scroll_rect.h"
-#include "engine/ui/ui_draw_list.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "playerdata/records/ability_data.h"
 #include "support/screen_picture.h"
-#include "ui/hud/hud_fixture.h"
+#include "ui/screens/abilities/ability_rows.h"
 #include "ui/screens/abilities/item_ability.h"
 #include "ui/screens/abilities/popup_ability.h"
+#include "ui/screens/popup_screenshot.h"
 
 namespace {
 
@@ -30,65 +26,13 @@ using screentest::InkInside;
 using screentest::Shows;
 using screentest::Within;
 
-struct Language {
-  const char* name;
-  Config::Language language;
-};
-
-class PopupAbilityScreenshotTest : public hud_testing::HudTotalTest,
-                                   public ::testing::WithParamInterface<Language> {
+class PopupAbilityScreenshotTest : public popup_shot::PopupShotTest {
  protected:
-  std::optional<engine::Rect> Place(const engine::Graphic* part) {
-    return part != nullptr ? screentest::ScreenRectOf(ui, *part) : std::nullopt;
-  }
-  static const engine::Image* ImageOf(const engine::SceneObject* node) {
-    return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
-  }
-  void Own(int idx, int level) {
-    auto ability = std::make_shared<AbilityData>();
-    ability->Idx = idx;
-    ability->Level = level;
-    ability->Create();
-    User().AbilityData.Add(ability);
-  }
-  static ItemAbility* Row(PopupAbility& popup, int idx) {
-    engine::SceneObject& content = popup.Scroll->Content()->Owner();
-    for (std::size_t i = 0; i < content.ChildCount(); ++i) {
-      ItemAbility* item = content.Child(i).GetComponent<ItemAbility>();
-      if (item != nullptr && item->AbilityIdx == idx) {
-        return item;
-      }
-    }
-    return nullptr;
-  }
-
-  screentest::Picture Shoot(const std::string& name) {
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    options.artFolder = (game_root_testing::ShippedAssets() / "art").string();
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    if (!renderer) {
-      ADD_FAILURE() << status.error();
-      return {};
-    }
-    engine::DrawList list;
-    engine::EmitDrawList(ui, list);
-    const std::string path = screentest::ShotPath(name);
-    EXPECT_TRUE(renderer->RequestScreenshot(path));
-    renderer->BeginFrame(kFloor);
-    renderer->Submit(list);
-    EXPECT_TRUE(renderer->EndFrame());
-    return screentest::Picture(path);
-  }
-
-  static constexpr engine::Color kFloor = engine::Color::FromBytes(140, 184, 158);
-  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
+  void Own(int idx, int level) { ability_testing::Own(User(), idx, level); }
+  static ItemAbility* Row(PopupAbility& popup, int idx) { return ability_testing::Row(popup, idx); }
 };
 
 TEST_P(PopupAbilityScreenshotTest, RowsShowTheirLevelValueAndPriceInsideTheirBoxes) {
-  User().Language = GetParam().language;
   Own(1, 3);
   Own(2, 1);
   Own(3, 10);  // its maximum
@@ -97,9 +41,7 @@ TEST_P(PopupAbilityScreenshotTest, RowsShowTheirLevelValueAndPriceInsideTheirBox
   HUDTotal* hud = StartPlay(2);
   ASSERT_NE(hud, nullptr);
   hud->AbilityItemBtn->OnClick().Invoke();
-  for (int frame = 0; frame < 60; ++frame) {
-    boot.Frame();
-  }
+  Settle();
   PopupAbility* popup = boot.Root().UISystem().GetUI<PopupAbility>();
   ASSERT_NE(popup, nullptr);
   const screentest::Picture shot = Shoot(std::string("popup_ability_") + GetParam().name);
@@ -169,9 +111,7 @@ TEST_P(PopupAbilityScreenshotTest, RowsShowTheirLevelValueAndPriceInsideTheirBox
   EXPECT_FALSE(locked->Btn->Owner().ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PopupAbilityScreenshotTest,
-                         ::testing::Values(Language{"en", Config::Language::en},
-                                           Language{"ja", Config::Language::ja}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, PopupAbilityScreenshotTest, popup_shot::EnglishAndJapanese(),
+                         popup_shot::LanguageName);
 
 }  // namespace

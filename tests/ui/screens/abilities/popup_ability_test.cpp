@@ -26,6 +26,7 @@
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/hud/hud_fixture.h"
+#include "ui/screens/abilities/ability_rows.h"
 #include "ui/screens/abilities/item_ability.h"
 
 namespace {
@@ -48,13 +49,7 @@ class PopupAbilityTest : public HudTotalTest {
     User().Cash.Set(gems);
     User().SyncHUDCurrency(-1);
   }
-  void Own(int idx, int level) {
-    auto ability = std::make_shared<AbilityData>();
-    ability->Idx = idx;
-    ability->Level = level;
-    ability->Create();
-    User().AbilityData.Add(ability);
-  }
+  void Own(int idx, int level) { ability_testing::Own(User(), idx, level); }
   std::shared_ptr<AbilityData> Owned(int idx) {
     for (const auto& ability : User().AbilityData) {
       if (ability->Idx == idx) {
@@ -80,16 +75,7 @@ class PopupAbilityTest : public HudTotalTest {
     EXPECT_NE(popup, nullptr) << "the ability button opened nothing";
     return popup;
   }
-  static ItemAbility* Row(PopupAbility& popup, int idx) {
-    engine::SceneObject& content = popup.Scroll->Content()->Owner();
-    for (std::size_t i = 0; i < content.ChildCount(); ++i) {
-      ItemAbility* item = content.Child(i).GetComponent<ItemAbility>();
-      if (item != nullptr && item->AbilityIdx == idx) {
-        return item;
-      }
-    }
-    return nullptr;
-  }
+  static ItemAbility* Row(PopupAbility& popup, int idx) { return ability_testing::Row(popup, idx); }
   static bool ButtonUp(const ItemAbility& row) { return row.Btn->Owner().ActiveInHierarchy(); }
   static void Tap(ItemAbility& row) { row.Btn->OnClick().Invoke(); }
   int Events(const std::string& name) {

@@ -18,22 +18,15 @@
 
 namespace {
 
-using hud_testing::HudTotalTest;
 using popup_shot::ExpectCentredPanel;
 using popup_shot::ExpectDrawn;
 using popup_shot::ExpectTextInside;
 using popup_shot::ImageAt;
 
-struct LanguageCase {
-  const char* name;
-  Config::Language language;
-};
-
-class HitMenuShot : public HudTotalTest, public ::testing::WithParamInterface<LanguageCase> {
+class HitMenuShot : public popup_shot::PopupShotTest {
  protected:
   void SetUp() override {
-    HudTotalTest::SetUp();
-    User().Language = GetParam().language;
+    PopupShotTest::SetUp();
     // Stage 3 with four of its five machines installed.
     Stage().SlotState.Clear();
     for (int machine = 1; machine <= 5; ++machine) {
@@ -44,23 +37,12 @@ class HitMenuShot : public HudTotalTest, public ::testing::WithParamInterface<La
     boot.Root().MainFoodSystem().Create();
     ASSERT_NE(StartPlay(3), nullptr);
   }
-  template <class T>
-  T* OpenSettled() {
-    boot.Root().UISystem().OpenUI<T>();
-    for (int frame = 0; frame < 60; ++frame) {
-      boot.Frame();
-    }
-    return boot.Root().UISystem().GetUI<T>();
-  }
-  std::string Name(const char* screen) const { return std::string(screen) + "_" + GetParam().name; }
-
-  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
 };
 
 TEST_P(HitMenuShot, TheChoiceShowsEachInstalledDishInsideThePanel) {
   PopupHitMenu* popup = OpenSettled<PopupHitMenu>();
   ASSERT_NE(popup, nullptr);
-  const screentest::Picture shot = popup_shot::Shoot(ui, Name("popup_hit_menu"));
+  const screentest::Picture shot = Shoot(Name("popup_hit_menu"));
   ASSERT_TRUE(shot.Loaded());
   const auto panel = ExpectCentredPanel(ui, shot, *popup);
   ASSERT_TRUE(panel.has_value());
@@ -86,7 +68,7 @@ TEST_P(HitMenuShot, TheStopQuestionFitsItsPanel) {
   boot.Root().MainFoodSystem().SelectMainFood(3);
   PopupHitMenuStop* popup = OpenSettled<PopupHitMenuStop>();
   ASSERT_NE(popup, nullptr);
-  const screentest::Picture shot = popup_shot::Shoot(ui, Name("popup_hit_menu_stop"));
+  const screentest::Picture shot = Shoot(Name("popup_hit_menu_stop"));
   ASSERT_TRUE(shot.Loaded());
   ASSERT_TRUE(ExpectCentredPanel(ui, shot, *popup).has_value());
   ExpectTextInside(ui, shot, *popup, "Panel/Header/Title",
@@ -97,11 +79,7 @@ TEST_P(HitMenuShot, TheStopQuestionFitsItsPanel) {
   ExpectDrawn(ui, shot, *ImageAt(*popup, "Panel/Dish"), popup_parts::kPanel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HitMenuShot,
-                         ::testing::Values(LanguageCase{"en", Config::Language::en},
-                                           LanguageCase{"ja", Config::Language::ja}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& shot) {
-                           return std::string(shot.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, HitMenuShot, popup_shot::EnglishAndJapanese(),
+                         popup_shot::LanguageName);
 
 }  // namespace

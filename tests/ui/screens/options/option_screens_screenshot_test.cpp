@@ -17,35 +17,12 @@
 
 namespace {
 
-using hud_testing::HudTotalTest;
 using popup_shot::ExpectCentredPanel;
 using popup_shot::ExpectDrawn;
 using popup_shot::ExpectTextInside;
 using popup_shot::ImageAt;
 
-struct LanguageCase {
-  const char* name;
-  Config::Language language;
-};
-
-class OptionScreensShot : public HudTotalTest, public ::testing::WithParamInterface<LanguageCase> {
- protected:
-  void SetUp() override {
-    HudTotalTest::SetUp();
-    User().Language = GetParam().language;
-  }
-  template <class T>
-  T* OpenSettled() {
-    boot.Root().UISystem().OpenUI<T>();
-    for (int frame = 0; frame < 60; ++frame) {
-      boot.Frame();
-    }
-    return boot.Root().UISystem().GetUI<T>();
-  }
-  std::string Name(const char* screen) const { return std::string(screen) + "_" + GetParam().name; }
-
-  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
-};
+using OptionScreensShot = popup_shot::PopupShotTest;
 
 TEST_P(OptionScreensShot, SettingsShowEveryRowInsideThePanel) {
   ASSERT_NE(StartPlay(2), nullptr);
@@ -53,7 +30,7 @@ TEST_P(OptionScreensShot, SettingsShowEveryRowInsideThePanel) {
   User().Vib = false;
   PopupOption* popup = OpenSettled<PopupOption>();
   ASSERT_NE(popup, nullptr);
-  const screentest::Picture shot = popup_shot::Shoot(ui, Name("popup_option"));
+  const screentest::Picture shot = Shoot(Name("popup_option"));
   ASSERT_TRUE(shot.Loaded());
   const auto panel = ExpectCentredPanel(ui, shot, *popup);
   ASSERT_TRUE(panel.has_value());
@@ -90,7 +67,7 @@ TEST_P(OptionScreensShot, TheLanguageListOpensOverThePanel) {
   ASSERT_NE(popup, nullptr);
   popup->langDropdown->Show();
   boot.Frame();
-  const screentest::Picture shot = popup_shot::Shoot(ui, Name("popup_option_languages"));
+  const screentest::Picture shot = Shoot(Name("popup_option_languages"));
   ASSERT_TRUE(shot.Loaded());
   const engine::SceneObject* list = popup->langDropdown->Owner().FindChild("Dropdown List");
   ASSERT_NE(list, nullptr);
@@ -109,7 +86,7 @@ TEST_P(OptionScreensShot, TheReviewInvitationFitsItsPanel) {
   ASSERT_NE(StartPlay(2), nullptr);
   PopupReview* popup = OpenSettled<PopupReview>();
   ASSERT_NE(popup, nullptr);
-  const screentest::Picture shot = popup_shot::Shoot(ui, Name("popup_review"));
+  const screentest::Picture shot = Shoot(Name("popup_review"));
   ASSERT_TRUE(shot.Loaded());
   ASSERT_TRUE(ExpectCentredPanel(ui, shot, *popup).has_value());
   ExpectTextInside(ui, shot, *popup, "Panel/Header/Title",
@@ -121,11 +98,7 @@ TEST_P(OptionScreensShot, TheReviewInvitationFitsItsPanel) {
   ExpectDrawn(ui, shot, *ImageAt(*popup, "Panel/Stars"), popup_parts::kPanel, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OptionScreensShot,
-                         ::testing::Values(LanguageCase{"en", Config::Language::en},
-                                           LanguageCase{"ja", Config::Language::ja}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& shot) {
-                           return std::string(shot.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, OptionScreensShot, popup_shot::EnglishAndJapanese(),
+                         popup_shot::LanguageName);
 
 }  // namespace

@@ -6,19 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "core/root/game_root_fixture.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
-#include "engine/ui/ui_draw_list.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "support/screen_picture.h"
-#include "ui/hud/hud_fixture.h"
+#include "ui/screens/popup_screenshot.h"
 #include "ui/screens/stage/item_upgrades.h"
 #include "ui/screens/stage/popup_upgrades.h"
 
@@ -28,49 +23,9 @@ using screentest::InkInside;
 using screentest::Shows;
 using screentest::Within;
 
-struct Language {
-  const char* name;
-  Config::Language language;
-};
-
-class PopupUpgradesScreenshotTest : public hud_testing::HudTotalTest,
-                                    public ::testing::WithParamInterface<Language> {
- protected:
-  std::optional<engine::Rect> Place(const engine::Graphic* part) {
-    return part != nullptr ? screentest::ScreenRectOf(ui, *part) : std::nullopt;
-  }
-  static const engine::Image* ImageOf(const engine::SceneObject* node) {
-    return node != nullptr ? node->GetComponent<engine::Image>() : nullptr;
-  }
-
-  screentest::Picture Shoot(const std::string& name) {
-    engine::SdlRendererOptions options;
-    options.offscreen = true;
-    options.size = {720, 1280};
-    options.artFolder = (game_root_testing::ShippedAssets() / "art").string();
-    engine::RenderStatus status = engine::RenderStatus::Ok();
-    auto renderer = engine::SdlRenderer::Create(options, status);
-    if (!renderer) {
-      ADD_FAILURE() << status.error();
-      return {};
-    }
-    engine::DrawList list;
-    engine::EmitDrawList(ui, list);
-    const std::string path = screentest::ShotPath(name);
-    EXPECT_TRUE(renderer->RequestScreenshot(path));
-    renderer->BeginFrame(kFloor);
-    renderer->Submit(list);
-    EXPECT_TRUE(renderer->EndFrame());
-    return screentest::Picture(path);
-  }
-
-  static constexpr engine::Color kFloor = engine::Color::FromBytes(140, 184, 158);
-  // The app owns the UI system of a running game from its first frame; the test stands in.
-  engine::UiSystem ui{boot.runtime, {720.0f, 1280.0f}};
-};
+using PopupUpgradesScreenshotTest = popup_shot::PopupShotTest;
 
 TEST_P(PopupUpgradesScreenshotTest, PanelPiggyBankAndRowsAreWhereTheLayoutPutsThem) {
-  User().Language = GetParam().language;
   User().PiggyCash = 215;
   // The second stage, with its first upgrade bought and the next two affordable.
   User().CurMode->UpdatedData().Add(1);
@@ -82,9 +37,7 @@ TEST_P(PopupUpgradesScreenshotTest, PanelPiggyBankAndRowsAreWhereTheLayoutPutsTh
   User().CurMode->Money().Set(money);
   User().SyncHUDCurrency(-1);
   hud->UpgradeBtn->OnClick().Invoke();
-  for (int frame = 0; frame < 60; ++frame) {
-    boot.Frame();
-  }
+  Settle();
   PopupUpgrades* popup = boot.Root().UISystem().GetUI<PopupUpgrades>();
   ASSERT_NE(popup, nullptr);
   const screentest::Picture shot = Shoot(std::string("popup_upgrades_") + GetParam().name);
@@ -172,14 +125,11 @@ TEST_P(PopupUpgradesScreenshotTest, PanelPiggyBankAndRowsAreWhereTheLayoutPutsTh
 // The first stage, its shop not open yet: no piggy bank, and the list takes its place instead
 // of leaving a bare band under the header.
 TEST_P(PopupUpgradesScreenshotTest, WithTheShopClosedTheListTakesThePiggyBanksPlace) {
-  User().Language = GetParam().language;
   SetMoney(60);
   HUDTotal* hud = StartPlay(1);
   ASSERT_NE(hud, nullptr);
   hud->UpgradeBtn->OnClick().Invoke();
-  for (int frame = 0; frame < 60; ++frame) {
-    boot.Frame();
-  }
+  Settle();
   PopupUpgrades* popup = boot.Root().UISystem().GetUI<PopupUpgrades>();
   ASSERT_NE(popup, nullptr);
   const screentest::Picture shot =
@@ -202,9 +152,7 @@ TEST_P(PopupUpgradesScreenshotTest, WithTheShopClosedTheListTakesThePiggyBanksPl
   EXPECT_TRUE(first->UpgradeBtn->Interactable());  // 45 of the 60 coins
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PopupUpgradesScreenshotTest,
-                         ::testing::Values(Language{"en", Config::Language::en},
-                                           Language{"ja", Config::Language::ja}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, PopupUpgradesScreenshotTest, popup_shot::EnglishAndJapanese(),
+                         popup_shot::LanguageName);
 
 }  // namespace
