@@ -16,6 +16,7 @@
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/big_integer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll/scroll_rect.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
