@@ -16,6 +16,7 @@
 #include "masterdata/general_tables.h"
 #include "masterdata/shop_tables.h"
 #include "masterdata/stage_tables.h"
+#include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
 
@@ -75,18 +76,8 @@ constexpr float kSmallestSize = 14.0f;
 constexpr int kDescLines = 2;
 constexpr float kWrapSlack = 0.85f;
 
-void SetFittedText(engine::Text* text, std::string value, float size) {
-  if (text == nullptr) {
-    return;
-  }
-  text->SetText(std::move(value));
-  text->SetFontSize(size);
-  const auto* place = text->Owner().GetComponent<engine::RectTransform>();
-  const float room = place != nullptr ? place->Size().x : 0.0f;
-  const float wide = text->PreferredSize().x;
-  if (room > 0.0f && wide > room) {
-    text->SetFontSize(std::max(kSmallestSize, size * room / wide));
-  }
+void SetFittedText(engine::Text* text, const std::string& value, float size) {
+  fitted_text::Set(text, value, size);
 }
 
 void SetWrappedText(engine::Text* text, std::string value, float size) {
