@@ -134,19 +134,26 @@ TEST_F(Dispatcher, CookingUsesEveryIdleCopyWithAFreeCookAndLeavesTheRestWaiting)
   EXPECT_EQ(guest.OrderFoodList[0].RemainCount(), 3);
 }
 
-TEST_F(Dispatcher, AFetchMovesTheGuestsCountOnlyForAPortionACashierClaimed) {
-  Start(2);
-  AddStaff(Config::StaffType::Cashier);
-  Freeze();
-  ICustomer& guest = *Restaurant().activecustomer[0];
+// The first guest waits for two portions of dish 1; one of them already lies on the counter.
+ICustomer& GuestWithAPortionOnTheCounter(InGameRestaurant& restaurant,
+                                         InGameRestaurantPassSection& section) {
+  ICustomer& guest = *restaurant.activecustomer[0];
   guest.state = ICustomer::State::WaitFood;
   guest.OrderFoodList.clear();
   guest.OrderFoodList.emplace_back(1, 2);
   guest.OrderFoodList[0].OrderCount = 0;
   guest.OrderFoodList[0].MakeCount = 2;
-  InGameRestaurantPassSection& section = *Floor().PassSections[0];
   section.AddFood({1, engine::BigInteger(40), false});
   section.ServeCompFood(1, engine::BigInteger(40));
+  return guest;
+}
+
+TEST_F(Dispatcher, AFetchMovesTheGuestsCountOnlyForAPortionACashierClaimed) {
+  Start(2);
+  AddStaff(Config::StaffType::Cashier);
+  Freeze();
+  InGameRestaurantPassSection& section = *Floor().PassSections[0];
+  ICustomer& guest = GuestWithAPortionOnTheCounter(Restaurant(), section);
   Restaurant().ActionNextStaff();
   int fetching = 0;
   for (StaffCashier* cashier : Cashiers()) {
@@ -203,15 +210,8 @@ TEST_F(Dispatcher, ACashierWithNoWayToTheCounterIsNotSentAndThePortionWaitsThere
   Start(2);
   AddStaff(Config::StaffType::Cashier);
   Freeze();
-  ICustomer& guest = *Restaurant().activecustomer[0];
-  guest.state = ICustomer::State::WaitFood;
-  guest.OrderFoodList.clear();
-  guest.OrderFoodList.emplace_back(1, 2);
-  guest.OrderFoodList[0].OrderCount = 0;
-  guest.OrderFoodList[0].MakeCount = 2;
   InGameRestaurantPassSection& section = *Floor().PassSections[0];
-  section.AddFood({1, engine::BigInteger(40), false});
-  section.ServeCompFood(1, engine::BigInteger(40));
+  ICustomer& guest = GuestWithAPortionOnTheCounter(Restaurant(), section);
   const auto cashiers = Cashiers();
   ASSERT_GE(cashiers.size(), 2u);
   for (std::size_t i = 0; i < cashiers.size(); ++i) {
