@@ -45,6 +45,7 @@
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_templates.h"
+#include "restaurant/view/widgets/spare_widget_templates.h"
 #include "restaurant/view/widgets/widget_templates.h"
 #include "services/services.h"
 #include "services/settings.h"
@@ -195,6 +196,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
   RegisterFloorWidgetTemplates(assets);
+  RegisterSpareWidgetTemplates(assets);
   PageNavigator::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
