@@ -29,6 +29,7 @@
 #include "restaurant/floor/tip.h"
 #include "restaurant/view/widgets/floor_widget_pools.h"
 #include "restaurant/view/widgets/in_game_item_value.h"
+#include "restaurant/view/widgets/in_game_line_marks.h"
 #include "restaurant/view/widgets/in_game_open_slot.h"
 #include "restaurant/view/widgets/in_game_order_ui.h"
 #include "restaurant/view/widgets/in_game_progress.h"
@@ -178,6 +179,9 @@ void FloorWidgets::ClickSlot(InGameRestaurantSlotGroup& line) {
   InGameUpgradeUI* own = UpgradeUIOf(line.SlotGroupIdx);
   ui->SetFloatingUITargetAniHide<InGameOpenSlot>(-1);
   ui->SetFloatingUITargetAniHide<InGameUpgradeUI>(SiblingIndexOf(own));
+  if (WidgetSupport::StageIdx() == kFirstStage) {
+    ui->SetFloatingUITargetAniHide<InGameNextSlotGuideFeedback>(-1);
+  }
   if (own == nullptr) {
     return;  // still loading; the next tap opens it
   }

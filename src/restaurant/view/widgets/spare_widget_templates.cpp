@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/scene_object.h"
@@ -115,15 +116,21 @@ void Animate(InGameFloatingUI& widget, SceneObject& body) {
   WidgetSupport::AttachAnimator(widget, body, WidgetSupport::WidgetAnimator(kHideSeconds, 0.0f));
 }
 
-// One still state the animator rests in, and the clip it plays from there.
-std::shared_ptr<const engine::AnimatorController> RestAnd(std::shared_ptr<engine::AnimClip> clip) {
+// One still state the animator rests in, and the clip it plays from there; back at rest after
+// the clip when returns is set, else holding the clip's end.
+std::shared_ptr<const engine::AnimatorController> RestAnd(std::shared_ptr<engine::AnimClip> clip,
+                                                          bool returns) {
   auto idle = std::make_shared<engine::AnimClip>();
   idle->name = "Idle";
   engine::AnimLayer layer;
   layer.name = "Base";
   layer.defaultState = "Idle";
   layer.states.push_back({"Idle", idle, 1.0f, {}});
-  layer.states.push_back({clip->name, clip, 1.0f, {}});
+  std::vector<engine::AnimTransition> back;
+  if (returns) {
+    back.push_back({"Idle", "", 1.0f});
+  }
+  layer.states.push_back({clip->name, clip, 1.0f, std::move(back)});
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->layers.push_back(std::move(layer));
   return controller;
@@ -211,7 +218,7 @@ void BuildFacilityTimeUI(ScreenBuilder& b, InGameFacilityTimeUI& ui) {
   pop->name = InGameFacilityTimeUI::kTweenState;
   pop->length = kPopSeconds;
   pop->scale = {{0.0f, Uniform(kPopScale)}, {kPopSeconds, Uniform(1.0f)}};
-  ui.tween = &body.AddComponent<engine::AnimatorComponent>(RestAnd(pop));
+  ui.tween = &body.AddComponent<engine::AnimatorComponent>(RestAnd(pop, true));
   b.Root().SetActive(false);
 }
 
@@ -291,7 +298,7 @@ void BuildProduction(ScreenBuilder& b, InGameProduction& ui) {
   show->alpha = {
       {0.0f, 0.0f}, {0.2f, 1.0f}, {kProductionSeconds * 0.8f, 1.0f}, {kProductionSeconds, 0.0f}};
   show->position = {{0.0f, {}}, {kProductionSeconds, {0.0f, kProductionRise, 0.0f}}};
-  auto& animator = body.AddComponent<engine::AnimatorComponent>(RestAnd(show));
+  auto& animator = body.AddComponent<engine::AnimatorComponent>(RestAnd(show, false));
   ui.Ani = engine::Handle<engine::AnimatorComponent>(&animator);
   b.Root().SetActive(false);
 }
