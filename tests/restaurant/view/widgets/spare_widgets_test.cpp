@@ -328,7 +328,8 @@ TEST_F(FarmProgressTest, ItShowsItsProductAndPriceAndItsButtonRunsTheAction) {
   bar->SetProduct("Menu_Icon_3");
   bar->SetPrice(engine::BigInteger(1500));
   EXPECT_EQ(bar->productImg->Sprite(), "Menu_Icon_3");
-  EXPECT_EQ(bar->priceText->String(), Varnholt::Utility::CalculateMoneyToString(engine::BigInteger(1500)));
+  EXPECT_EQ(bar->priceText->String(),
+            Varnholt::Utility::CalculateMoneyToString(engine::BigInteger(1500)));
   int clicks = 0;
   bar->ClickAction = [&clicks] { ++clicks; };
   bar->Btn->OnClick().Invoke();
