@@ -45,7 +45,7 @@
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_templates.h"
-#include "restaurant/view/widgets/spare_widget_templates.h"
+#include "restaurant/view/widgets/spare/spare_widget_templates.h"
 #include "restaurant/view/widgets/widget_templates.h"
 #include "services/services.h"
 #include "services/settings.h"

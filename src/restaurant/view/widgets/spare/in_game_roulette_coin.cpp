@@ -1,4 +1,4 @@
-#include "restaurant/view/widgets/in_game_roulette_coin.h"
+#include "restaurant/view/widgets/spare/in_game_roulette_coin.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "restaurant/view/widgets/in_game_farm_widgets.h"
+#include "restaurant/view/widgets/spare/in_game_farm_widgets.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "restaurant/view/widgets/spare_widget_templates.h"
+#include "restaurant/view/widgets/spare/spare_widget_templates.h"
 
 #include <memory>
 #include <string>
@@ -15,13 +15,13 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/text.h"
 #include "restaurant/view/widgets/button_state_animator.h"
-#include "restaurant/view/widgets/in_game_arrows.h"
-#include "restaurant/view/widgets/in_game_facility_ui.h"
-#include "restaurant/view/widgets/in_game_farm_widgets.h"
-#include "restaurant/view/widgets/in_game_line_marks.h"
-#include "restaurant/view/widgets/in_game_production.h"
-#include "restaurant/view/widgets/in_game_roulette_coin.h"
-#include "restaurant/view/widgets/in_game_store_money.h"
+#include "restaurant/view/widgets/spare/in_game_arrows.h"
+#include "restaurant/view/widgets/spare/in_game_facility_ui.h"
+#include "restaurant/view/widgets/spare/in_game_farm_widgets.h"
+#include "restaurant/view/widgets/spare/in_game_line_marks.h"
+#include "restaurant/view/widgets/spare/in_game_production.h"
+#include "restaurant/view/widgets/spare/in_game_roulette_coin.h"
+#include "restaurant/view/widgets/spare/in_game_store_money.h"
 #include "restaurant/view/widgets/widget_support.h"
 #include "ui/framework/components/button_pressed.h"
 #include "ui/framework/screen_builder.h"

@@ -1,4 +1,4 @@
-#include "restaurant/view/widgets/in_game_store_money.h"
+#include "restaurant/view/widgets/spare/in_game_store_money.h"
 
 #include "core/utility.h"
 #include "engine/ui/widgets/button.h"

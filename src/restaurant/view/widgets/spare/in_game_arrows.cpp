@@ -1,4 +1,4 @@
-#include "restaurant/view/widgets/in_game_arrows.h"
+#include "restaurant/view/widgets/spare/in_game_arrows.h"
 
 #include "engine/core/scene_object.h"
 

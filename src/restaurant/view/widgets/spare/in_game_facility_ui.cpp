@@ -1,4 +1,4 @@
-#include "restaurant/view/widgets/in_game_facility_ui.h"
+#include "restaurant/view/widgets/spare/in_game_facility_ui.h"
 
 #include <fmt/format.h>
 
