@@ -545,17 +545,17 @@ bool InGameSystem::NextGameStage(bool Init) {
   return true;
 }
 
-void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack) {
+bool InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack) {
   GameRoot* root = GameRoot::Instance();
   if (root == nullptr) {
-    return;
+    return false;
   }
   if (!isForce && (type == GameType::None || type == root->CurGameType)) {
-    return;
+    return false;
   }
   if (stageStartInFlight_) {
-    engine::Log().warn("A stage start is still in flight; the mode switch waits for it");
-    return;
+    engine::Log().warn("A stage start is still in flight; the mode switch is refused");
+    return false;
   }
   stageStartInFlight_ = true;
   UserDataSystem& user = root->UserData();
@@ -595,6 +595,7 @@ void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<v
     data.SyncHUDCurrency(-1);
     data.Save(false);
   });
+  return true;
 }
 
 void InGameSystem::NewEventStage() {

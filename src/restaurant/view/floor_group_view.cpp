@@ -4,7 +4,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "engine/scene/collider_component.h"
 #include "engine/scene/sprite_renderer.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/customer_group.h"
@@ -12,6 +11,7 @@
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/tip.h"
+#include "restaurant/view/components/in_world_components.h"
 
 namespace {
 
@@ -72,11 +72,10 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
     jars_.push_back(
         {&jar, &MakeSprite("Tip", jar.ValueTrans, {kJarSize * cell, kJarSize * cell}, kJarOrder)});
     // In front of the desk's own box; a hidden jar takes no tap.
-    auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
-        engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
-    tap.SetOrder(kJarOrder);
     Tip* tapped = &jar;
-    tap.SetOnClick([tapped](const std::string&, engine::Vec2) { tapped->OnClick(); });
+    AddTapRelay(jars_.back().sprite->Owner(),
+                engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}}, kJarOrder,
+                [tapped](engine::Vec2) { tapped->OnClick(); });
   };
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
     for (const auto& desk : *list) {
