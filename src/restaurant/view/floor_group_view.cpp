@@ -4,6 +4,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/collider_component.h"
+#include "engine/scene/scene_tweens.h"
 #include "engine/scene/sprite_renderer.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/customer_group.h"
@@ -29,6 +31,7 @@ constexpr float kGroupDeskSize = 1.2f;
 // A vehicle covers its seats and a little more, within its lane; its drawing is 36 × 144.
 constexpr float kVehicleAspect = 36.0f / 144.0f;
 constexpr float kVehiclePadding = 0.6f;
+constexpr float kTableFadeSeconds = 1.0f;
 
 void SetActiveIfChanged(engine::SpriteRenderer& sprite, bool active) {
   if (sprite.Owner().ActiveSelf() != active) {
@@ -93,6 +96,7 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
     addJar(*front->Tip);
   }
   LateUpdate(0.0f);
+  built_ = true;
 }
 
 void FloorGroupView::LateUpdate(float deltaTime) {
@@ -103,9 +107,13 @@ void FloorGroupView::LateUpdate(float deltaTime) {
   std::size_t rider = 0;
   for (std::size_t g = 0; g < stage_->CustomerGroupList.size(); ++g) {
     const CustomerGroup& group = *stage_->CustomerGroupList[g];
-    const bool open = group.Desk()->status != InGameRestaurantDesk::Status::Closed;
+    // The table shows once open, fading in as its box opens (the floor's boxes draw the box).
+    const bool open = group.Desk()->IsOpend();
+    if (open && !groupDesks_[g]->Owner().ActiveSelf() && built_) {
+      groupDesks_[g]->SetAlpha(0.0f);
+      engine::DoFade(*groupDesks_[g], 1.0f, kTableFadeSeconds);
+    }
     SetActiveIfChanged(*groupDesks_[g], open);
-    SetSpriteIfChanged(*groupDesks_[g], group.Desk()->isWaitOpend() ? "Box" : "Desk_Group");
     const bool driving = group.state != CustomerGroup::State::Idle;
     SetActiveIfChanged(*vehicles_[g], driving);
     vehicles_[g]->Owner().SetPosition(group.position);
