@@ -72,6 +72,7 @@
 #include "ui/hud/page_navigator.h"
 #include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/boost/popup_boost_toast.h"
+#include "ui/screens/collection/costume_colors.h"
 #include "ui/screens/collection/costume_system.h"
 #include "ui/screens/hitmenu/popup_hit_menu.h"
 #include "ui/screens/hitmenu/popup_hit_menu_stop.h"
@@ -173,6 +174,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Config>("Config", [&assets] {
     auto config = std::make_shared<Config>();
     FillConfigArtAtlasesFromFolder(*config, assets.AssetRoot() / "art");
+    AddCostumeColors(*config);
     return config;
   });
   SoundPlayer::RegisterAssets(assets);
