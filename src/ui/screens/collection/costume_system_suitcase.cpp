@@ -102,10 +102,13 @@ std::vector<CostumeSystem::GradeOdds> CostumeSystem::Odds(const Varnholt::Suitca
 }
 
 std::string CostumeSystem::PercentText(float percent) {
-  if (std::fmod(percent, 1.0f) > 0.0f) {
+  // A share like 150 of 1000 comes out of float arithmetic a hair off the whole number; what
+  // would show as ".0" is a whole number to the player.
+  const float whole = std::round(percent);
+  if (std::fabs(percent - whole) >= 0.05f) {
     return fmt::format("{:.1f}%", percent);
   }
-  return fmt::format("{}%", static_cast<int>(percent));
+  return fmt::format("{}%", static_cast<int>(whole));
 }
 
 std::optional<int> CostumeSystem::OpenBoxIdx(const Varnholt::ShopSuitCaseData& offer,

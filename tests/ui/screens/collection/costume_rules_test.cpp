@@ -103,6 +103,8 @@ TEST(SuitcaseOdds, PercentTextShowsADecimalOnlyForAFraction) {
   EXPECT_EQ(CostumeSystem::PercentText(5.0f), "5%");
   EXPECT_EQ(CostumeSystem::PercentText(100.0f / 3.0f), "33.3%");
   EXPECT_EQ(CostumeSystem::PercentText(2.5f), "2.5%");
+  // 150 of 1000 in float arithmetic lands a hair above 15: still a whole number to the player.
+  EXPECT_EQ(CostumeSystem::PercentText(150.0f / 1000.0f * 100.0f), "15%");
 }
 
 TEST(SuitcaseGuarantee, EveryFixedCountthOpeningIsTheGuaranteedOne) {
