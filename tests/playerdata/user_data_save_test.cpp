@@ -249,8 +249,9 @@ TEST_F(UserDataSaveTest, AbsentFieldsLoadAsTheSchemaDefaults) {
   EXPECT_EQ(store->eventData->GetMainFoodData().SelectFood, -1);  // its table was absent
   EXPECT_EQ(store->HelperData.InviteHelperProperty.Value(), 0);
   ASSERT_EQ(store->CostumeData.Count(), 1u);
-  EXPECT_EQ(store->CostumeData[0]->CostumeGrade, 0);
-  EXPECT_EQ(store->CostumeData[0]->CostumeLevel, 0);
+  // The schema's 0 is no grade or level a costume can have: the load brings it to 1.
+  EXPECT_EQ(store->CostumeData[0]->CostumeGrade, 1);
+  EXPECT_EQ(store->CostumeData[0]->CostumeLevel, 1);
   const StageData& stage = store->mainData->GetStageData();
   EXPECT_EQ(stage.StageIdx, 1);
   EXPECT_EQ(stage.GuestCount, 0);

@@ -73,7 +73,17 @@
 #include "ui/hud/page_navigator.h"
 #include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/boost/popup_boost_toast.h"
+#include "ui/screens/collection/costume_colors.h"
 #include "ui/screens/collection/costume_system.h"
+#include "ui/screens/collection/page_costume.h"
+#include "ui/screens/collection/page_costume_merge_success.h"
+#include "ui/screens/collection/page_gacha.h"
+#include "ui/screens/collection/popup_costume_ability.h"
+#include "ui/screens/collection/popup_costume_detail.h"
+#include "ui/screens/collection/popup_costume_level_reset.h"
+#include "ui/screens/collection/popup_merge_manual.h"
+#include "ui/screens/collection/popup_restore_gem.h"
+#include "ui/screens/collection/popup_suitcase_detail.h"
 #include "ui/screens/hitmenu/popup_hit_menu.h"
 #include "ui/screens/hitmenu/popup_hit_menu_stop.h"
 #include "ui/screens/offline/popup_offline_reward.h"
@@ -174,6 +184,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Config>("Config", [&assets] {
     auto config = std::make_shared<Config>();
     FillConfigArtAtlasesFromFolder(*config, assets.AssetRoot() / "art");
+    AddCostumeColors(*config);
     return config;
   });
   SoundPlayer::RegisterAssets(assets);
@@ -192,6 +203,15 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupReview::RegisterTemplate(assets);
   PopupHitMenu::RegisterTemplate(assets);
   PopupHitMenuStop::RegisterTemplate(assets);
+  PageCostume::RegisterTemplate(assets);
+  PopupCostumeDetail::RegisterTemplate(assets);
+  PopupCostumeLevelReset::RegisterTemplate(assets);
+  PopupCostumeAbility::RegisterTemplate(assets);
+  PopupMergeManual::RegisterTemplate(assets);
+  PageCostumeMergeSuccess::RegisterTemplate(assets);
+  PopupRestoreGem::RegisterTemplate(assets);
+  PopupSuitCaseDetail::RegisterTemplate(assets);
+  PageGacha::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
