@@ -723,3 +723,22 @@ COSTUME_SCREENS = {
     "str_popup_merge_manual_title": ("How merging works", "합성 안내", "合成のしくみ", "Cómo fusionar",
                                      "Como fundir"),
 }
+
+SHOP_SCREENS = {  # the shop page, its sections, the piggy bank and the purchase result
+    "str_shop_title": ("Shop", "상점", "ショップ", "Tienda", "Loja"),
+    "str_shop_section_suitcase": ("Suitcases", "여행가방", "スーツケース", "Maletas", "Malas"),
+    "str_shop_section_package": ("Packages", "패키지", "パッケージ", "Paquetes", "Pacotes"),
+    "str_shop_section_piggybank": ("Piggy Bank", "돼지 저금통", "ブタの貯金箱", "Alcancía", "Cofrinho"),
+    "str_shop_section_boost": ("Boosts", "부스트", "ブースト", "Impulsos", "Impulsos"),
+    "str_shop_section_gem": ("Gems", "보석", "ジェム", "Gemas", "Gemas"),
+    "str_shop_revenue_desc": ("Every restaurant earns twice, for good.", "모든 식당의 수익이 영원히 2배!",
+                              "すべてのお店の売上がずっと2倍！", "Todos tus restaurantes ganan el doble, para siempre.",
+                              "Todos os restaurantes ganham o dobro, para sempre."),
+    "str_shop_ad_free_now": ("Open now!", "지금 열기!", "今すぐ開ける！", "¡Ábrela ya!", "Abra agora!"),
+    "str_piggybank_not_enough": ("Collect more gems to break it", "보석을 더 모아야 깰 수 있어요",
+                                 "もっとジェムを貯めると割れます", "Junta más gemas para romperla",
+                                 "Junte mais gemas para quebrar"),
+    "str_purchase_done_title": ("Thank you!", "감사합니다!", "ありがとうございます！", "¡Gracias!", "Obrigado!"),
+    "str_purchase_done_desc": ("Your purchase has arrived:", "구매한 상품이 도착했어요:", "ご購入の品が届きました：",
+                               "Tu compra ha llegado:", "Sua compra chegou:"),
+}

@@ -89,6 +89,7 @@
 #include "ui/screens/offline/popup_offline_reward.h"
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/options/popup_review.h"
+#include "ui/screens/shop/shop_screens.h"
 #include "ui/screens/stage/popup_upgrades.h"
 #include "ui/screens/stage_clear/page_stage_map.h"
 #include "ui/screens/stage_clear/popup_renovate.h"
@@ -218,6 +219,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   RegisterFloorWidgetTemplates(assets);
   RegisterSpareWidgetTemplates(assets);
   PageNavigator::RegisterTemplate(assets);
+  RegisterShopScreens(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {
