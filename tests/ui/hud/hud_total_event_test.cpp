@@ -206,6 +206,8 @@ TEST(HudPackageOfferRule, AnotherDayOrAnotherFirstPackage) {
 }
 
 TEST_F(HudEventTest, ThePackageOfferIsMadeOnceADayThroughTheUpgradePopupsClose) {
+  // Today's helper gifts are taken: their popup stays out of the count below.
+  User().LastHelpedTime = TimeSystem::GetCurTime();
   HUDTotal* hud = StartPlay(5);
   ASSERT_NE(hud, nullptr);
   ShopSystem& shop = boot.Root().ShopSystem();
