@@ -113,6 +113,8 @@ struct PartTimerHired {
 struct PartTimerLeaving {
   const IStaff* cat = nullptr;
 };
+// The player tapped the rapid cat on offer while it may be hired.
+struct PartTimerTapped {};
 // A short text for the player, by its text key.
 struct PlayerMessage {
   std::string_view key;
@@ -122,7 +124,7 @@ using FloorEvent =
     std::variant<OrderPlaced, SaleMade, TipThrown, TipPaid, DishFinished, DishMadeAtOnce,
                  GuestAsked, GuestArrived, GuestLeaving, CarAsked, CarArrived, CarQueueMoved,
                  CarLeaving, BoxOpened, CatAsked, CatArrived, PartTimerOffered, PartTimerHired,
-                 PartTimerLeaving, PlayerMessage>;
+                 PartTimerLeaving, PlayerMessage, PartTimerTapped>;
 
 // The floor's channel of events. Raising is delivered at once, in order, to whoever watches; an
 // event raised while another is being delivered follows it. With nobody watching (a headless

@@ -55,6 +55,7 @@
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
 #include "ui/screens/shop/package_offer.h"
+#include "ui/screens/event/event_screen_flow.h"
 
 namespace {
 
@@ -266,6 +267,11 @@ void InGameSystem::FloorPlaced(InGameRestaurantStage& stage) {
       root->UISystem().OpenUI<PopupToastSmall>(
           [key = std::string(message.key)](PopupToastSmall* toast) { toast->SetText(key); }, {},
           true);
+    }
+  }));
+  floorWatch_.Add(stage.Events().Watch<PartTimerTapped>([](const PartTimerTapped&) {
+    if (GameRoot* root = GameRoot::Existing()) {
+      event_screen_flow::OpenRapidCat(root->UISystem());
     }
   }));
   // Only a run that draws has a world to show the floor in; a headless floor costs no sprites

@@ -3,6 +3,8 @@
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_types.h"
 #include "ui/framework/popups/popup_toastmessage.h"
+#include "ui/screens/event/page_season_pass.h"
+#include "ui/screens/helper/popup_helped_offline.h"
 #include "ui/screens/offline/popup_offline_reward.h"
 #include "ui/screens/shop/package_offer.h"
 
@@ -37,4 +39,8 @@ void RegisterStartPopups(StartPopupOpeners& openers) {
                        closed();
                      }
                    });
+  openers.Register(StartPopup::HelpedOffline, OpenOnStart<PopupHelpedOffline>());
+  openers.Register(StartPopup::SeasonPass,
+                   OpenOnStart<PageSeasonPass>(
+                       [](PageSeasonPass& page, const StartPopupRequest&) { page.SetList(false); }));
 }

@@ -211,6 +211,8 @@ TEST_F(HudEventTest, ThePackageOfferIsMadeOnceADayAndCountsOnlyOnceItsPageIsUp) 
   // Offered today already, so the start of play leaves it to the HUD.
   User().ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
   User().ShopData.LoginShowPopupLastIdx = 1;
+  // Today's helper gifts are taken: their popup stays out of the count below.
+  User().LastHelpedTime = TimeSystem::GetCurTime();
   HUDTotal* hud = StartPlay(5);
   ASSERT_NE(hud, nullptr);
   Varnholt::UISystem& ui = boot.Root().UISystem();
