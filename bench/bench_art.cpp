@@ -231,6 +231,7 @@ void FirstFrameWithArt(benchmark::State& state, bool warm) {
   if (warm) {
     open()->FinishDrawings();  // leaves its atlas behind
   }
+  std::size_t bytes = 0;
   for (auto _ : state) {
     if (!warm) {
       state.PauseTiming();
@@ -249,7 +250,11 @@ void FirstFrameWithArt(benchmark::State& state, bool warm) {
     renderer->Submit(frame.floor);
     renderer->Submit(frame.hud);
     renderer->EndFrame();
+    bytes = renderer->DrawingBytes();
   }
+  // What the art holds in memory after that frame (the window's own surface and the rest of the
+  // game come on top).
+  state.counters["art_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 void BM_FirstFrameWithArtCold(benchmark::State& state) {
   FirstFrameWithArt(state, false);

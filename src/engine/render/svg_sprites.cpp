@@ -551,6 +551,25 @@ SvgSpriteTextures::~SvgSpriteTextures() {
   }
 }
 
+std::size_t SvgSpriteTextures::PageBytes() const {
+  std::size_t bytes = 0;
+  for (const Page& page : pages_) {
+    if (page.texture != nullptr) {
+      bytes += static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) *
+               sizeof(std::uint32_t);
+    }
+  }
+  return bytes;
+}
+
+std::size_t SvgSpriteTextures::StoredBytes() const {
+  std::size_t bytes = 0;
+  for (const std::vector<std::uint8_t>& runs : runs_) {
+    bytes += runs.capacity();
+  }
+  return bytes;
+}
+
 std::size_t SvgSpriteTextures::SharperRasterCount() const {
   std::size_t count = 0;
   for (const auto& [name, placed] : sprites_) {

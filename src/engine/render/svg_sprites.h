@@ -63,6 +63,9 @@ class SvgSpriteTextures {
   // Drawings in the pages so far.
   std::size_t SpriteCount() const { return readyCount_; }
   std::size_t PageCount() const { return pages_.size(); }
+  // Bytes of the pages made so far and of the drawings kept in their stored form.
+  std::size_t PageBytes() const;
+  std::size_t StoredBytes() const;
   // Whether the pages came from the cache file.
   bool FromCache() const { return fromCache_; }
   // Sharper rasters made so far for sprites shown larger than their packed size.
