@@ -1,6 +1,6 @@
 // Cost of the art: every drawing of the game rasterised for a 720x1280 window and packed into
-// atlas pages, as the window does when it opens, and a busy frame drawn from the drawings
-// against the same frame of placeholders.
+// atlas pages, the first frame of the window with and without the packed drawings a run before
+// left, and a busy frame drawn from the drawings against the same frame of placeholders.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,7 +45,8 @@ void BM_RasteriseEveryDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseEveryDrawing)->Unit(benchmark::kMillisecond);
 
-// The whole start-up step: a renderer opened with the art folder.
+// A renderer opened with the art folder and every drawing rasterised and packed, without a
+// cache: all a first start spends on the art, most of it behind its first frame.
 void BM_OpenRendererWithArt(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::SdlRendererOptions options;
@@ -59,6 +60,7 @@ void BM_OpenRendererWithArt(benchmark::State& state) {
       state.SkipWithError(status.error().c_str());
       return;
     }
+    renderer->FinishDrawings();
     drawings = renderer->DrawingCount();
   }
   state.counters["drawings"] = static_cast<double>(drawings);
@@ -229,6 +231,7 @@ void FirstFrameWithArt(benchmark::State& state, bool warm) {
   if (warm) {
     open()->FinishDrawings();  // leaves its atlas behind
   }
+  std::size_t bytes = 0;
   for (auto _ : state) {
     if (!warm) {
       state.PauseTiming();
@@ -247,7 +250,11 @@ void FirstFrameWithArt(benchmark::State& state, bool warm) {
     renderer->Submit(frame.floor);
     renderer->Submit(frame.hud);
     renderer->EndFrame();
+    bytes = renderer->DrawingBytes();
   }
+  // What the art holds in memory after that frame (the window's own surface and the rest of the
+  // game come on top).
+  state.counters["art_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 void BM_FirstFrameWithArtCold(benchmark::State& state) {
   FirstFrameWithArt(state, false);

@@ -1,5 +1,6 @@
 #include "engine/render/art_atlas_cache.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -10,7 +11,7 @@ namespace engine::art_atlas_cache {
 namespace {
 
 // Bumped whenever the stored form or the rasteriser's output changes.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr char kMagic[8] = {'W', 'B', 'A', 'R', 'T', 'P', 'K', '1'};
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 8 + 8;
 // A packed atlas of the game is a few megabytes; far larger is not one of ours.
@@ -170,27 +171,61 @@ void Hasher::Add(std::uint64_t value) {
   Add(std::span<const std::uint8_t>(bytes, 8));
 }
 
-// Runs of (transparent count, drawn count, the drawn pixels), counts as 32-bit little-endian:
-// most of a drawing's box is empty, so this keeps the file a fraction of the raw pixels and is
-// undone at memory speed.
+// Runs, each a 32-bit little-endian word of a kind (top two bits) and a count: a stretch of
+// transparent pixels, one pixel repeated (the next word), or pixels as they are (the next
+// words). The drawings are flat colours with soft edges, so most of a box is long runs; this
+// keeps the file a fraction of the raw pixels and is undone at memory speed.
+namespace {
+
+constexpr std::uint32_t kClearRun = 0u << 30;
+constexpr std::uint32_t kRepeatRun = 1u << 30;
+constexpr std::uint32_t kLiteralRun = 2u << 30;
+constexpr std::uint32_t kKindMask = 3u << 30;
+constexpr std::uint32_t kMaxCount = (1u << 30) - 1;
+// Shorter repeats are cheaper as literals.
+constexpr std::size_t kMinRepeat = 3;
+
+std::size_t RunOf(std::span<const std::uint32_t> argb, std::size_t at) {
+  std::size_t length = 1;
+  while (at + length < argb.size() && argb[at + length] == argb[at] && length < kMaxCount) {
+    ++length;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> Squeeze(std::span<const std::uint32_t> argb) {
   Writer out;
-  out.bytes.reserve(argb.size() * 2);
+  out.bytes.reserve(argb.size());
   std::size_t i = 0;
   while (i < argb.size()) {
-    std::size_t clear = 0;
-    while (i + clear < argb.size() && argb[i + clear] == 0) {
-      ++clear;
+    const std::size_t run = RunOf(argb, i);
+    if (argb[i] == 0) {
+      out.U32(kClearRun | static_cast<std::uint32_t>(run));
+      i += run;
+    } else if (run >= kMinRepeat) {
+      out.U32(kRepeatRun | static_cast<std::uint32_t>(run));
+      out.U32(argb[i]);
+      i += run;
+    } else {
+      // Pixels as they are, up to where a run worth its own word starts.
+      std::size_t end = i;
+      while (end < argb.size() && end - i < kMaxCount) {
+        const std::size_t next = RunOf(argb, end);
+        if (argb[end] == 0 || next >= kMinRepeat) {
+          break;
+        }
+        end += next;
+      }
+      end = std::min(end, i + kMaxCount);
+      out.U32(kLiteralRun | static_cast<std::uint32_t>(end - i));
+      out.Words(argb.subspan(i, end - i));
+      i = end;
     }
-    std::size_t drawn = 0;
-    while (i + clear + drawn < argb.size() && argb[i + clear + drawn] != 0) {
-      ++drawn;
-    }
-    out.U32(static_cast<std::uint32_t>(clear));
-    out.U32(static_cast<std::uint32_t>(drawn));
-    out.Words(argb.subspan(i + clear, drawn));
-    i += clear + drawn;
   }
+  // Kept for the whole run: no room beyond what it holds.
+  out.bytes.shrink_to_fit();
   return std::move(out.bytes);
 }
 
@@ -198,18 +233,35 @@ bool Unsqueeze(std::span<const std::uint8_t> runs, std::span<std::uint32_t> out)
   Reader in(runs);
   std::size_t at = 0;
   while (!in.AtEnd()) {
-    std::uint32_t clear = 0;
-    std::uint32_t drawn = 0;
-    if (!in.U32(clear) || !in.U32(drawn) || clear > out.size() - at ||
-        drawn > out.size() - at - clear) {
+    std::uint32_t word = 0;
+    if (!in.U32(word)) {
       return false;
     }
-    std::memset(out.data() + at, 0, static_cast<std::size_t>(clear) * sizeof(std::uint32_t));
-    at += clear;
-    if (!in.Words(out.subspan(at, drawn))) {
+    const std::uint32_t count = word & kMaxCount;
+    if (count > out.size() - at) {
       return false;
     }
-    at += drawn;
+    switch (word & kKindMask) {
+      case kClearRun:
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at), count, 0u);
+        break;
+      case kRepeatRun: {
+        std::uint32_t pixel = 0;
+        if (!in.U32(pixel)) {
+          return false;
+        }
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at), count, pixel);
+        break;
+      }
+      case kLiteralRun:
+        if (!in.Words(out.subspan(at, count))) {
+          return false;
+        }
+        break;
+      default:
+        return false;
+    }
+    at += count;
   }
   return at == out.size();
 }
@@ -291,28 +343,39 @@ std::optional<Content> Read(const std::filesystem::path& file, std::uint64_t key
 
 bool Write(const std::filesystem::path& file, std::uint64_t key, const Content& content,
            std::string* why) {
-  Writer body;
-  body.U32(static_cast<std::uint32_t>(content.drawings.size()));
+  // One buffer: the header goes first with its checksum filled in once the body behind it is
+  // written, so the file costs its own size in memory and no copy.
+  Writer out;
+  std::size_t size = kHeaderBytes + 8;
   for (const PackedDrawing& drawing : content.drawings) {
-    body.Text(drawing.name);
-    body.U32(static_cast<std::uint32_t>(drawing.width));
-    body.U32(static_cast<std::uint32_t>(drawing.height));
-    body.Bytes(drawing.runs);
+    size += 16 + drawing.name.size() + drawing.runs.size();
   }
-  body.U32(static_cast<std::uint32_t>(content.failed.size()));
+  out.bytes.reserve(size);
+  out.bytes.assign(kMagic, kMagic + sizeof kMagic);
+  out.U32(kFormatVersion);
+  out.U64(key);
+  out.U64(0);
+  out.U32(static_cast<std::uint32_t>(content.drawings.size()));
+  for (const PackedDrawing& drawing : content.drawings) {
+    out.Text(drawing.name);
+    out.U32(static_cast<std::uint32_t>(drawing.width));
+    out.U32(static_cast<std::uint32_t>(drawing.height));
+    out.Bytes(drawing.runs);
+  }
+  out.U32(static_cast<std::uint32_t>(content.failed.size()));
   for (const FailedDrawing& entry : content.failed) {
-    body.Text(entry.name);
-    body.Text(entry.error);
+    out.Text(entry.name);
+    out.Text(entry.error);
   }
-  Writer whole;
-  whole.bytes.assign(kMagic, kMagic + sizeof kMagic);
-  whole.U32(kFormatVersion);
-  whole.U64(key);
-  whole.U64(Checksum(body.bytes));
-  whole.bytes.insert(whole.bytes.end(), body.bytes.begin(), body.bytes.end());
+  const std::uint64_t checksum =
+      Checksum(std::span<const std::uint8_t>(out.bytes).subspan(kHeaderBytes));
+  for (int i = 0; i < 8; ++i) {
+    out.bytes[kHeaderBytes - 8 + static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>(checksum >> (8 * i));
+  }
   // A lost cache is only rasterised again, so the write needs no flush to disk.
   const IoResult written =
-      WriteFileAtomic(file, whole.bytes, AtomicWriteOptions{.sync = false, .keepPreviousAs = {}});
+      WriteFileAtomic(file, out.bytes, AtomicWriteOptions{.sync = false, .keepPreviousAs = {}});
   if (!written && why != nullptr) {
     *why = written.error;
   }

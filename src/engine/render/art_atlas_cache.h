@@ -16,7 +16,7 @@ namespace engine {
 // that does not check out, is not used.
 namespace art_atlas_cache {
 
-// One drawing's pixels, stored with its runs of fully transparent pixels squeezed out.
+// One drawing's pixels in their stored form: runs of clear, repeated and other pixels.
 struct PackedDrawing {
   std::string name;
   int width = 0;

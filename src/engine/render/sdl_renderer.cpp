@@ -620,6 +620,10 @@ bool SdlRenderer::DrawingsFromCache() const {
   return impl_->art != nullptr && impl_->art->FromCache();
 }
 
+std::size_t SdlRenderer::DrawingBytes() const {
+  return impl_->art != nullptr ? impl_->art->PageBytes() + impl_->art->StoredBytes() : 0;
+}
+
 void SdlRenderer::FinishDrawings() {
   if (impl_->art != nullptr) {
     impl_->art->Finish();

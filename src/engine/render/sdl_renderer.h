@@ -60,6 +60,8 @@ class SdlRenderer : public Renderer {
   void FinishDrawings();
   // Whether the drawings come from the packed atlas a run before left in artCacheFolder.
   bool DrawingsFromCache() const;
+  // Memory the drawings take: atlas pages made so far, and drawings waiting in stored form.
+  std::size_t DrawingBytes() const;
   // Drawings rasterised again for a sprite shown larger than its packed size.
   std::size_t SharperRasterCount() const;
 

@@ -20,7 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr int kPageSide = 2048;
+// Pages of 4 MiB: a screen pays for the pages of the drawings it shows, not for all of them.
+constexpr int kPageSide = 1024;
 // Empty pixels around each drawing so filtering never bleeds a neighbour in.
 constexpr int kPadding = 2;
 constexpr int kMinArtPixels = 32;
@@ -30,10 +31,7 @@ constexpr int kMaxSharperSide = 2048;
 // what it draws.
 constexpr unsigned kRasterThreads = 3;
 // Part of the cache key: a change to how drawings are packed or rasterised here changes it.
-constexpr std::string_view kPackingVersion = "shelf-tallest-first/2px/1";
-// Drawings from the cache unpacked at each frame's start once the first frame is up: a few
-// milliseconds' work, so the frames keep their pace.
-constexpr std::size_t kUnpackPerFrame = 24;
+constexpr std::string_view kPackingVersion = "shelf-family-tallest-first/2px/1024/1";
 // How much larger than its view box size a rasterised drawing may come out.
 constexpr int kSizeSlack = 1;
 
@@ -99,19 +97,18 @@ void ClipPiece(std::vector<Vec2>& polygon, int axis, float seam, bool before) {
 int ArtPixelsForScreenHeight(int screenHeight) {
   const int pixels = static_cast<int>(std::lround(static_cast<double>(kArtPixelsAtReferenceHeight) *
                                                   screenHeight / kArtReferenceScreenHeight));
-  return std::clamp(pixels, kMinArtPixels, kPageSide - 2 * kPadding);
+  return std::clamp(pixels, kMinArtPixels, kPageSide - kPadding - kSizeSlack);
 }
 
 struct SvgSpriteTextures::Made {
   std::size_t index = 0;
   ArtResult<RasterImage> raster;
-  std::vector<std::uint8_t> runs;  // the stored form, when a cache file is kept
+  std::vector<std::uint8_t> runs;  // the pixels in their stored form
 };
 
 struct SvgSpriteTextures::Work {
   const SvgArt* art = nullptr;
   int longestSide = 0;
-  bool squeeze = false;
   std::vector<std::string> names;
   std::mutex mutex;
   std::condition_variable finishedOne;
@@ -125,7 +122,7 @@ struct SvgSpriteTextures::Work {
     Made made;
     made.index = index;
     made.raster = art->Rasterise(names[index], longestSide);
-    if (squeeze && made.raster.ok()) {
+    if (made.raster.ok()) {
       made.runs = art_atlas_cache::Squeeze(made.raster.value->argb);
     }
     return made;
@@ -172,17 +169,15 @@ SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, 
       work_(std::make_unique<Work>()) {
   work_->art = &art_;
   work_->longestSide = longestSide;
-  work_->squeeze = !cacheFile_.empty();
   work_->names = art_.Names();
   work_->taken.assign(work_->names.size(), 0);
+  runs_.resize(work_->names.size());
 
   // The key covers every drawing's text with its colours filled in, so a changed drawing or
   // palette, an added or removed drawing, or another pixel size makes another key.
   art_atlas_cache::Hasher key;
   key.Add(kPackingVersion);
   key.Add(static_cast<std::uint64_t>(longestSide));
-  std::vector<std::optional<RasterSize>> sizes;
-  sizes.reserve(work_->names.size());
   for (std::size_t i = 0; i < work_->names.size(); ++i) {
     const std::string& name = work_->names[i];
     key.Add(name);
@@ -191,20 +186,15 @@ SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, 
     Placed& placed = sprites_[name];
     placed.index = i;
     byIndex_.push_back(&placed);
-    sizes.push_back(source.ok() ? SvgArt::SizeOf(*source.value, longestSide) : std::nullopt);
-    if (!sizes.back()) {
+    const std::optional<RasterSize> size =
+        source.ok() ? SvgArt::SizeOf(*source.value, longestSide) : std::nullopt;
+    if (!size) {
       // Known without rasterising: no source, or no size to rasterise it at.
-      const std::string error =
-          source.ok() ? art_.Rasterise(name, longestSide).error : source.error;
-      Log().warn("Sprite \"{}\" is drawn as a placeholder: {}", name, error);
-      reported_.insert(name);
-      placed.state = State::Failed;
+      Fail(placed, source.ok() ? art_.Rasterise(name, longestSide).error : source.error);
       work_->taken[i] = 1;
-      ++settledCount_;
-      toCache_.failed.push_back({name, error});
     } else {
-      placed.w = sizes.back()->width;
-      placed.h = sizes.back()->height;
+      placed.w = size->width;
+      placed.h = size->height;
       placed.slotW = placed.w + kSizeSlack;
       placed.slotH = placed.h + kSizeSlack;
     }
@@ -221,9 +211,8 @@ SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, 
       }
     }
     if (fromCache_) {
-      cacheDone_ = true;
-      Log().info("Art: {} drawings at {} px read from {} into {} atlas page(s)", cachedLeft_,
-                 longestSide, cacheFile_.string(), pages_.size());
+      Log().info("Art: {} drawings at {} px read from {}", settledCount_ - failed_.size(),
+                 longestSide, cacheFile_.string());
       return;
     }
     Log().info("Art: the drawings are rasterised as they are shown ({})", why);
@@ -231,8 +220,18 @@ SvgSpriteTextures::SvgSpriteTextures(SDL_Renderer* renderer, const SvgArt& art, 
   LayOut();
 }
 
-// The pages laid out from the stored sizes and filled from the stored pixels. False, with
-// nothing kept, when the file does not hold exactly the drawings of the folder.
+void SvgSpriteTextures::Fail(Placed& placed, std::string error) {
+  const std::string& name = work_->names[placed.index];
+  Log().warn("Sprite \"{}\" is drawn as a placeholder: {}", name, error);
+  reported_.insert(name);
+  placed.state = State::Failed;
+  ++settledCount_;
+  failed_.push_back({name, std::move(error)});
+}
+
+// The pages laid out from the stored sizes, the stored pixels kept for when each drawing is
+// first shown. False, with nothing kept, when the file does not hold exactly the drawings of
+// the folder.
 bool SvgSpriteTextures::FillFromCache(art_atlas_cache::Content& content) {
   std::size_t matched = 0;
   for (const art_atlas_cache::PackedDrawing& drawing : content.drawings) {
@@ -243,73 +242,38 @@ bool SvgSpriteTextures::FillFromCache(art_atlas_cache::Content& content) {
     }
     ++matched;
   }
-  std::size_t failedHere = 0;
-  for (const auto& [name, placed] : sprites_) {
-    failedHere += placed.state == State::Failed ? 1 : 0;
-  }
-  if (matched + failedHere + content.failed.size() != sprites_.size()) {
-    return false;
-  }
   for (const art_atlas_cache::FailedDrawing& entry : content.failed) {
     const auto found = sprites_.find(entry.name);
     if (found == sprites_.end() || found->second.state != State::Waiting) {
       return false;
     }
   }
-  for (const art_atlas_cache::FailedDrawing& entry : content.failed) {
+  if (matched + settledCount_ + content.failed.size() != sprites_.size()) {
+    return false;
+  }
+  for (art_atlas_cache::FailedDrawing& entry : content.failed) {
     Placed& placed = sprites_.find(entry.name)->second;
-    Log().warn("Sprite \"{}\" is drawn as a placeholder: {}", entry.name, entry.error);
-    reported_.insert(entry.name);
-    placed.state = State::Failed;
     work_->taken[placed.index] = 1;
-    ++settledCount_;
+    Fail(placed, std::move(entry.error));
   }
   // The stored sizes are the rasterised ones: the pages need no room beyond them.
-  for (const art_atlas_cache::PackedDrawing& drawing : content.drawings) {
+  for (art_atlas_cache::PackedDrawing& drawing : content.drawings) {
     Placed& placed = sprites_.find(drawing.name)->second;
     placed.w = placed.slotW = drawing.width;
     placed.h = placed.slotH = drawing.height;
-  }
-  LayOut();
-  // Unpacked when first drawn, and the rest a few a frame: the first frame waits only for what
-  // it shows.
-  for (std::size_t i = 0; i < content.drawings.size(); ++i) {
-    Placed& placed = sprites_.find(content.drawings[i].name)->second;
-    placed.cached = static_cast<int>(i);
+    placed.state = State::Packed;
     work_->taken[placed.index] = 1;
+    runs_[placed.index] = std::move(drawing.runs);
+    ++settledCount_;
   }
-  cachedLeft_ = content.drawings.size();
-  cached_ = std::move(content);
-  toCache_ = {};
+  cacheDone_ = true;
+  LayOut();
   return true;
 }
 
-void SvgSpriteTextures::Unpack(Placed& placed) {
-  art_atlas_cache::PackedDrawing& drawing =
-      cached_.drawings[static_cast<std::size_t>(placed.cached)];
-  placed.cached = -1;
-  unpackScratch_.resize(static_cast<std::size_t>(drawing.width) *
-                        static_cast<std::size_t>(drawing.height));
-  const bool unpacked = art_atlas_cache::Unsqueeze(drawing.runs, unpackScratch_);
-  drawing.runs = {};
-  if (--cachedLeft_ == 0) {
-    cached_ = {};
-  }
-  if (!unpacked) {
-    // The checksum held, so the file was written wrong: the drawing is made again instead.
-    Log().warn("Sprite \"{}\" in {} cannot be unpacked; rasterised again",
-               work_->names[placed.index], cacheFile_.string());
-    Take(work_->Rasterise(placed.index));
-    return;
-  }
-  Upload(placed, unpackScratch_.data(), placed.w);
-  placed.state = State::Ready;
-  ++readyCount_;
-  ++settledCount_;
-}
-
-// Shelf packing, tallest first: rows of drawings left to right, a new page when one is full;
-// each page is made as tall as its rows.
+// Shelf packing: rows of drawings left to right, a new page when one is full. Drawings of one
+// family (the name up to its first "_") sit together, tallest first, so a screen that shows a
+// few families touches few pages; a page gets its pixels only when a drawing on it is shown.
 void SvgSpriteTextures::LayOut() {
   std::vector<Placed*> order;
   for (auto& [name, placed] : sprites_) {
@@ -317,7 +281,16 @@ void SvgSpriteTextures::LayOut() {
       order.push_back(&placed);
     }
   }
-  std::sort(order.begin(), order.end(), [this](const Placed* a, const Placed* b) {
+  const auto family = [this](const Placed* placed) {
+    const std::string& name = work_->names[placed->index];
+    return std::string_view(name).substr(0, name.find('_'));
+  };
+  std::sort(order.begin(), order.end(), [&](const Placed* a, const Placed* b) {
+    const std::string_view fa = family(a);
+    const std::string_view fb = family(b);
+    if (fa != fb) {
+      return fa < fb;
+    }
     return a->slotH != b->slotH ? a->slotH > b->slotH
                                 : work_->names[a->index] < work_->names[b->index];
   });
@@ -347,22 +320,31 @@ void SvgSpriteTextures::LayOut() {
     rowHeight = std::max(rowHeight, h);
   }
   for (const int height : heights) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, kPageSide, height);
-    if (texture == nullptr) {
-      Log().error("Cannot make an art atlas page: {}", SDL_GetError());
-    } else {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    pages_.push_back(Page{texture, kPageSide, height});
+    pages_.push_back(Page{nullptr, kPageSide, height, false});
   }
+}
+
+bool SvgSpriteTextures::EnsurePage(Page& page) {
+  if (page.texture == nullptr && !page.failed) {
+    page.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     page.width, page.height);
+    if (page.texture == nullptr) {
+      Log().error("Cannot make an art atlas page: {}", SDL_GetError());
+      page.failed = true;
+    } else {
+      SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  return page.texture != nullptr;
 }
 
 // The drawing with the rest of its room and its padding cleared, so filtering at its edges
 // reads empty pixels whatever the texture held before.
-void SvgSpriteTextures::Upload(const Placed& placed, const std::uint32_t* argb, int stride) {
-  const Page& page = pages_[static_cast<std::size_t>(placed.page)];
-  if (page.texture == nullptr) {
+void SvgSpriteTextures::Upload(Placed& placed, const std::uint32_t* argb, int stride) {
+  Page& page = pages_[static_cast<std::size_t>(placed.page)];
+  placed.state = State::Ready;
+  ++readyCount_;
+  if (!EnsurePage(page)) {
     return;
   }
   const int w = std::min(placed.slotW + kPadding, page.width - placed.x);
@@ -378,44 +360,40 @@ void SvgSpriteTextures::Upload(const Placed& placed, const std::uint32_t* argb, 
                     w * static_cast<int>(sizeof(std::uint32_t)));
 }
 
-void SvgSpriteTextures::Take(Made made) {
+// A rasterised drawing comes in: kept in its stored form, and put in its page at once when
+// it is being drawn.
+void SvgSpriteTextures::Take(Made made, bool drawNow) {
   Placed& placed = *byIndex_[made.index];
   if (placed.state != State::Waiting) {
     return;
   }
-  const std::string& name = work_->names[made.index];
-  ++settledCount_;
   if (!made.raster.ok()) {
-    Log().warn("Sprite \"{}\" is drawn as a placeholder: {}", name, made.raster.error);
-    reported_.insert(name);
-    placed.state = State::Failed;
-    if (!cacheFile_.empty()) {
-      toCache_.failed.push_back({name, std::move(made.raster.error)});
+    Fail(placed, std::move(made.raster.error));
+    WriteCacheOnceComplete();
+    return;
+  }
+  const RasterImage& image = *made.raster.value;
+  const std::string& name = work_->names[made.index];
+  placed.w = std::min(image.width, placed.slotW);
+  placed.h = std::min(image.height, placed.slotH);
+  if (placed.w != image.width || placed.h != image.height) {
+    // Kept inside its room: beyond it lie its neighbours.
+    Log().warn("Sprite \"{}\" rasterised at {}x{}, larger than the {}x{} kept for it; cut", name,
+               image.width, image.height, placed.slotW, placed.slotH);
+    std::vector<std::uint32_t> cut;
+    cut.reserve(static_cast<std::size_t>(placed.w) * static_cast<std::size_t>(placed.h));
+    for (int row = 0; row < placed.h; ++row) {
+      const auto* from =
+          image.argb.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width);
+      cut.insert(cut.end(), from, from + placed.w);
     }
-  } else {
-    const RasterImage& image = *made.raster.value;
-    if (image.width > placed.slotW || image.height > placed.slotH) {
-      // Kept inside its room: beyond it lie its neighbours.
-      Log().warn("Sprite \"{}\" rasterised at {}x{}, larger than the {}x{} kept for it; cut", name,
-                 image.width, image.height, placed.slotW, placed.slotH);
-    }
-    placed.w = std::min(image.width, placed.slotW);
-    placed.h = std::min(image.height, placed.slotH);
+    made.runs = art_atlas_cache::Squeeze(cut);
+  }
+  ++settledCount_;
+  placed.state = State::Packed;
+  runs_[made.index] = std::move(made.runs);
+  if (drawNow) {
     Upload(placed, image.argb.data(), image.width);
-    placed.state = State::Ready;
-    ++readyCount_;
-    if (!cacheFile_.empty()) {
-      if (placed.w != image.width || placed.h != image.height) {
-        std::vector<std::uint32_t> cut;
-        cut.reserve(static_cast<std::size_t>(placed.w) * static_cast<std::size_t>(placed.h));
-        for (int row = 0; row < placed.h; ++row) {
-          const auto* from = image.argb.data() + static_cast<std::size_t>(row) * image.width;
-          cut.insert(cut.end(), from, from + placed.w);
-        }
-        made.runs = art_atlas_cache::Squeeze(cut);
-      }
-      toCache_.drawings.push_back({name, placed.w, placed.h, std::move(made.runs)});
-    }
   }
   WriteCacheOnceComplete();
 }
@@ -427,19 +405,34 @@ void SvgSpriteTextures::TakeFinished() {
     finished.swap(work_->finished);
   }
   for (Made& made : finished) {
-    Take(std::move(made));
+    Take(std::move(made), false);
+  }
+}
+
+void SvgSpriteTextures::Unpack(Placed& placed) {
+  std::vector<std::uint8_t>& runs = runs_[placed.index];
+  unpackScratch_.resize(static_cast<std::size_t>(placed.w) * static_cast<std::size_t>(placed.h));
+  if (!art_atlas_cache::Unsqueeze(runs, unpackScratch_)) {
+    // Checked when written and when read, so this is a writer's fault: the drawing is made again.
+    Log().warn("Sprite \"{}\" cannot be unpacked; rasterised again", work_->names[placed.index]);
+    placed.state = State::Waiting;
+    --settledCount_;
+    Take(work_->Rasterise(placed.index), true);
+    return;
+  }
+  Upload(placed, unpackScratch_.data(), placed.w);
+  if (cacheDone_) {
+    runs = {};
   }
 }
 
 bool SvgSpriteTextures::MakeReady(Placed& placed) {
-  if (placed.state == State::Waiting && placed.cached >= 0) {
-    Unpack(placed);
-  } else if (placed.state == State::Waiting) {
+  if (placed.state == State::Waiting) {
     std::unique_lock lock(work_->mutex);
     if (work_->taken[placed.index] == 0) {
       work_->taken[placed.index] = 1;
       lock.unlock();
-      Take(work_->Rasterise(placed.index));
+      Take(work_->Rasterise(placed.index), true);
     } else {
       // A thread has it: wait for that one rather than rasterise it twice.
       work_->finishedOne.wait(lock, [this, &placed] {
@@ -450,12 +443,14 @@ bool SvgSpriteTextures::MakeReady(Placed& placed) {
       TakeFinished();
     }
   }
+  if (placed.state == State::Packed) {
+    Unpack(placed);
+  }
   return placed.state == State::Ready;
 }
 
 void SvgSpriteTextures::StartThreads() {
-  // From the cache, every drawing is unpacked here; none is left for a thread.
-  if (!threads_.empty() || fromCache_ || settledCount_ == sprites_.size()) {
+  if (!threads_.empty() || settledCount_ == sprites_.size()) {
     return;
   }
   const unsigned count =
@@ -488,27 +483,40 @@ void SvgSpriteTextures::WriteCacheOnceComplete() {
     return;
   }
   cacheDone_ = true;
-  Log().info("Art: {} drawings rasterised at {} px into {} atlas page(s)", readyCount_,
-             longestSide_, pages_.size());
-  if (cacheFile_.empty()) {
-    return;
+  Log().info("Art: {} drawings rasterised at {} px for {} atlas page(s)",
+             settledCount_ - failed_.size(), longestSide_, pages_.size());
+  if (!cacheFile_.empty()) {
+    // The stored pixels lent to the file's content and taken back after the write.
+    art_atlas_cache::Content content;
+    for (const Placed* placed : byIndex_) {
+      if (placed->state == State::Packed || placed->state == State::Ready) {
+        content.drawings.push_back(
+            {work_->names[placed->index], placed->w, placed->h, std::move(runs_[placed->index])});
+      }
+    }
+    content.failed = failed_;
+    std::string why;
+    if (!art_atlas_cache::Write(cacheFile_, cacheKey_, content, &why)) {
+      Log().warn("The packed art is not kept for the next start: {}", why);
+    }
+    std::size_t next = 0;
+    for (const Placed* placed : byIndex_) {
+      if (placed->state == State::Packed || placed->state == State::Ready) {
+        runs_[placed->index] = std::move(content.drawings[next++].runs);
+      }
+    }
   }
-  std::string why;
-  if (!art_atlas_cache::Write(cacheFile_, cacheKey_, toCache_, &why)) {
-    Log().warn("The packed art is not kept for the next start: {}", why);
+  // Drawings already in their pages need their stored form no more.
+  for (const Placed* placed : byIndex_) {
+    if (placed->state == State::Ready) {
+      runs_[placed->index] = {};
+    }
   }
-  toCache_ = {};
 }
 
 void SvgSpriteTextures::BeginFrame() {
   if (!threads_.empty()) {
     TakeFinished();
-  }
-  for (std::size_t n = 0; framesSeen_ && n < kUnpackPerFrame && cachedLeft_ > 0; ++n) {
-    while (byIndex_[unpackCursor_]->cached < 0) {
-      ++unpackCursor_;
-    }
-    Unpack(*byIndex_[unpackCursor_]);
   }
 }
 
@@ -541,6 +549,25 @@ SvgSpriteTextures::~SvgSpriteTextures() {
       }
     }
   }
+}
+
+std::size_t SvgSpriteTextures::PageBytes() const {
+  std::size_t bytes = 0;
+  for (const Page& page : pages_) {
+    if (page.texture != nullptr) {
+      bytes += static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) *
+               sizeof(std::uint32_t);
+    }
+  }
+  return bytes;
+}
+
+std::size_t SvgSpriteTextures::StoredBytes() const {
+  std::size_t bytes = 0;
+  for (const std::vector<std::uint8_t>& runs : runs_) {
+    bytes += runs.capacity();
+  }
+  return bytes;
 }
 
 std::size_t SvgSpriteTextures::SharperRasterCount() const {

@@ -62,17 +62,19 @@ class SvgSpriteTextures {
 
   // Drawings in the pages so far.
   std::size_t SpriteCount() const { return readyCount_; }
-  // Drawings to be put in (rasterised, or unpacked from the cache) when shown or in the
-  // background.
-  std::size_t PendingCount() const { return sprites_.size() - settledCount_; }
   std::size_t PageCount() const { return pages_.size(); }
+  // Bytes of the pages made so far and of the drawings kept in their stored form.
+  std::size_t PageBytes() const;
+  std::size_t StoredBytes() const;
   // Whether the pages came from the cache file.
   bool FromCache() const { return fromCache_; }
   // Sharper rasters made so far for sprites shown larger than their packed size.
   std::size_t SharperRasterCount() const;
 
  private:
-  enum class State : std::uint8_t { Waiting, Ready, Failed };
+  // Waiting: not rasterised yet; Packed: rasterised (or read), kept in its stored form; Ready:
+  // in its page.
+  enum class State : std::uint8_t { Waiting, Packed, Ready, Failed };
   struct Sharper {
     int longestSide = 0;
     SDL_Texture* texture = nullptr;  // null when that raster failed: the packed one is used
@@ -91,7 +93,6 @@ class SvgSpriteTextures {
     // size the view box gives.
     int slotW = 0;
     int slotH = 0;
-    int cached = -1;  // its entry in the cache's content, until unpacked
     std::vector<Sharper> sharper;
   };
   // Where a sprite's pixels are: a texture and the sub-rectangle holding the picture.
@@ -103,20 +104,23 @@ class SvgSpriteTextures {
     float v1 = 1.0f;
   };
   struct Page {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // made when the first of its drawings is shown
     int width = 0;
     int height = 0;
+    bool failed = false;
   };
   // What the rasterising threads share with this one.
   struct Work;
   struct Made;
 
   bool FillFromCache(art_atlas_cache::Content& content);
-  void Unpack(Placed& placed);
+  void Fail(Placed& placed, std::string error);
   void LayOut();
-  void Upload(const Placed& placed, const std::uint32_t* argb, int stride);
+  bool EnsurePage(Page& page);
+  void Upload(Placed& placed, const std::uint32_t* argb, int stride);
+  void Unpack(Placed& placed);
   bool MakeReady(Placed& placed);
-  void Take(Made made);
+  void Take(Made made, bool drawNow);
   void TakeFinished();
   void StartThreads();
   void StopThreads();
@@ -142,12 +146,10 @@ class SvgSpriteTextures {
   std::size_t readyCount_ = 0;
   std::size_t settledCount_ = 0;  // ready or failed
   bool framesSeen_ = false;
-  // The stored form of what was rasterised here, until the cache file is written.
-  art_atlas_cache::Content toCache_;
-  // What the cache file gave, until every drawing of it is unpacked.
-  art_atlas_cache::Content cached_;
-  std::size_t cachedLeft_ = 0;
-  std::size_t unpackCursor_ = 0;
+  // Per drawing, its pixels in the stored form: from the cache file, or rasterised here; kept
+  // until it is in its page and the cache file is written.
+  std::vector<std::vector<std::uint8_t>> runs_;
+  std::vector<art_atlas_cache::FailedDrawing> failed_;
   std::vector<std::uint32_t> unpackScratch_;
   std::unique_ptr<Work> work_;
   std::vector<std::thread> threads_;

@@ -287,18 +287,21 @@ class StateSource {
   }
   template <typename F>
   void ForEachSlot(bool event, F&& f) const {
-    for (const auto& slot : Of(event).slotdatas)
+    for (const auto& slot : Of(event).slotdatas) {
       f(slot);
+    }
   }
   template <typename F>
   void ForEachStaff(bool event, F&& f) const {
-    for (const auto& staff : Of(event).staffdatas)
+    for (const auto& staff : Of(event).staffdatas) {
       f(staff);
+    }
   }
   template <typename F>
   void ForEachUpdate(bool event, F&& f) const {
-    for (const int order : Of(event).updatedata)
+    for (const int order : Of(event).updatedata) {
       f(order);
+    }
   }
   int Cash() const { return s_.cash; }
   std::int64_t BoostEndTime() const { return s_.boostendtime; }
@@ -311,13 +314,15 @@ class StateSource {
   const std::vector<std::string>& Tutorial() const { return s_.tutorial; }
   template <typename F>
   void ForEachAbility(F&& f) const {
-    for (const auto& ability : s_.abilitydatas)
+    for (const auto& ability : s_.abilitydatas) {
       f(ability);
+    }
   }
   template <typename F>
   void ForEachPackage(F&& f) const {
-    for (const auto& package : s_.packagedatas)
+    for (const auto& package : s_.packagedatas) {
       f(package);
+    }
   }
   OptionFields Options() const {
     const SaveState::Options& o = s_.optiondata;
@@ -325,33 +330,39 @@ class StateSource {
   }
   template <typename F>
   void ForEachRecordCount(F&& f) const {
-    for (const auto& record : s_.recordcount)
+    for (const auto& record : s_.recordcount) {
       f(std::string_view(record.idx), record.value);
+    }
   }
   template <typename F>
   void ForEachRecordValue(F&& f) const {
-    for (const auto& record : s_.recordvalue)
+    for (const auto& record : s_.recordvalue) {
       f(std::string_view(record.idx), record.value);
+    }
   }
   template <typename F>
   void ForEachCostume(F&& f) const {
-    for (const auto& costume : s_.costumedatas)
+    for (const auto& costume : s_.costumedatas) {
       f(costume);
+    }
   }
   template <typename F>
   void ForEachEquip(F&& f) const {
-    for (const int idx : s_.equipcostumes)
+    for (const int idx : s_.equipcostumes) {
       f(idx);
+    }
   }
   template <typename F>
   void ForEachItem(F&& f) const {
-    for (const auto& item : s_.itemdatas)
+    for (const auto& item : s_.itemdatas) {
       f(item);
+    }
   }
   template <typename F>
   void ForEachToken(F&& f) const {
-    for (const auto& token : s_.tokendata)
+    for (const auto& token : s_.tokendata) {
       f(token);
+    }
   }
   bool HasShop() const { return s_.shopdatas.has_value(); }
   ShopFields Shop() const {
@@ -361,8 +372,9 @@ class StateSource {
   }
   template <typename F>
   void ForEachPurchasedPackage(F&& f) const {
-    for (const int idx : s_.shopdatas->purchasedpackages)
+    for (const int idx : s_.shopdatas->purchasedpackages) {
       f(idx);
+    }
   }
   bool HasInvite() const { return s_.invitedata.has_value(); }
   InviteFields Invite() const { return {s_.invitedata->idx, s_.invitedata->resettime}; }
@@ -370,8 +382,9 @@ class StateSource {
   void ForEachHelper(F&& f) const {
     for (const auto& helper : s_.invitedata->helperlist) {
       f(helper.idx, [&helper](const auto& g) {
-        for (const auto& costume : helper.costumedatas)
+        for (const auto& costume : helper.costumedatas) {
           g(costume);
+        }
       });
     }
   }
@@ -382,8 +395,9 @@ class StateSource {
   }
   template <typename F>
   void ForEachRapidStaff(F&& f) const {
-    for (const auto& cat : s_.eventdata->rapidstaffs)
+    for (const auto& cat : s_.eventdata->rapidstaffs) {
       f(cat);
+    }
   }
 
  private:

@@ -44,6 +44,8 @@ TEST(ArtAtlasCache, PixelsComeBackExactly) {
       {0, 0, 0, 0},
       {0xFFFFFFFFu, 0x01000000u, 0x00000001u},  // drawn, even with a zero alpha or colour
       {0, 0xFF102030u, 0, 0, 0xFF405060u, 0xFF708090u, 0},
+      // Flat colour, soft edges: repeats, short pairs and single pixels side by side.
+      {5, 5, 5, 5, 0, 0, 7, 7, 8, 9, 9, 9, 9, 0, 6},
   };
   for (const std::vector<std::uint32_t>& pixels : cases) {
     SCOPED_TRACE(pixels.size());

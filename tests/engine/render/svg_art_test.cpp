@@ -243,10 +243,13 @@ TEST_F(ArtInTheRenderer, ASecondStartReadsThePackedDrawings) {
   const Picture picture = Frame(*second, TwoSprites("Leaf_Tile", "Ink_Dot"), "svg_art_cached");
   EXPECT_TRUE(Near(picture.At(50, 50), kDrawn));
   EXPECT_TRUE(Near(picture.At(150, 50), Color::FromBytes(32, 32, 32, 255)));
-  // The drawing not shown comes in behind the first frame, unpacked, not rasterised.
+  // The drawing not shown stays packed, costing no page room, until it is shown.
   EXPECT_EQ(second->DrawingCount(), 2u);
   Frame(*second, DrawList(), "svg_art_cached_later");
+  EXPECT_EQ(second->DrawingCount(), 2u);
+  const Picture later = Frame(*second, TwoSprites("Unseen", "Leaf_Tile"), "svg_art_cached_later");
   EXPECT_EQ(second->DrawingCount(), 3u);
+  EXPECT_TRUE(Near(later.At(50, 50), Color::FromBytes(32, 32, 32, 255)));
 }
 
 // The cache is made again when the drawings or the window's size change, or when it is damaged;
