@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "app/window_input.h"
 #include "engine/core/scene_object.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/widgets/image.h"
 #include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_slot_group.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/staff/i_staff.h"
@@ -21,6 +23,7 @@
 #include "restaurant/view/visuals/floor_actor_models.h"
 #include "restaurant/view/widgets/in_game_open_slot.h"
 #include "restaurant/view/widgets/widget_floor.h"
+#include "restaurant/view/widgets/widget_shot.h"
 #include "support/screen_picture.h"
 #include "ui/hud/hud_layout.h"
 
@@ -180,6 +183,28 @@ TEST_F(FloorCameraInTheWindow, TheFloorsWidgetsKeepTheirSizeBesideTheFloor) {
   ASSERT_TRUE(largest.has_value());
   EXPECT_NEAR(*largest, *first, 0.02f * *first)
       << "cells wide at " << firstPpu << " and " << largestPpu << " pixels a cell";
+}
+
+// The first stage and a wide one as the window starts them after a little play: the first framed
+// whole, the wide one on its kitchen and desks, cats large on both.
+TEST_F(FloorCameraInTheWindow, TheFirstAndAWideStageStartAsAPlayerSeesThem) {
+  for (const int stage : {1, 7}) {
+    SCOPED_TRACE(stage);
+    Start(stage);
+    OpenFirstMachine();
+    Seconds(20.0f);
+    const screentest::Picture shot = widget_testing::ShootFloor(
+        session->Runtime(), *ui, "camera_stage_" + std::to_string(stage));
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_GE(TallestCatPixels(), 56.0f);
+    // The kitchen's first machine and the first desk are both in the window.
+    for (const engine::Vec3 place :
+         {Floor().GetSlotGroup(0)->Slots.front()->Position, Floor().DeskList.front()->Position}) {
+      const engine::Vec2 at = OnFloor(place);
+      EXPECT_TRUE(at.x > 0.0f && at.x < kWindowWidth && at.y > 0.0f && at.y < kWindowHeight)
+          << at.x << "," << at.y;
+    }
+  }
 }
 
 }  // namespace

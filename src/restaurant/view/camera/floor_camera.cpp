@@ -88,8 +88,12 @@ FloorCamera::Framing FloorCamera::FrameForPlay(const StageLayout& layout, bool e
     return fitted;
   }
   // Too far out: the kitchen and the desks in the band's middle at the smallest zoom allowed.
-  const engine::Vec2 core = KitchenAndDesks(layout).Center();
-  Framing framing{{core.x, core.y - bands.BandMiddleAbove() / smallest},
+  // Wider than the screen, they show from their left, where the first machine and the first
+  // desks stand.
+  const engine::Rect kitchen = KitchenAndDesks(layout);
+  const float halfWidth = bands.width / 2.0f / smallest;
+  const float x = kitchen.width > 2.0f * halfWidth ? kitchen.x + halfWidth : kitchen.Center().x;
+  Framing framing{{x, kitchen.Center().y - bands.BandMiddleAbove() / smallest},
                   bands.height / 2.0f / smallest};
   const engine::Rect stageBounds = engine::Rect::FromMinMax({layout.cameraMinX, layout.cameraMinY},
                                                             {layout.cameraMaxX, layout.cameraMaxY});

@@ -39,8 +39,8 @@ class FloorCamera : public engine::Component {
   // with).
   static engine::Rect KitchenAndDesks(const StageLayout& layout);
   // The used area (every place of the stage) framed whole between the HUD's bars when that
-  // leaves cats large enough; otherwise the kitchen and desks at the smallest zoom that does,
-  // the rest a drag away.
+  // leaves cats large enough; otherwise the kitchen and desks at the smallest zoom that does
+  // (from their left when wider than the screen), the rest a drag away.
   static Framing FrameForPlay(const StageLayout& layout, bool eventPlay = false,
                               engine::ScreenSize screen = engine::kDefaultScreenSize);
   // The camera positions that keep the band between the HUD's bars inside the stage's bounds at

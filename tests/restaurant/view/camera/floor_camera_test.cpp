@@ -92,7 +92,12 @@ TEST(FloorCameraFraming, EveryFloorStartsWithCatsLargeEnoughAndItsKitchenInTheBa
       } else {
         EXPECT_NEAR(band.Center().y, stage.Center().y, kSlack);
       }
-      EXPECT_TRUE(band.ContainsWithEdges(FloorCamera::KitchenAndDesks(layout).Center()));
+      // The kitchen and desks' middle, or their left part when they are wider than the band.
+      const engine::Rect kitchen = FloorCamera::KitchenAndDesks(layout);
+      const engine::Vec2 shown{
+          kitchen.width > band.width ? kitchen.x + band.width / 2.0f : kitchen.Center().x,
+          kitchen.Center().y};
+      EXPECT_TRUE(band.ContainsWithEdges(shown)) << shown.x << "," << shown.y;
     }
   }
   // Some floors are larger than a phone shows at that size.
