@@ -13,12 +13,36 @@ namespace {
 // The desktop has one pointer; it stands for the first finger.
 constexpr int kTouchPointer = 0;
 
+engine::PanZoomCamera* PanControl() {
+  const engine::CameraComponent* camera = engine::World::MainCamera();
+  return camera == nullptr ? nullptr : camera->PanZoom();
+}
+
 }  // namespace
+
+void WorldTapRelay::OnWorldPointerDown(const engine::PointerEventData& event) {
+  if (engine::PanZoomCamera* control = PanControl()) {
+    control->PointerDown(event.pointerId, event.position);
+  }
+}
+
+void WorldTapRelay::OnWorldPointerMove(const engine::PointerEventData& event) {
+  if (engine::PanZoomCamera* control = PanControl()) {
+    control->PointerMove(event.pointerId, event.position);
+  }
+}
+
+void WorldTapRelay::OnWorldPointerUp(const engine::PointerEventData& event) {
+  if (engine::PanZoomCamera* control = PanControl()) {
+    control->PointerUp(event.pointerId, event.position);
+  }
+}
 
 void WorldTapRelay::OnWorldTap(const engine::PointerEventData& event) {
   const engine::CameraComponent* camera = engine::World::MainCamera();
   engine::World* world = engine::World::Current();
-  if (camera == nullptr || world == nullptr) {
+  // The pan control taps on its own release.
+  if (camera == nullptr || world == nullptr || camera->PanZoom() != nullptr) {
     return;
   }
   world->Colliders().Tap(camera->ScreenToWorld(event.position).XY());

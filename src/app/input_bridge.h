@@ -9,10 +9,15 @@ class InputRouter;
 
 namespace app {
 
-// Taps that hit no UI go through the main camera to the world's colliders (the machine lines,
-// the boxes); nothing happens while there is no camera or world.
+// Pointer input that hit no UI goes to the main camera: with the player's pan on, it drags the
+// view, and its taps reach the world's colliders (the machine lines, the boxes); without it a
+// tap goes through the camera to the colliders. Nothing happens while there is no camera or
+// world.
 class WorldTapRelay : public engine::IWorldPointerListener {
  public:
+  void OnWorldPointerDown(const engine::PointerEventData& event) override;
+  void OnWorldPointerMove(const engine::PointerEventData& event) override;
+  void OnWorldPointerUp(const engine::PointerEventData& event) override;
   void OnWorldTap(const engine::PointerEventData& event) override;
 };
 

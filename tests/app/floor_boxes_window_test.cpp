@@ -264,6 +264,13 @@ TEST_F(FloorBoxesInTheWindow, AGroupTableBoughtFromTheTooltipBringsItsGroupAfter
   engine::SceneObject* box = Boxes().BoxOf(table);
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(box->ActiveSelf());
+  // The group wing may lie outside the start's view: the player drags there first.
+  const engine::Vec2 at = OnFloor(table.Position);
+  const engine::Vec2 middle{kWindowWidth / 2.0f, kWindowHeight / 2.0f};
+  if (at.x < 40.0f || at.x > kWindowWidth - 40.0f || at.y < 340.0f || at.y > 940.0f) {
+    Drag(at.x < middle.x ? engine::Vec2{100.0f, middle.y} : engine::Vec2{620.0f, middle.y},
+         at.x < middle.x ? engine::Vec2{620.0f, middle.y} : engine::Vec2{100.0f, middle.y});
+  }
   const screentest::Picture picture =
       widget_testing::ShootFloor(session->Runtime(), *ui, "boxes_group_waiting");
   ASSERT_TRUE(picture.Loaded());

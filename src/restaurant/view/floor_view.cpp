@@ -23,6 +23,7 @@
 #include "restaurant/floor/in_game_restaurant_slot_group.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/stage_layout.h"
+#include "restaurant/view/camera/floor_camera.h"
 #include "restaurant/view/visuals/dish_sprite.h"
 #include "restaurant/view/visuals/floor_actor_models.h"
 #include "restaurant/view/visuals/floor_tiles.h"
@@ -215,13 +216,20 @@ void FloorView::BuildFloorTiles(const StageLayout& layout, const Framing& framin
   object.SetPosition({0.0f, 0.0f, 1.0f});
   auto& tiles = object.AddComponent<FloorTiles>();
   const engine::Vec2 size = layout.GridWorldSize();
-  // The floor runs on past the grid to the edges of the view, so the window shows floor behind
-  // the HUD everywhere instead of the floor's edge under its buttons.
+  // The floor runs on past the grid to the edges of the view, wherever the player drags it, so
+  // the window shows floor behind the HUD everywhere instead of the floor's edge under its
+  // buttons.
   const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
                        static_cast<float>(engine::kDefaultScreenSize.height);
-  const engine::Rect view = engine::Rect::FromCenter(
-      framing.centre,
-      {framing.halfHeight * aspect + layout.cellSize, framing.halfHeight + layout.cellSize});
+  const engine::Vec2 reach{framing.halfHeight * aspect + layout.cellSize,
+                           framing.halfHeight + layout.cellSize};
+  const engine::Rect bounds = engine::Rect::FromMinMax({layout.cameraMinX, layout.cameraMinY},
+                                                       {layout.cameraMaxX, layout.cameraMaxY});
+  const engine::Rect start = engine::Rect::FromCenter(framing.centre, reach);
+  const engine::Rect view = engine::Rect::FromMinMax(
+      {std::min(start.x, bounds.x - reach.x), std::min(start.y, bounds.y - reach.y)},
+      {std::max(start.XMax(), bounds.XMax() + reach.x),
+       std::max(start.YMax(), bounds.YMax() + reach.y)});
   tiles.Set(engine::Rect::FromCenter({0.0f, 0.0f}, size * 0.5f), layout.width, layout.height,
             FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"), view);
   tiles.SetSortingOrder(kFloorOrder);
@@ -251,13 +259,16 @@ void FloorView::BuildDriveThrough(const InGameRestaurantStage& stage) {
   MakeSprite("Drive_Window", front->ValueEffectTrans, cell, kFurnitureOrder + 1);
 }
 
-void FloorView::BuildCamera(const Framing& framing) {
+void FloorView::BuildCamera(const Framing& framing, bool eventPlay) {
   engine::SceneObject& cameraObject = GetRuntime().CreateObject("WorldCamera", &Owner());
   cameraObject.SetPosition({framing.centre.x, framing.centre.y, kCameraDepth});
   auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
   camera.SetViewportPixels(engine::kDefaultScreenSize.width, engine::kDefaultScreenSize.height);
   camera.Camera().SetOrthographicSize(framing.halfHeight);
   camera.MakeMain();
+  cameraObject.AddComponent<FloorCamera>().Build(camera,
+                                                 stage_ == nullptr ? nullptr : stage_->Restaurant(),
+                                                 {framing.centre, framing.halfHeight}, eventPlay);
 }
 
 void FloorView::Build(InGameRestaurantStage& stage) {
@@ -267,7 +278,8 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   const engine::Vec2 desk{kDeskSize.x * layout.cellSize, kDeskSize.y * layout.cellSize};
   const GameRoot* root = GameRoot::Existing();
   const bool eventPlay = root != nullptr && root->CurGameType == GameType::Event;
-  const Framing framing = FrameUsedArea(layout, eventPlay);
+  const FloorCamera::Framing play = FloorCamera::FrameForPlay(layout, eventPlay);
+  const Framing framing{play.centre, play.halfHeight};
   BuildFloorTiles(layout, framing);
   BuildWalls(layout);
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
@@ -307,7 +319,7 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   engine::SceneObject& actors = GetRuntime().CreateObject("Actors", &Owner());
   actors_ = engine::Handle<FloorActorModels>(&actors.AddComponent<FloorActorModels>());
   BuildDriveThrough(stage);
-  BuildCamera(framing);
+  BuildCamera(framing, eventPlay);
   UpdateCounterDishes();
 }
 

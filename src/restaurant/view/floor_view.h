@@ -73,7 +73,8 @@ class FloorView : public engine::Component {
   void BuildWalls(const StageLayout& layout);
   // The drive-through's lane and windows, under the cars.
   void BuildDriveThrough(const InGameRestaurantStage& stage);
-  void BuildCamera(const Framing& framing);
+  // The world camera at the start's framing, which the player then drags.
+  void BuildCamera(const Framing& framing, bool eventPlay);
   // The newest portion lying on each counter, with its critical mark.
   void UpdateCounterDishes();
   // Cars are drawn apart from the walk-ins: larger, turned the way they drive.

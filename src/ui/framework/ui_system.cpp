@@ -191,6 +191,8 @@ void UISystem::ShowStep(const ScreenClass& cls, const LoadCallback& onLoad,
         screenActionList_.push_back(handle);
       }
       if (canvas != nullptr) {
+        // A page sorts on its own layer, over the floor's in-world widgets ("InGame").
+        canvas->SetOverrideSorting(true);
         canvas->SetSortingLayerName(std::string(STR_SORTINGLAYER_PAGE));
         canvas->SetSortingOrder(START_PAGE_SORTING_NUMBER);
       }
@@ -209,6 +211,7 @@ void UISystem::ShowStep(const ScreenClass& cls, const LoadCallback& onLoad,
       break;
     case UIBaseType::Top:
       if (canvas != nullptr) {
+        canvas->SetOverrideSorting(true);
         canvas->SetSortingLayerName(std::string(STR_SORTINGLAYER_TOP));
         canvas->SetSortingOrder(START_TOP_SORTING_NUMBER);
       }

@@ -95,6 +95,15 @@ TEST_F(DriveThroughScreenshot, ABusyDriveThroughShowsItsCarsQueuedOnTheLane) {
     boot.Frame(kStep);
   }
   ASSERT_GE(onLane.size(), 3u) << "the cars never queued";
+  // The queue may run past the start's view: the view goes to it, as a player's drag would.
+  if (engine::CameraComponent* start = engine::World::MainCamera();
+      start != nullptr && start->PanZoom() != nullptr) {
+    engine::Vec2 middle{};
+    for (const CarCustomer* car : onLane) {
+      middle = middle + car->position.XY() * (1.0f / static_cast<float>(onLane.size()));
+    }
+    start->PanZoom()->FocusImmediately(middle, start->Camera().OrthographicSize());
+  }
 
   engine::SdlRendererOptions options;
   options.offscreen = true;

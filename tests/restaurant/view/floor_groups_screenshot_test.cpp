@@ -21,6 +21,7 @@
 #include "restaurant/floor/tip.h"
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/scripted_player.h"
+#include "restaurant/view/camera/floor_camera.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -67,6 +68,8 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   const engine::Vec2 grid = stage.Layout.GridWorldSize();
   const float aspect = static_cast<float>(engine::kDefaultScreenSize.width) /
                        static_cast<float>(engine::kDefaultScreenSize.height);
+  // Past the player's zoom and bounds: the floor's own camera control stands aside.
+  wholeGrid->Owner().GetComponent<FloorCamera>()->SetEnabled(false);
   wholeGrid->Owner().SetPosition({0.0f, 0.0f, wholeGrid->Owner().Position().z});
   wholeGrid->Camera().SetOrthographicSize(std::max(grid.y / 2.0f, grid.x / 2.0f / aspect) +
                                           stage.Layout.cellSize);

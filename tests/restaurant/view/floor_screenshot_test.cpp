@@ -129,6 +129,7 @@ TEST_P(FloorShot, CatsGuestsAndCarriedDishesAreDrawnWhereTheyStand) {
 
   const auto& models = *Floor().Owner().GetComponentsInChildren<FloorActorModels>(true).front();
   int dishes = 0;
+  int inView = 0;
   for (const IStaff* cat : Restaurant().activeWaiter) {
     SCOPED_TRACE(cat->name);
     const FloorActorModels::Model* model = models.ModelOf(*cat);
@@ -139,9 +140,13 @@ TEST_P(FloorShot, CatsGuestsAndCarriedDishesAreDrawnWhereTheyStand) {
     const auto body = model->root->GetComponent<engine::SpriteRenderer>()->WorldBounds();
     ASSERT_TRUE(body.has_value());
     const engine::Rect box = ScreenBox(*body);
-    EXPECT_TRUE(screentest::Within(box, screen));
+    // A larger floor shows part of itself at a time; the rest is a drag away.
+    if (!screentest::Within(box, screen)) {
+      continue;
+    }
+    ++inView;
     // Big enough to read at a glance on a phone, and drawn: little bare floor at its middle.
-    EXPECT_GT(box.height, 40.0f);
+    EXPECT_GE(box.height, 56.0f);
     EXPECT_LT(BareFloor(picture, screentest::Inset(box, box.width * 0.3f)), 0.5);
     if (cat->FoodInfo) {
       const auto held = model->food->WorldBounds();
@@ -153,6 +158,7 @@ TEST_P(FloorShot, CatsGuestsAndCarriedDishesAreDrawnWhereTheyStand) {
       ++dishes;
     }
   }
+  EXPECT_GE(inView, 1) << "the start's view shows a cat at work";
   EXPECT_GT(dishes, 0);
   int guests = 0;
   for (const ICustomer* guest : Restaurant().activecustomer) {
@@ -164,6 +170,9 @@ TEST_P(FloorShot, CatsGuestsAndCarriedDishesAreDrawnWhereTheyStand) {
     // The guest's middle, half a cell above where it stands.
     const engine::Rect at = ScreenBox(
         engine::Rect::FromCenter(guest->position.XY() + engine::Vec2{0.0f, 0.3f}, {0.12f, 0.12f}));
+    if (!screentest::Within(at, screen)) {
+      continue;
+    }
     EXPECT_LT(BareFloor(picture, at), 0.5) << guest->name;
     ++guests;
   }

@@ -55,9 +55,10 @@ TEST_F(UISystemTest, EachKindGetsItsLayerAndOrder) {
     int order;
     bool overrides;
   };
+  // Every kind sorts on its own layer, so pages stand over the floor's widgets ("InGame").
   const std::vector<Case> cases{
-      {"page", [this] { return Open<PageWorld>(); }, "Page", 100, false},
-      {"top", [this] { return Open<TopLayer>(); }, "Top", 20000, false},
+      {"page", [this] { return Open<PageWorld>(); }, "Page", 100, true},
+      {"top", [this] { return Open<TopLayer>(); }, "Top", 20000, true},
       {"popup", [this] { return Open<PopupA>(); }, "Popup", 10000, true},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "masterdata/tables.h"
 #include "playerdata/records/event_data.h"
 #include "restaurant/flow/in_game_system.h"
+#include "restaurant/view/camera/floor_camera.h"
 #include "restaurant/view/floor_view.h"
 #include "restaurant/view/widgets/widget_floor.h"
 #include "systems/event_system.h"
@@ -39,23 +40,38 @@ class HudOverFloorTest : public WidgetFloor {
     const engine::Vec2 high = camera->Camera().WorldToScreen({used.XMax(), used.YMax()});
     return {low.x, low.y, high.x - low.x, high.y - low.y};
   }
+  // A floor whose places fit at a size where cats read well is framed whole between the bands;
+  // a larger one starts at that size with its kitchen and desks in the middle of the band, the
+  // rest a drag away.
   void ExpectFloorBetweenTheBands(bool eventPlay) {
     constexpr float kSlack = 0.5f;
     const engine::Rect used = UsedOnScreen();
-    EXPECT_GE(used.y, HudLayout::kBottomBand - kSlack);
-    EXPECT_LE(used.YMax(), HudLayout::kReferenceHeight - HudLayout::TopBand(eventPlay) + kSlack);
-    EXPECT_GE(used.x, -kSlack);
-    EXPECT_LE(used.XMax(), HudLayout::kReferenceWidth + kSlack);
-    // And it is not shrunk more than the bands ask: it fills the free part one way or the other.
     const float freeHeight =
         HudLayout::kReferenceHeight - HudLayout::TopBand(eventPlay) - HudLayout::kBottomBand;
-    EXPECT_TRUE(used.height > 0.8f * freeHeight || used.width > 0.9f * HudLayout::kReferenceWidth)
-        << used.width << " x " << used.height;
+    const engine::CameraComponent* camera = engine::World::MainCamera();
+    const float ppu = HudLayout::kReferenceHeight / (2.0f * camera->Camera().OrthographicSize());
+    EXPECT_GE(ppu * FloorCamera::kCatHeightCells * Floor().Layout.cellSize, 56.0f);
+    const bool whole =
+        used.y >= HudLayout::kBottomBand - kSlack &&
+        used.YMax() <= HudLayout::kReferenceHeight - HudLayout::TopBand(eventPlay) + kSlack &&
+        used.x >= -kSlack && used.XMax() <= HudLayout::kReferenceWidth + kSlack;
+    if (whole) {
+      // And it is not shrunk more than the bands ask: it fills the free part one way or the other.
+      EXPECT_TRUE(used.height > 0.8f * freeHeight || used.width > 0.9f * HudLayout::kReferenceWidth)
+          << used.width << " x " << used.height;
+      return;
+    }
+    const engine::Vec2 core =
+        camera->Camera().WorldToScreen(FloorCamera::KitchenAndDesks(Floor().Layout).Center());
+    EXPECT_GE(core.y, HudLayout::kBottomBand);
+    EXPECT_LE(core.y, HudLayout::kReferenceHeight - HudLayout::TopBand(eventPlay));
+    EXPECT_GE(core.x, 0.0f);
+    EXPECT_LE(core.x, HudLayout::kReferenceWidth);
   }
 };
 
 TEST_F(HudOverFloorTest, EveryFloorIsFramedBetweenTheHudsBands) {
-  // The first floor, the tallest one and the widest one.
+  // The first floor (framed whole), a taller one and the widest one.
   for (const int stage : {1, 2, 21}) {
     SCOPED_TRACE(stage);
     Start(stage);
@@ -136,6 +152,12 @@ TEST_F(HudOverFloorTest, TheMissionPointerShowsTheArrowOfTheMissionsMachine) {
   ASSERT_FALSE(Up(line.NaviArrow));
   hud->OnClickMissionNavi();
   EXPECT_TRUE(Up(line.NaviArrow));
+  // The view moved to it: the arrow stands in the window.
+  Frames(1);
+  const engine::Vec2 arrow =
+      engine::World::MainCamera()->Camera().WorldToScreen(line.ArrowTrans().XY());
+  EXPECT_TRUE(arrow.x >= 0.0f && arrow.x <= HudLayout::kReferenceWidth && arrow.y >= 0.0f &&
+              arrow.y <= HudLayout::kReferenceHeight);
   for (const auto& other : Floor().SlotList) {
     if (other.get() != &line) {
       EXPECT_FALSE(Up(other->NaviArrow));

@@ -46,6 +46,10 @@ class FloorWidgets : public engine::Component {
  public:
   // Where the widgets stand above their actors, in world units.
   static constexpr float kGuestHead = 0.35f;
+  // A seated walk-in whose cashier stands over its head (the order spot above the seat) has its
+  // bubble beside it, to its left, so the bubble never hides the cat; every bubble goes the same
+  // way, so neighbours at one table or the next do not meet.
+  static constexpr engine::Vec3 kGuestBeside{-1.0f, kGuestHead - 0.1f, 0.0f};
   static constexpr float kCatHead = 0.35f;
   // A car's four bubbles stand at its sides, one per order line, clear of the car: an upper
   // pair, and a lower pair with their tails turned up (a bubble is drawn about a cell above its

@@ -1,6 +1,7 @@
 #include "restaurant/view/widgets/floor_widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/root/game_root.h"
@@ -46,6 +47,22 @@ namespace {
 // A walk-in's one bubble is drawn unturned.
 constexpr int kWalkInBubbleDir = 3;
 
+// The cashier serving the seated walk-in stands over its head.
+bool ServedFromAbove(const ICustomer& guest) {
+  const auto* walkIn = dynamic_cast<const Customer*>(&guest);
+  const InGameRestaurantDesk* desk = walkIn == nullptr ? nullptr : walkIn->CurDesk();
+  if (desk == nullptr ||
+      !(guest.IsState(ICustomer::State::WaitOrder) || guest.IsState(ICustomer::State::WaitFood))) {
+    return false;
+  }
+  const int seat = walkIn->DeskSeatNum;
+  if (seat < 0 || seat >= static_cast<int>(desk->DeskTrans.size())) {
+    return false;
+  }
+  const engine::Vec3 toSpot = desk->DeskTrans[static_cast<std::size_t>(seat)] - guest.position;
+  return toSpot.y > 0.0f && std::abs(toSpot.x) < toSpot.y;
+}
+
 // Portions ordered and not yet delivered: what the bubble counts down.
 int OpenPortions(const ICustomer& customer) {
   if (customer.state == ICustomer::State::Out || customer.state == ICustomer::State::WaitOut) {
@@ -74,7 +91,8 @@ void FloorWidgets::UpdateGuests() {
       UpdateCar(*car, i);
       continue;
     }
-    auto& entry = Track(orders_, i, &guest, guest.position + head, freeOrders_);
+    const engine::Vec3 over = ServedFromAbove(guest) ? kGuestBeside : head;
+    auto& entry = Track(orders_, i, &guest, guest.position + over, freeOrders_);
     InGameOrderUI* bubble = entry.widget.Get();
     if (bubble == nullptr) {
       continue;

@@ -2,30 +2,25 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/scene/animator_component.h"
-#include "engine/scene/camera_component.h"
-#include "engine/scene/world.h"
 
 namespace {
 constexpr const char* kShowState = "Show";
 constexpr const char* kHideState = "Hide";
 }  // namespace
 
-float InGameFloatingUI::PixelScale(const engine::SceneObject& parent) {
-  const engine::CameraComponent* camera = engine::World::MainCamera();
+float InGameFloatingUI::WorldScale(const engine::SceneObject& parent) {
   const float canvasScale = parent.LossyScale().x;
-  if (camera == nullptr || camera->Camera().PixelHeight() <= 0 || canvasScale <= 0.0f) {
+  if (canvasScale <= 0.0f) {
     return 1.0f;
   }
-  const float worldPerPixel = 2.0f * camera->Camera().OrthographicSize() /
-                              static_cast<float>(camera->Camera().PixelHeight());
-  return worldPerPixel / canvasScale;
+  return 1.0f / kReferencePixelsPerUnit / canvasScale;
 }
 
 void InGameFloatingUI::Init(engine::Handle<engine::SceneObject> parent) {
   FollowTrans = parent;
   anchored_ = parent.Get() != nullptr;
   if (engine::SceneObject* container = Owner().Parent()) {
-    const float scale = PixelScale(*container);
+    const float scale = WorldScale(*container);
     Owner().SetLocalScale({scale, scale, 1.0f});
   }
   if (engine::SceneObject* anchor = FollowTrans.Get()) {

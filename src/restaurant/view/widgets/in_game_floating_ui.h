@@ -23,9 +23,13 @@ class InGameFloatingUI : public engine::Component, public Varnholt::IFloatingUI 
   virtual void Show();
   void Hide() override;
 
-  // Widgets are laid out in screen pixels; this scale on the world canvas keeps them so
-  // under the main camera (1 without a camera or a world canvas).
-  static float PixelScale(const engine::SceneObject& parent);
+  // Widgets are laid out in pixels of a floor shown this large (a world unit, one cell, this many
+  // pixels wide), and grow and shrink with the world from there, so a label keeps its size beside
+  // its cat whatever the zoom.
+  static constexpr float kReferencePixelsPerUnit = 52.0f;
+  // The scale on the world canvas that gives a widget that size in the world (1 without a world
+  // canvas).
+  static float WorldScale(const engine::SceneObject& parent);
 
   engine::Handle<engine::AnimatorComponent> Ani;
   bool TrackingPos = false;

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "core/root/game_root.h"
 #include "engine/core/scene_object.h"
 #include "engine/scene/collider_component.h"
 #include "engine/scene/sprite_renderer.h"
+#include "engine/scene/world.h"
+#include "engine/world/collider_registry.h"
 #include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/floor/staff/i_staff.h"
+#include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/widgets/widget_floor.h"
+#include "systems/event_system.h"
 
 namespace {
 
@@ -63,6 +70,32 @@ TEST_F(FloorBoxesTest, ABoughtDeskWaitsInItsBoxWithTheArrowOnTheFirstStagesOnly)
     EXPECT_TRUE(furniture->ActiveSelf());
     Seconds(FloorBoxes::kOpenSeconds + 0.2f);
     EXPECT_FALSE(box->ActiveSelf());
+  }
+}
+
+// The offer cat of event play takes taps where it stands while the offer runs, and none while
+// it is out of sight.
+TEST_F(FloorBoxesTest, TheOfferCatTakesTapsWhileItsOfferRuns) {
+  GameRoot::Instance()->InGameSystem().ChangeInGameMode(GameType::Event, false, {});
+  Frames(10);
+  ASSERT_TRUE(session->WaitForFloor());
+  ASSERT_TRUE(session->StartStage(10001));
+  Frames(2);
+  IStaff* offer = Floor().EventStaffObj;
+  ASSERT_NE(offer, nullptr);
+  Varnholt::EventSystem& events = GameRoot::Instance()->EventSystem();
+  engine::ColliderRegistry& colliders = engine::World::Current()->Colliders();
+  const engine::Vec2 onCat = offer->position.XY() + engine::Vec2{0.0f, 0.5f};
+  for (const bool running : {true, false, true}) {
+    SCOPED_TRACE(running);
+    events.EventStaffProperty.Set(running);
+    Frames(2);
+    engine::SceneObject* tap = Boxes().OfferTapOf(*offer);
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->ActiveInHierarchy(), running);
+    const std::optional<engine::ColliderId> hit = colliders.Pick(onCat);
+    const auto* collider = tap->GetComponent<engine::ColliderComponent>();
+    EXPECT_EQ(hit.has_value() && *hit == collider->Id(), running);
   }
 }
 

@@ -454,6 +454,10 @@ TEST_F(FloorPopUps, ScreenshotsOfBusyFloorsShowTheLabelsOverTheirActors) {
     }
     return false;
   })) << "no car ordered two lines within 3 minutes";
+  // The lanes may lie past the start's view: the view goes where the car is, as a drag would.
+  engine::PanZoomCamera* control = engine::World::MainCamera()->PanZoom();
+  ASSERT_NE(control, nullptr);
+  control->FocusImmediately(car->position.XY(), control->Camera().OrthographicSize());
   Seconds(0.3f);
   const screentest::Picture cars =
       widget_testing::ShootFloor(session->Runtime(), *ui, "widget_car_bubbles_stage_4");

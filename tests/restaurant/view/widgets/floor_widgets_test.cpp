@@ -251,8 +251,8 @@ TEST_F(WidgetFloor, OrderBubblesFollowTheirGuestsAndComeBackWhenTheGuestsLeave) 
     }
   }
   ASSERT_NE(bubble, nullptr) << "no guest ordered within a minute";
-  const engine::Vec3 head{0.0f, FloorWidgets::kGuestHead, 0.0f};
-  const engine::Vec3 expected = guest->position + head;
+  // Seated, with its cashier's spot over its head: the bubble stands beside the guest.
+  const engine::Vec3 expected = guest->position + FloorWidgets::kGuestBeside;
   EXPECT_NEAR(bubble->Owner().Position().x, expected.x, 1e-3f);
   EXPECT_NEAR(bubble->Owner().Position().y, expected.y, 1e-3f);
   EXPECT_NE(bubble->OrderCount->String(), "0");
