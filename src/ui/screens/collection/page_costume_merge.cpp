@@ -7,6 +7,7 @@
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/costume_tables.h"
 #include "playerdata/records/costume_data.h"
@@ -180,8 +181,15 @@ void PageCostume::DrawMergeInfo() {
     }
   }
   if (engine::Button* start = MergtStartBtn.Get()) {
-    start->SetInteractable(chosen &&
-                           static_cast<int>(SelectMergeTargetItems.size()) == IngredientCount + 1);
+    const bool ready =
+        chosen && static_cast<int>(SelectMergeTargetItems.size()) == IngredientCount + 1;
+    start->SetInteractable(ready);
+    // Dimmed until the recipe is complete.
+    if (auto* image = start->Owner().GetComponent<engine::Image>()) {
+      engine::Color colour = image->Color();
+      colour.a = ready ? 1.0f : 0.4f;
+      image->SetColor(colour);
+    }
   }
 }
 

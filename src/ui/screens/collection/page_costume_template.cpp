@@ -114,7 +114,7 @@ void BuildEquipArea(Varnholt::ScreenBuilder& b, SceneObject& root, PageCostume& 
   SceneObject& total =
       b.Node(area, "Total", RectSpec::At({0.0f, 0.0f}, {380.0f, 76.0f}, {210.0f, 50.0f}));
   Picture(total, "Common_Panel", engine::Color::White(), true);
-  LeftLabel(b, total, "Caption", RectSpec::At({0.0f, 0.5f}, {190.0f, 60.0f}, {115.0f, 0.0f}), 24.0f,
+  LeftLabel(b, total, "Caption", RectSpec::At({0.0f, 0.5f}, {190.0f, 60.0f}, {125.0f, 0.0f}), 24.0f,
             kInk)
       .SetText(UiTables::Text("str_costume_total_bonus"));
   page.TotalBuffText = &Label(

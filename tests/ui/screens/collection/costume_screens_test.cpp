@@ -199,6 +199,7 @@ TEST_F(CostumeScreens, TheOpeningPageCountsDownToTheGuaranteeAndRetriesWithTheLa
   // No key and no gems now: the page offers the gem price and no retry.
   EXPECT_EQ(gacha->PriceText->String(), "60");
   EXPECT_FALSE(gacha->EnableRetry);
+  Settle();
   const auto shot = Shoot("page_gacha_closed");
   EXPECT_TRUE(shot.Loaded());
 }
