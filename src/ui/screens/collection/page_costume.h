@@ -103,4 +103,5 @@ class PageCostume : public Varnholt::FullScreenUI {
   bool IsWorn(int itemIdx) const;
   bool CanMergeNow(const CostumeData& costume) const;
   void ShowSelectEffects();
+  bool modelDressed_ = false;
 };
