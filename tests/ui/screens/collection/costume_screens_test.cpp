@@ -285,3 +285,30 @@ TEST_F(CostumeScreens, TheEquipTabListsWhatIsNotWornBestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop's suitcase rows and the reward cells reach these screens through the root's hooks.
+TEST_F(CostumeScreens, TheRootsHooksOpenTheSuitcaseDetailAndTheCostumePreview) {
+  ASSERT_TRUE(Root().screens.openSuitcaseDetail);
+  int closed = 0;
+  Root().screens.openSuitcaseDetail(kSilverOffer, [&closed] { ++closed; });
+  Settle();
+  PopupSuitCaseDetail* popup = Screens().GetUI<PopupSuitCaseDetail>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_EQ(popup->ShopBoxIdx, kSilverOffer);
+  popup->Hide();
+  Settle();
+  EXPECT_EQ(closed, 1);
+  ASSERT_TRUE(Root().screens.openCostumePreview);
+  Root().screens.openCostumePreview(kHair, 5, 1);
+  Settle();
+  PopupCostumeDetail* detail = Screens().GetUI<PopupCostumeDetail>();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->IsOpen());
+  EXPECT_EQ(detail->CostumeIdx, kHair);
+  EXPECT_FALSE(Shown(detail->BtnRoot.Get())) << "the preview buys and equips nothing";
+}
+
+}  // namespace
