@@ -198,6 +198,8 @@ TEST_F(CostumesInTheWindow, TwoCostumesOfAPartMergeAndTheirLevelGemsComeBack) {
   EXPECT_TRUE(Shot("window_costume_merge").Loaded());
   Click(On(page->MergtStartBtn.Get()));
   Seconds(1.5f);
+  EXPECT_EQ(target->CostumeGrade, 1) << "the merge waits for the result page to close";
+  EXPECT_TRUE(Shot("window_costume_merge_success").Loaded());
   Click(On(Screen<PageCostumeMergeSuccess>()->closeBtn.Get()));
   Seconds(1.0f);
   EXPECT_EQ(target->CostumeGrade, 2);

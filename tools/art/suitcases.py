@@ -51,8 +51,11 @@ def bottom(body, shade):
 def top_shut(body, shade):
     return "\n".join([
         HEAD,
+        # The handle: inked, with a leather core so it shows on a dark page too.
         f'  <path d="M24 20 v-6 a3 3 0 0 1 3 -3 h10 a3 3 0 0 1 3 3 v6" fill="none" '
-        f'stroke="{c("outline")}" stroke-width="4"/>',
+        f'stroke="{c("outline")}" stroke-width="5"/>',
+        f'  <path d="M24 20 v-6 a3 3 0 0 1 3 -3 h10 a3 3 0 0 1 3 3 v6" fill="none" '
+        f'stroke="{c("wood")}" stroke-width="2"/>',
         f'  <path d="M6 33 v-8 a5 5 0 0 1 5 -5 h42 a5 5 0 0 1 5 5 v8 z" fill="{c(body)}" {INK}/>',
         f'  <rect x="15" y="20" width="5" height="13" fill="{c(shade)}"/>',
         f'  <rect x="44" y="20" width="5" height="13" fill="{c(shade)}"/>',

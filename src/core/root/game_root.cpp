@@ -189,6 +189,14 @@ GameRoot::GameRoot() {
       }
     });
   };
+  screens.openSuitcaseDetail = [](int offerIdx, std::function<void()> closed) {
+    PopupSuitCaseDetail::OpenFor(offerIdx, std::move(closed));
+  };
+  screens.openCostumePreview = [this](int costumeIdx, int grade, int level) {
+    uiSystem_->OpenUI<PopupCostumeDetail>([costumeIdx, grade, level](PopupCostumeDetail* popup) {
+      popup->Show(costumeIdx, grade, level);
+    });
+  };
   if (pluginSystem_) {
     WirePlatformHooks();
   }

@@ -55,10 +55,6 @@ void PageCostume::OnCreate() {
   Wire(MergeGuideBtn, self, &PageCostume::OnClickMergeGuide);
   Wire(CostumeBtn, self, &PageCostume::OnClickCostumeTab);
   Wire(TotalBuffInfoBtn, self, &PageCostume::OnClickTotalBuffInfo);
-  // The model dresses in the worn costumes and follows every later equip.
-  if (CostumeEquip* model = CostumeUser.Get()) {
-    model->InitSelfUser();
-  }
 }
 
 void PageCostume::OnShowBefore() {
@@ -93,6 +89,12 @@ void PageCostume::Hide() {
 }
 
 void PageCostume::SetCurArea() {
+  // The model dresses in the worn costumes once it has gathered its pieces, and from then on
+  // follows every equip.
+  if (CostumeEquip* model = CostumeUser.Get(); model != nullptr && !modelDressed_) {
+    modelDressed_ = true;
+    model->InitSelfUser();
+  }
   const bool equip = CurTab == Tab::Costume;
   Switch(CharacterArea, equip);
   Switch(EquipTitle, equip);

@@ -103,4 +103,8 @@ class PageCostume : public Varnholt::FullScreenUI {
   bool IsWorn(int itemIdx) const;
   bool CanMergeNow(const CostumeData& costume) const;
   void ShowSelectEffects();
+  // While the merge tutorial runs: its costume's row brought into view and its first three
+  // cards registered as the tutorial's targets.
+  void GuideMergeTutorial();
+  bool modelDressed_ = false;
 };

@@ -2,15 +2,21 @@
 // result panel, and the merge itself at the close of the success page.
 
 #include <algorithm>
+#include <array>
 
 #include "core/root/game_root.h"
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/costume_tables.h"
 #include "playerdata/records/costume_data.h"
 #include "playerdata/user_data_system.h"
+#include "tutorial/tutorial_ident.h"
+#include "tutorial/tutorial_register.h"
+#include "tutorial/tutorial_system.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/lists/recycle_scroll_rect.h"
 #include "ui/framework/ui_system.h"
@@ -180,8 +186,15 @@ void PageCostume::DrawMergeInfo() {
     }
   }
   if (engine::Button* start = MergtStartBtn.Get()) {
-    start->SetInteractable(chosen &&
-                           static_cast<int>(SelectMergeTargetItems.size()) == IngredientCount + 1);
+    const bool ready =
+        chosen && static_cast<int>(SelectMergeTargetItems.size()) == IngredientCount + 1;
+    start->SetInteractable(ready);
+    // Dimmed until the recipe is complete.
+    if (auto* image = start->Owner().GetComponent<engine::Image>()) {
+      engine::Color colour = image->Color();
+      colour.a = ready ? 1.0f : 0.4f;
+      image->SetColor(colour);
+    }
   }
 }
 
@@ -234,6 +247,64 @@ void PageCostume::UpdateMergeList() {
   if (RecycleScrollRect* list = Scroll.Get()) {
     list->SetSlotObject(ItemObj, static_cast<int>(CostumeList.size()));
   }
+  if (root->TutorialSystem().IsActive("4")) {
+    GuideMergeTutorial();
+  }
+}
+
+void PageCostume::GuideMergeTutorial() {
+  const Varnholt::Tables* tables = UiTables::Get();
+  GameRoot* root = GameRoot::Existing();
+  if (tables == nullptr || root == nullptr) {
+    return;
+  }
+  // The tutorial's costume: the first one that can merge now with two ingredients.
+  int found = -1;
+  for (std::size_t i = 0; i < CostumeList.size() && found < 0; ++i) {
+    const auto recipe = CostumeSystem::Recipe(*tables, CostumeList[i]->CostumeGrade);
+    if (recipe && recipe->count == 2 && CanMergeNow(*CostumeList[i])) {
+      found = static_cast<int>(i);
+    }
+  }
+  if (found < 0) {
+    return;
+  }
+  const int costumeIdx = CostumeList[static_cast<std::size_t>(found)]->CostumeIdx;
+  const engine::Handle<PageCostume> self(this);
+  root->WaitEndFrameCallback([self, found, costumeIdx] {
+    PageCostume* page = self.Get();
+    RecycleScrollRect* list = page != nullptr ? page->Scroll.Get() : nullptr;
+    GameRoot* live = GameRoot::Existing();
+    if (list == nullptr || list->Content() == nullptr || live == nullptr) {
+      return;
+    }
+    // Its row (five cards a row) scrolled to the top of the list.
+    const float row = static_cast<float>(found / 5);
+    list->Content()->SetAnchoredPosition(
+        {list->Content()->AnchoredPosition().x, row * list->SlotHeight()});
+    list->CalculatePosition();
+    live->WaitEndFrameCallback([self, costumeIdx] {
+      PageCostume* shown = self.Get();
+      RecycleScrollRect* cells = shown != nullptr ? shown->Scroll.Get() : nullptr;
+      if (cells == nullptr || cells->Content() == nullptr) {
+        return;
+      }
+      constexpr std::array<TutorialIdent, 3> kTargets{TutorialIdent::PageMerge_FirstItem,
+                                                      TutorialIdent::PageMerge_SecondItem,
+                                                      TutorialIdent::PageMerge_ThirdItem};
+      std::size_t next = 0;
+      engine::SceneObject& content = cells->Content()->Owner();
+      for (std::size_t i = 0; i < content.ChildCount() && next < kTargets.size(); ++i) {
+        engine::SceneObject& cell = content.Child(i);
+        ItemCostume* item = cell.ActiveSelf() ? cell.GetComponent<ItemCostume>() : nullptr;
+        if (item != nullptr && item->CostumeIdx() == costumeIdx) {
+          TutorialRegister* mark = cell.GetComponent<TutorialRegister>();
+          (mark != nullptr ? *mark : cell.AddComponent<TutorialRegister>())
+              .AddData(kTargets[next++]);
+        }
+      }
+    });
+  });
 }
 
 void PageCostume::UpdateMergeListStatus() {

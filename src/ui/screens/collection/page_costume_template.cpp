@@ -114,12 +114,12 @@ void BuildEquipArea(Varnholt::ScreenBuilder& b, SceneObject& root, PageCostume& 
   SceneObject& total =
       b.Node(area, "Total", RectSpec::At({0.0f, 0.0f}, {380.0f, 76.0f}, {210.0f, 50.0f}));
   Picture(total, "Common_Panel", engine::Color::White(), true);
-  LeftLabel(b, total, "Caption", RectSpec::At({0.0f, 0.5f}, {190.0f, 60.0f}, {115.0f, 0.0f}), 24.0f,
+  LeftLabel(b, total, "Caption", RectSpec::At({0.0f, 0.5f}, {180.0f, 60.0f}, {120.0f, 0.0f}), 22.0f,
             kInk)
       .SetText(UiTables::Text("str_costume_total_bonus"));
   page.TotalBuffText = &Label(
-      b.Node(total, "TotalBuffText", RectSpec::At({1.0f, 0.5f}, {120.0f, 60.0f}, {-125.0f, 0.0f})),
-      32.0f, kGreen);
+      b.Node(total, "TotalBuffText", RectSpec::At({1.0f, 0.5f}, {110.0f, 60.0f}, {-112.0f, 0.0f})),
+      30.0f, kGreen);
   SceneObject& info =
       b.Node(total, "TotalBuffInfoBtn", RectSpec::At({1.0f, 0.5f}, {48.0f, 48.0f}, {-38.0f, 0.0f}));
   Picture(info, nullptr, kBlue, true);
@@ -180,8 +180,7 @@ void BuildMergeArea(Varnholt::ScreenBuilder& b, SceneObject& root, PageCostume& 
 
 SceneObject& BuildCell(SceneObject& content) {
   Varnholt::ScreenBuilder b(content);
-  ItemCostume& card =
-      ItemCostume::Build(b, content, RectSpec::At({0.0f, 1.0f}, {}, {}, {0.0f, 1.0f}), kCard);
+  ItemCostume& card = ItemCostume::Build(b, content, RectSpec::At({0.0f, 1.0f}, {}), kCard);
   card.Owner().SetActive(false);
   return card.Owner();
 }
@@ -196,7 +195,8 @@ void BuildList(Varnholt::ScreenBuilder& b, SceneObject& root, PageCostume& page)
   auto& list = view.AddComponent<RecycleScrollRect>();
   list.SetHorizontal(false);
   list.DivCnt = 5;
-  list.widthSpace = static_cast<int>(kGap);
+  // The list places cells by their centres from the left edge; this spacing centres five.
+  list.widthSpace = 24;
   list.heightSpace = static_cast<int>(kGap);
   list.startWidthSpace = 15;
   list.startHeightSpace = 14;

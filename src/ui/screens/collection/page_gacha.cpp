@@ -176,6 +176,13 @@ void PageGacha::OnCreate() {
 void PageGacha::SetInteractable(const engine::Handle<engine::Button>& button, bool on) {
   if (engine::Button* b = button.Get()) {
     b->SetInteractable(on);
+    // A button that cannot be used yet reads as such: dimmed toward the page.
+    if (auto* image = b->Owner().GetComponent<engine::Image>();
+        image != nullptr && b != OpenBtn2.Get()) {
+      engine::Color colour = image->Color();
+      colour.a = on ? 1.0f : 0.35f;
+      image->SetColor(colour);
+    }
   }
 }
 
@@ -356,7 +363,6 @@ void PageGacha::OpenComplete() {
   }
   SetInteractable(OpenBtn2, false);
   SetInteractable(ConfirmBtn, true);
-  SetInteractable(RetryBtn, EnableRetry);
   // The retry button reads as disabled when nothing pays for it.
   if (engine::Button* retry = RetryBtn.Get()) {
     if (auto* image = retry->Owner().GetComponent<engine::Image>()) {
@@ -364,6 +370,7 @@ void PageGacha::OpenComplete() {
                                   : engine::Color::FromBytes(150, 140, 130));
     }
   }
+  SetInteractable(RetryBtn, EnableRetry);
 }
 
 void PageGacha::OnClickRetry() {

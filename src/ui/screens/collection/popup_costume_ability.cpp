@@ -28,8 +28,8 @@ void Build(Varnholt::ScreenBuilder& b, PopupCostumeAbility& popup) {
   engine::SceneObject& total = b.Node(
       panel, "Total",
       RectSpec::At({0.5f, 1.0f}, {580.0f, 90.0f}, {0.0f, -titled_popup::kHeaderHeight - 60.0f}));
-  popup_parts::Picture(total, "HUD_List_Row", engine::Color::White());
-  LeftLabel(b, total, "Caption", RectSpec::At({0.0f, 0.5f}, {330.0f, 60.0f}, {190.0f, 0.0f}), 28.0f,
+  popup_parts::Picture(total, "Common_Panel", engine::Color::White());
+  LeftLabel(b, total, "Caption", RectSpec::At({0.0f, 0.5f}, {330.0f, 60.0f}, {200.0f, 0.0f}), 28.0f,
             popup_parts::kInk)
       .SetText(UiTables::Text("str_costume_basic_bonus"));
   total.Child(total.ChildCount() - 1).AddComponent<LocalizeString>().keyLocalize =

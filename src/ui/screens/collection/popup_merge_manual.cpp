@@ -30,18 +30,20 @@ engine::SceneObject& BuildRow(engine::SceneObject& content) {
   Varnholt::ScreenBuilder b(content);
   engine::SceneObject& row = b.Node(content, "ItemMergeInfo", RectSpec::At({0.5f, 1.0f}, kRowSize));
   row.SetActive(false);
-  popup_parts::Picture(row, "HUD_List_Row", engine::Color::White());
+  popup_parts::Picture(row, "Common_Panel", engine::Color::White());
   auto& info = row.AddComponent<ItemMergeInfo>();
   info.baseItem =
       &ItemCostume::Build(b, row, RectSpec::At({0.0f, 1.0f}, {}, {80.0f, -80.0f}), kCard);
   for (int j = 0; j < 2; ++j) {
     const float x = 230.0f + 130.0f * static_cast<float>(j);
-    popup_parts::Label(
-        b.Node(row, "Plus", RectSpec::At({0.0f, 1.0f}, {30.0f, 40.0f}, {x - 65.0f, -80.0f})), 34.0f,
-        popup_parts::kInk)
+    ItemCostume& material =
+        ItemCostume::Build(b, row, RectSpec::At({0.0f, 1.0f}, {}, {x, -80.0f}), kCard);
+    // The plus before an ingredient comes and goes with it.
+    popup_parts::Label(b.Node(material.Owner(), "Plus",
+                              RectSpec::At({0.0f, 0.5f}, {30.0f, 40.0f}, {-10.0f, 0.0f})),
+                       34.0f, popup_parts::kInk)
         .SetText("+");
-    info.materialItem[static_cast<std::size_t>(j)] =
-        &ItemCostume::Build(b, row, RectSpec::At({0.0f, 1.0f}, {}, {x, -80.0f}), kCard);
+    info.materialItem[static_cast<std::size_t>(j)] = &material;
   }
   popup_parts::Label(
       b.Node(row, "Into", RectSpec::At({1.0f, 1.0f}, {40.0f, 40.0f}, {-150.0f, -80.0f})), 34.0f,

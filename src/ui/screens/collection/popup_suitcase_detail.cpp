@@ -26,6 +26,7 @@
 #include "ui/framework/ui_system.h"
 #include "ui/screens/collection/costume_system.h"
 #include "ui/screens/collection/page_gacha.h"
+#include "ui/screens/collection/page_shop.h"
 #include "ui/screens/collection/suitcase_parts.h"
 
 namespace {
@@ -50,6 +51,18 @@ void SetText(const engine::Handle<engine::Text>& text, const std::string& value)
 std::string Format(std::string_view key, std::initializer_list<std::string> args) {
   const std::vector<std::string> list(args);
   return Varnholt::LocalizeExtention::FillPlaceholders(UiTables::Text(key), list);
+}
+
+// After an opening the shop's suitcase rows show the new counts and keys.
+void RedrawShop(const std::function<void()>& afterOpening) {
+  if (GameRoot* root = GameRoot::Existing()) {
+    if (PageShop* shop = root->UISystem().GetUI<PageShop>()) {
+      shop->UpdateBox();
+    }
+  }
+  if (afterOpening) {
+    afterOpening();
+  }
 }
 
 }  // namespace
@@ -206,7 +219,8 @@ void PopupSuitCaseDetail::OnClickBuy() {
     }
     const CostumeData drawn = *costume;
     live->UISystem().OpenUI<PageGacha>(
-        [shopBoxIdx, drawn](PageGacha* page) { page->Show(shopBoxIdx, drawn); }, afterOpening);
+        [shopBoxIdx, drawn](PageGacha* page) { page->Show(shopBoxIdx, drawn); },
+        [afterOpening] { RedrawShop(afterOpening); });
   };
   switch (plan.step) {
     case CostumeSystem::BuyPlan::Step::OpenFree:
@@ -250,6 +264,8 @@ void PopupSuitCaseDetail::OpenBox(int boxIdx) {
   }
   const int shopBoxIdx = ShopBoxIdx;
   const CostumeData drawn = *costume;
+  const auto afterOpening = afterOpening_;
   root->UISystem().OpenUI<PageGacha>(
-      [shopBoxIdx, drawn](PageGacha* page) { page->Show(shopBoxIdx, drawn); }, afterOpening_);
+      [shopBoxIdx, drawn](PageGacha* page) { page->Show(shopBoxIdx, drawn); },
+      [afterOpening] { RedrawShop(afterOpening); });
 }

@@ -114,7 +114,7 @@ TooltipMerge& TooltipMerge::Build(const Varnholt::ScreenBuilder& b, engine::Scen
   Picture(dim, nullptr, engine::Color{0.0f, 0.0f, 0.0f, 0.25f}, true);
   tip.closeDim = &dim.AddComponent<engine::Button>();
   engine::SceneObject& box = b.Node(root, "PopupRoot", RectSpec::Centered({600.0f, 360.0f}));
-  Picture(box, "HUD_Tooltip", engine::Color::White(), true);
+  Picture(box, "Common_Panel", engine::Color::White(), true);
   tip.PopupRoot = box.GetHandle();
   engine::SceneObject& desc =
       b.Node(box, "DescText", RectSpec::At({0.5f, 1.0f}, {540.0f, 80.0f}, {0.0f, -56.0f}));
@@ -138,7 +138,7 @@ TooltipMerge& TooltipMerge::Build(const Varnholt::ScreenBuilder& b, engine::Scen
   popup_parts::Label(into, 36.0f, popup_parts::kInk).SetText("=");
   tip.ResultCostume = &ItemCostume::Build(b, box, RectSpec::Centered({}, {210.0f, 10.0f}), kCard);
   engine::SceneObject& merge =
-      b.Node(box, "MergeBtn", RectSpec::At({0.5f, 0.0f}, {240.0f, 70.0f}, {0.0f, 50.0f}));
+      b.Node(box, "MergeBtn", RectSpec::At({0.5f, 0.0f}, {240.0f, 70.0f}, {0.0f, 60.0f}));
   Picture(merge, "Common_Btn_Green", engine::Color::White(), true);
   LocalizedLabel(b.Node(merge, "Label"), "str_costume_merge", 28.0f, engine::Color::White());
   tip.MergeBtn = &merge.AddComponent<engine::Button>();

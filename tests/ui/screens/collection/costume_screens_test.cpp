@@ -11,19 +11,23 @@
 #include "engine/ui/widgets/text.h"
 #include "masterdata/costume_tables.h"
 #include "playerdata/records/costume_data.h"
+#include "restaurant/view/visuals/costume_equip.h"
 #include "systems/shop_system.h"
+#include "ui/framework/lists/recycle_scroll_rect.h"
 #include "ui/framework/popups/popup_insufficient.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/screens/booted_screen_fixture.h"
 #include "ui/screens/collection/costume_system.h"
 #include "ui/screens/collection/item_costume.h"
 #include "ui/screens/collection/item_rank_add_ability.h"
+#include "ui/screens/collection/page_costume.h"
 #include "ui/screens/collection/page_gacha.h"
 #include "ui/screens/collection/popup_costume_ability.h"
 #include "ui/screens/collection/popup_costume_detail.h"
 #include "ui/screens/collection/popup_costume_level_reset.h"
 #include "ui/screens/collection/popup_suitcase_detail.h"
 #include "ui/screens/collection/suitcase_parts.h"
+#include "ui/screens/collection/tooltip_merge.h"
 
 namespace {
 
@@ -199,8 +203,112 @@ TEST_F(CostumeScreens, TheOpeningPageCountsDownToTheGuaranteeAndRetriesWithTheLa
   // No key and no gems now: the page offers the gem price and no retry.
   EXPECT_EQ(gacha->PriceText->String(), "60");
   EXPECT_FALSE(gacha->EnableRetry);
+  Settle();
   const auto shot = Shoot("page_gacha_closed");
   EXPECT_TRUE(shot.Loaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CostumeScreens, ALockedAbilityShowsItsLastMergeStepAndLeadsToTheMergeTab) {
+  const int idx = Own(kHair, 2, 1);
+  auto* detail = Open<PopupCostumeDetail>([idx](PopupCostumeDetail* p) { p->Show(idx, {}); });
+  ASSERT_NE(detail, nullptr);
+  ItemRankAddAbility* rare = detail->SpecialBuffItem[0].Get();
+  ASSERT_TRUE(Shown(rare->LockObj.Get()));
+  Tap(rare->Btn.Get());
+  TooltipMerge* tip = detail->MergeTooltip.Get();
+  ASSERT_TRUE(Shown(tip));
+  // Grade 2 to 3 takes one costume of the same part: the target and one ingredient card.
+  EXPECT_TRUE(Shown(tip->MergeSlots[1].Get()));
+  EXPECT_FALSE(Shown(tip->MergeSlots[2].Get()));
+  EXPECT_TRUE(Shoot("popup_costume_detail_tooltip").Loaded());
+  Tap(tip->MergeBtn.Get());
+  Settle();
+  EXPECT_FALSE(detail->IsOpen());
+  PageCostume* page = Screens().GetUI<PageCostume>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsOpen());
+  EXPECT_EQ(page->CurTab, PageCostume::Tab::Merge);
+  // Closed and opened again, the page starts on the equip tab.
+  page->Hide();
+  Settle();
+  page = Open<PageCostume>();
+  EXPECT_EQ(page->CurTab, PageCostume::Tab::Costume);
+}
+
+}  // namespace
+
+namespace {
+
+// The equip tab with a full wardrobe: the worn hair in its slot, the rest in the grid sorted by
+// grade, the recommendation on cards that beat what is worn in their part.
+TEST_F(CostumeScreens, TheEquipTabListsWhatIsNotWornBestFirst) {
+  const int worn = Own(kHair, 3, 5);
+  User().EquipCostume(worn);
+  const int betterHair = Own(102, 4, 1);
+  const int sameGradeLower = Own(103, 3, 2);
+  std::vector<int> others;
+  for (const auto& [idx, grade] : {std::pair{112, 1}, std::pair{113, 5}, std::pair{123, 8},
+                                   std::pair{124, 10}, std::pair{125, 11}, std::pair{114, 2}}) {
+    others.push_back(Own(idx, grade, 1));
+  }
+  PageCostume* page = Open<PageCostume>();
+  ASSERT_NE(page, nullptr);
+  Settle();
+  ASSERT_EQ(page->CostumeList.size(), 8u);
+  EXPECT_FALSE(Shown(page->NoneObj.Get()));
+  for (std::size_t i = 1; i < page->CostumeList.size(); ++i) {
+    EXPECT_GE(page->CostumeList[i - 1]->CostumeGrade, page->CostumeList[i]->CostumeGrade);
+  }
+  EXPECT_EQ(page->EquipSlots[0]->ItemIdx(), worn);
+  EXPECT_FALSE(Shown(page->EquipSlots[1].Get())) << "nothing worn on the body";
+  const auto cellOf = [page](int idx) -> ItemCostume* {
+    for (const auto& slot : page->Scroll->GetSlotList()) {
+      engine::SceneObject* cell = slot.Get();
+      ItemCostume* item = cell != nullptr ? cell->GetComponent<ItemCostume>() : nullptr;
+      if (item != nullptr && cell->ActiveSelf() && item->ItemIdx() == idx)
+        return item;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(cellOf(betterHair), nullptr);
+  EXPECT_TRUE(Shown(cellOf(betterHair)->RecommandObj.Get())) << "a higher grade than the worn";
+  ASSERT_NE(cellOf(sameGradeLower), nullptr);
+  EXPECT_FALSE(Shown(cellOf(sameGradeLower)->RecommandObj.Get())) << "same grade, lower level";
+  const CostumeEquip::CostumeItem* model = page->CostumeUser->Shown(Config::CostumeParts::Hair);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->costumeIdx, kHair) << "the page's cat wears what is worn";
+  EXPECT_TRUE(Shoot("page_costume_equip_tab").Loaded());
+}
+
+}  // namespace
+
+namespace {
+
+// The shop's suitcase rows and the reward cells reach these screens through the root's hooks.
+TEST_F(CostumeScreens, TheRootsHooksOpenTheSuitcaseDetailAndTheCostumePreview) {
+  ASSERT_TRUE(Root().screens.openSuitcaseDetail);
+  int closed = 0;
+  Root().screens.openSuitcaseDetail(kSilverOffer, [&closed] { ++closed; });
+  Settle();
+  PopupSuitCaseDetail* popup = Screens().GetUI<PopupSuitCaseDetail>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_EQ(popup->ShopBoxIdx, kSilverOffer);
+  popup->Hide();
+  Settle();
+  EXPECT_EQ(closed, 1);
+  ASSERT_TRUE(Root().screens.openCostumePreview);
+  Root().screens.openCostumePreview(kHair, 5, 1);
+  Settle();
+  PopupCostumeDetail* detail = Screens().GetUI<PopupCostumeDetail>();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->IsOpen());
+  EXPECT_EQ(detail->CostumeIdx, kHair);
+  EXPECT_FALSE(Shown(detail->BtnRoot.Get())) << "the preview buys and equips nothing";
 }
 
 }  // namespace
