@@ -608,6 +608,17 @@ bool ShopSystem::GrantStoreProduct(const std::string& productId) {
     return true;  // owning it is the grant
   }
   if (const auto* etc = tables->GetTable<Varnholt::ShopEtc>()) {
+    // The piggy bank's content was not saved as paid out, so it still holds what was bought.
+    const auto* piggy = etc->GetData(PiggyBank);
+    if (piggy != nullptr && piggy->product_id() == productId) {
+      const int gems = user->PiggyCash;
+      user->PiggyCash = 0;
+      return user->SetReward(static_cast<int>(Config::RewardType::Currency),
+                             static_cast<int>(Config::CurrencyID::Cash), engine::BigInteger(gems),
+                             true);
+    }
+  }
+  if (const auto* etc = tables->GetTable<Varnholt::ShopEtc>()) {
     const auto* pass = etc->GetData(SeasonalPass);
     if (pass != nullptr && pass->product_id() == productId && user->userEventData.EventIdx > 0) {
       user->userEventData.PremiumPassProperty.Set(true);
