@@ -211,6 +211,41 @@ TEST_F(PageShopTest, AKeyObtainedWhileThePageIsOpenTurnsThePriceIntoTheKey) {
   EXPECT_EQ(gold->PriceText->String(), "2/1");
 }
 
+TEST_F(PageShopTest, MoneyPacksWorthNothingLeaveNoHoleInTheBoostSection) {
+  for (auto& [machine, slot] : Stage().SlotState) {
+    static_cast<void>(machine);
+    slot->SlotCount = 0;
+    slot->SlotCountProperty.Set(0);
+  }
+  PageShop* page = OpenShop(Section::Boost);
+  auto* boost = Section<ShopContentsBoost>(page, Section::Boost);
+  ASSERT_NE(boost, nullptr);
+  const auto shownRows = [boost] {
+    std::vector<const ItemShopBoost*> rows;
+    for (const auto& row : boost->items) {
+      if (row->Owner().ActiveSelf()) {
+        rows.push_back(row.Get());
+      }
+    }
+    return rows;
+  };
+  const auto height = [boost] {
+    return boost->Owner().GetComponent<engine::RectTransform>()->SizeDelta().y;
+  };
+  const std::vector<const ItemShopBoost*> tokens = shownRows();
+  ASSERT_EQ(tokens.size(), 2u) << "no machine works: the money packs are hidden";
+  const float tokensOnly = height();
+  // The shown rows stand side by side from the first place on.
+  const float firstY =
+      tokens[0]->Owner().GetComponent<engine::RectTransform>()->AnchoredPosition().y;
+  EXPECT_EQ(tokens[1]->Owner().GetComponent<engine::RectTransform>()->AnchoredPosition().y, firstY);
+
+  Machines(3);
+  boost->Init();
+  EXPECT_EQ(shownRows().size(), boost->items.size() - 1);
+  EXPECT_GT(height(), tokensOnly) << "a second line of rows";
+}
+
 // --- the piggy bank ---
 
 TEST_F(PageShopTest, ThePiggyBankDrawsEachOfItsStates) {
