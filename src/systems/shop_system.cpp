@@ -1,8 +1,10 @@
 #include "systems/shop_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,11 +147,12 @@ void ShopSystem::Init() {
 
   if (Varnholt::InAppPurchaseManager* manager = Manager()) {
     std::vector<services::ProductDefinition> catalogue;
-    const auto add = [&catalogue](const std::string& id, services::ProductType type) {
+    const auto add = [&catalogue](const std::string& id, services::ProductType type,
+                                  std::optional<std::int64_t> listPrice = std::nullopt) {
       const bool known = std::any_of(catalogue.begin(), catalogue.end(),
                                      [&id](const auto& product) { return product.id == id; });
       if (!id.empty() && !known) {
-        catalogue.push_back({id, type});
+        catalogue.push_back({id, type, listPrice});
       }
     };
     add(Varnholt::InAppPurchaseManager::NoAds_productID, services::ProductType::NonConsumable);
@@ -158,7 +161,9 @@ void ShopSystem::Init() {
     if (tables != nullptr) {
       if (const auto* packs = tables->GetTable<Varnholt::ShopCurrency>()) {
         for (const auto& row : packs->DataList()) {
-          add(row.product_id(), services::ProductType::Consumable);
+          // The pack's price column, in cents, is its list price.
+          add(row.product_id(), services::ProductType::Consumable,
+              std::llround(static_cast<double>(row.price()) * 100.0));
         }
       }
       if (const auto* etc = tables->GetTable<Varnholt::ShopEtc>()) {
@@ -601,6 +606,17 @@ bool ShopSystem::GrantStoreProduct(const std::string& productId) {
   }
   if (productId == Varnholt::InAppPurchaseManager::MultiRevenue_productID) {
     return true;  // owning it is the grant
+  }
+  if (const auto* etc = tables->GetTable<Varnholt::ShopEtc>()) {
+    // The piggy bank's content was not saved as paid out, so it still holds what was bought.
+    const auto* piggy = etc->GetData(PiggyBank);
+    if (piggy != nullptr && piggy->product_id() == productId) {
+      const int gems = user->PiggyCash;
+      user->PiggyCash = 0;
+      return user->SetReward(static_cast<int>(Config::RewardType::Currency),
+                             static_cast<int>(Config::CurrencyID::Cash), engine::BigInteger(gems),
+                             true);
+    }
   }
   if (const auto* etc = tables->GetTable<Varnholt::ShopEtc>()) {
     const auto* pass = etc->GetData(SeasonalPass);

@@ -262,7 +262,10 @@ StoreProduct LocalStore::MakeProduct(const ProductDefinition& definition) const 
   StoreProduct product;
   product.id = definition.id;
   product.type = definition.type;
-  Price price{config_.defaultPriceMinorUnits, config_.defaultCurrency, {}, true};
+  Price price{definition.listPriceMinorUnits.value_or(config_.defaultPriceMinorUnits),
+              config_.defaultCurrency,
+              {},
+              true};
   if (const auto it = prices_.find(definition.id); it != prices_.end())
     price = it->second;
   product.priceMinorUnits = price.minorUnits;
@@ -291,8 +294,8 @@ StoreTransaction LocalStore::MakeTransaction(const LedgerEntry& entry) const {
   transaction.transactionId = entry.transactionId;
   transaction.orderId = entry.orderId;
   const ProductDefinition* definition = FindDefinition(entry.productId);
-  transaction.product =
-      MakeProduct(definition ? *definition : ProductDefinition{entry.productId, entry.type});
+  transaction.product = MakeProduct(
+      definition ? *definition : ProductDefinition{entry.productId, entry.type, std::nullopt});
   transaction.receipt = Json({{"Store", "LocalStore"},
                               {"TransactionID", entry.transactionId},
                               {"Payload", entry.productId}})

@@ -13,6 +13,9 @@ enum class ProductType { Consumable, NonConsumable };
 struct ProductDefinition {
   std::string id;
   ProductType type = ProductType::Consumable;
+  // The list price in the currency's smallest unit, where the catalogue names one; a price the
+  // store is given for the product goes before it.
+  std::optional<std::int64_t> listPriceMinorUnits;
 };
 
 struct StoreProduct {

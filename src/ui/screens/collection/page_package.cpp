@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/widgets/button.h"
 #include "masterdata/shop_tables.h"
 #include "playerdata/records/costume_data.h"
@@ -32,7 +33,8 @@ void Build(Varnholt::ScreenBuilder& b, PagePackage& page) {
   shop_look::Panel(b.Node(root, "Dimmer"), shop_look::kDimmer, true);
   engine::SceneObject& holder = b.Node(root, "Root", RectSpec::Centered({640.0f, 980.0f}));
   page.Root = holder.GetHandle();
-  b.CloseButton(page, root, RectSpec::At({1.0f, 1.0f}, {88.0f, 88.0f}, {-60.0f, -180.0f}));
+  // Above the panel's corner, clear of the title.
+  b.CloseButton(page, root, RectSpec::At({1.0f, 1.0f}, {88.0f, 88.0f}, {-64.0f, -96.0f}));
   b.Animator(page, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Fade));
 }
 
@@ -40,6 +42,13 @@ void Build(Varnholt::ScreenBuilder& b, PagePackage& page) {
 
 void PagePackage::RegisterTemplate(engine::Assets& assets) {
   Varnholt::RegisterScreen<PagePackage>(assets, Varnholt::UIBaseType::Page, &Build);
+}
+
+void PagePackage::CustomSortingOrder() {
+  if (engine::Canvas* canvas = GetCanvas()) {
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(shop_look::kFullPageOrder);
+  }
 }
 
 void PagePackage::Show(ShopSystem::InAppPurchaseLocation location, int Idx) {

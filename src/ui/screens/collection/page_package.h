@@ -28,6 +28,9 @@ class PagePackage : public Varnholt::FullScreenUI {
   int PackageIdx = -1;
   ShopSystem::InAppPurchaseLocation Location = ShopSystem::InAppPurchaseLocation::none;
 
+  // Above the HUD, which shares the page layer.
+  void CustomSortingOrder() override;
+
   using FullScreenUI::Show;
   void Show(ShopSystem::InAppPurchaseLocation location, int Idx);
   void BuyPackage(int idx);

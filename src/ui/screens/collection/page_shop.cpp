@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/routine/awaitables.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll/scroll_rect.h"
 #include "engine/ui/widgets/button.h"
@@ -18,6 +19,7 @@
 #include "playerdata/user_data_system.h"
 #include "systems/boost_system.h"
 #include "ui/screens/shop/shop_contents.h"
+#include "ui/screens/shop/shop_look.h"
 
 namespace {
 
@@ -44,6 +46,13 @@ void PageShop::OnCreate() {
         page->OnClickCash();
       }
     });
+  }
+}
+
+void PageShop::CustomSortingOrder() {
+  if (engine::Canvas* canvas = GetCanvas()) {
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(shop_look::kFullPageOrder);
   }
 }
 

@@ -53,6 +53,8 @@ class PageShop : public Varnholt::FullScreenUI {
   void OnShowBefore() override;
   void OnShowAfter() override;
   void Hide() override;
+  // Above the HUD, which shares the page layer.
+  void CustomSortingOrder() override;
   void SetFocusContents(ShopContentsType type) { FocusContents = type; }
   // Redraws the suitcase section (after a suitcase was opened).
   void UpdateBox();

@@ -29,7 +29,7 @@ constexpr float kHeaderHeight = 150.0f;
 engine::Text& Counter(Varnholt::ScreenBuilder& b, SceneObject& parent, const char* name, float x,
                       const char* icon) {
   SceneObject& pill = b.Node(parent, name, RectSpec::At({0.0f, 0.0f}, {220.0f, 60.0f}, {x, 44.0f}));
-  Panel(pill, {0.0f, 0.0f, 0.0f, 0.35f}, true);
+  Panel(pill, {0.36f, 0.21f, 0.14f, 1.0f}, true);
   Sprite(b.Node(pill, "Icon", RectSpec::At({0.0f, 0.5f}, {52.0f, 52.0f}, {28.0f, 0.0f})),
          AnySprite(icon));
   return Label(b.Node(pill, "Text", RectSpec::At({0.0f, 0.5f}, {150.0f, 56.0f}, {135.0f, 0.0f})),

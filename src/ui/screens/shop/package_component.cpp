@@ -197,7 +197,7 @@ void BuildView(Varnholt::ScreenBuilder& b, const ViewLook& look, bool shop,
              RectSpec::Centered({look.pictureSize, look.pictureSize}, {pictureX, pictureY}));
   Sprite(picture, row != nullptr ? ShopSprite(row->icon()) : std::nullopt);
   engine::SceneObject& sale =
-      b.Node(picture, "Sale", RectSpec::At({0.0f, 1.0f}, {96.0f, 48.0f}, {40.0f, -16.0f}));
+      b.Node(picture, "Sale", RectSpec::At({0.0f, 1.0f}, {96.0f, 48.0f}, {40.0f, -30.0f}));
   Panel(sale, kSale);
   view.SaleText = &Label(b.Node(sale, "SaleText"), 26.0f, kLight);
 

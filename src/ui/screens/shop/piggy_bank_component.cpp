@@ -20,6 +20,7 @@
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
 #include "systems/shop_system.h"
+#include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
@@ -38,6 +39,7 @@ constexpr int kGems = static_cast<int>(Config::CurrencyID::Cash);
 constexpr engine::Color kPiggyCard{0.99f, 0.86f, 0.88f, 1.0f};
 constexpr engine::Color kTrack{0.80f, 0.70f, 0.56f, 1.0f};
 constexpr float kGaugeWidth = 360.0f;
+constexpr float kDescFont = 22.0f;
 
 int PiggyCash() {
   const GameRoot* root = GameRoot::Existing();
@@ -106,7 +108,8 @@ void PiggyBankComponent::Init(bool isShop) {
     Varnholt::Utility::SetActiveCheck(PriceText->Owner().GetHandle(), enough);
   }
   Varnholt::Utility::SetActiveCheck(NotEnoughObj, !enough);
-  SetText(Desc.Get(), UiTables::Text(full ? "str_piggybank_desc2" : "str_piggybank_desc1"));
+  fitted_text::Set(Desc.Get(), UiTables::Text(full ? "str_piggybank_desc2" : "str_piggybank_desc1"),
+                   kDescFont, 2);
   for (const auto& object : FullObjs) {
     Varnholt::Utility::SetActiveCheck(object, full);
   }
@@ -203,14 +206,14 @@ PiggyBankComponent& PiggyBankComponent::Build(Varnholt::ScreenBuilder& b,
   view.EnablePurchaseText = &mark("MinMark", 0.0f);
 
   engine::SceneObject& buy =
-      b.Node(node, "PurchaseBtn", RectSpec::At({0.0f, 0.0f}, {220.0f, 70.0f}, {400.0f, 56.0f}));
+      b.Node(node, "PurchaseBtn", RectSpec::At({0.0f, 0.0f}, {220.0f, 60.0f}, {400.0f, 40.0f}));
   Panel(buy, kBuy, true);
   view.PurchaseBtn = &buy.AddComponent<engine::Button>();
   view.PriceText = &Label(
-      b.Node(node, "PriceText", RectSpec::At({0.0f, 0.0f}, {220.0f, 70.0f}, {400.0f, 56.0f})),
+      b.Node(node, "PriceText", RectSpec::At({0.0f, 0.0f}, {220.0f, 60.0f}, {400.0f, 40.0f})),
       28.0f, kLight);
   engine::SceneObject& notEnough =
-      b.Node(node, "NotEnoughObj", RectSpec::At({0.0f, 0.0f}, {320.0f, 60.0f}, {400.0f, 56.0f}));
+      b.Node(node, "NotEnoughObj", RectSpec::At({0.0f, 0.0f}, {380.0f, 60.0f}, {400.0f, 40.0f}));
   KeyLabel(notEnough, "str_piggybank_not_enough", 22.0f, kInk);
   view.NotEnoughObj = notEnough.GetHandle();
   engine::SceneObject& fullMark =

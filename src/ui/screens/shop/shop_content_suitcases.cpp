@@ -157,7 +157,7 @@ void ItemShopSuitCase::DrawSuitCase() {
   }
   const Varnholt::SuitcaseData* suitcase = SuitcaseRow(suitcaseIdx);
   SetText(Title.Get(), UiTables::Text(Info->name()));
-  SetImageSprite(Icon.Get(), suitcase != nullptr ? ShopSprite(suitcase->icon()) : std::nullopt);
+  SetImageSprite(Icon.Get(), suitcase != nullptr ? AnySprite(suitcase->icon()) : std::nullopt);
   const bool guaranteed = suitcase != nullptr && suitcase->fixed_count() > 0;
   Show(Desc.Get(), guaranteed);
   if (guaranteed) {
@@ -166,7 +166,11 @@ void ItemShopSuitCase::DrawSuitCase() {
             Format("str_suitcase_fixed_reward",
                    {UiTables::Text("str_grade" + std::to_string(suitcase->fixed_grade())),
                     std::to_string(remaining)}));
-    Show(SpecialObj, remaining == 1);
+    // The ad offer's mark says that its step needs an ad; the others' that the next opening
+    // is the guaranteed one.
+    if (Info->price_type() != kAdPrice) {
+      Show(SpecialObj, remaining == 1);
+    }
   }
   // One turn per row: a redraw replaces the turn it started before.
   StopSpin();
@@ -193,7 +197,6 @@ void ItemShopSuitCase::UpdatePriceBtn() {
   if (Info == nullptr || Info->price_type() == kAdPrice) {
     return;
   }
-  Show(SpecialObj, false);
   GameRoot* root = GameRoot::Existing();
   int keys = 0;
   if (root != nullptr) {
@@ -234,7 +237,7 @@ void ShopContentSuitCases::OnCreate() {
   for (int i = 0; i < kAdSteps; ++i) {
     const Varnholt::SuitcaseData* suitcase = SuitcaseRow(AdStepSuitcase(i));
     SetImageSprite(AdsBoxImage[static_cast<std::size_t>(i)].Get(),
-                   suitcase != nullptr ? ShopSprite(suitcase->icon()) : std::nullopt);
+                   suitcase != nullptr ? AnySprite(suitcase->icon()) : std::nullopt);
   }
 }
 
@@ -396,7 +399,7 @@ ItemShopSuitCase& BuildOffer(Varnholt::ScreenBuilder& b, engine::SceneObject& pa
   row.Title =
       &Label(b.Node(card, "Title", RectSpec::At({0.5f, 1.0f}, {w - 10.0f, 40.0f}, {0.0f, -24.0f})),
              24.0f, kInk);
-  row.Icon = &Sprite(b.Node(card, "Icon", RectSpec::Centered({130.0f, 130.0f}, {0.0f, 24.0f})),
+  row.Icon = &Sprite(b.Node(card, "Icon", RectSpec::Centered({110.0f, 110.0f}, {0.0f, 14.0f})),
                      std::nullopt);
   row.Desc =
       &Label(b.Node(card, "Desc", RectSpec::At({0.5f, 0.0f}, {w - 12.0f, 44.0f}, {0.0f, 92.0f})),
@@ -480,6 +483,14 @@ ShopContentSuitCases& ShopContentSuitCases::Build(Varnholt::ScreenBuilder& b,
     } else {
       section.items.emplace_back(
           &BuildOffer(b, node, "ItemShopSuitCase" + std::to_string(i), place));
+    }
+    if (i == 0) {
+      // The ad offer's price, which the row never writes: free, with the ad mark for the
+      // step that needs one.
+      ItemShopSuitCase& ad = *section.items.back();
+      ad.PriceText->Owner().AddComponent<LocalizeString>().keyLocalize = "str_free";
+      ad.PriceText->SetText(UiTables::Text("str_free"));
+      SetImageSprite(ad.PriceIcon.Get(), AnySprite("HUD_Icon_Ad"));
     }
   }
   return section;

@@ -1,5 +1,6 @@
 #include "ui/screens/shop/shop_contents_boost.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/config.h"
@@ -7,6 +8,7 @@
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
 #include "core/utility.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
@@ -106,6 +108,7 @@ void ShopContentsBoost::InitList() {
       }
     };
   }
+  CloseGaps();
 }
 
 void ShopContentsBoost::OnClickItem(int itemIdx) {
@@ -160,21 +163,51 @@ void ShopContentsBoost::OnClickItem(int itemIdx) {
   root->BoostSystem().AddTookenEndTime(row->idx());
 }
 
+namespace {
+
+constexpr int kColumns = 3;
+constexpr engine::Vec2 kCell{200.0f, 250.0f};
+constexpr float kGap = 16.0f;
+
+engine::Vec2 CellPosition(int slot) {
+  return {(static_cast<float>(slot % kColumns) - 1.0f) * (kCell.x + kGap),
+          -kSectionTitleHeight - kGap - kCell.y / 2.0f -
+              static_cast<float>(slot / kColumns) * (kCell.y + kGap)};
+}
+
+float SectionHeight(int shownRows) {
+  const int lines = std::max(1, (shownRows + kColumns - 1) / kColumns);
+  return kSectionTitleHeight + static_cast<float>(lines) * (kCell.y + kGap) + kGap;
+}
+
+}  // namespace
+
+void ShopContentsBoost::CloseGaps() {
+  // A money pack worth nothing is hidden; the rows after it move up into its place.
+  int slot = 0;
+  for (const auto& item : items) {
+    ItemShopBoost* row = item.Get();
+    if (row == nullptr || !row->Owner().ActiveSelf()) {
+      continue;
+    }
+    if (auto* rect = row->Owner().GetComponent<engine::RectTransform>()) {
+      rect->SetAnchoredPosition(CellPosition(slot));
+    }
+    ++slot;
+  }
+  if (auto* rect = Owner().GetComponent<engine::RectTransform>()) {
+    rect->SetSizeDelta({rect->SizeDelta().x, SectionHeight(slot)});
+  }
+}
+
 ShopContentsBoost& ShopContentsBoost::Build(Varnholt::ScreenBuilder& b,
                                             engine::SceneObject& parent) {
-  constexpr int kColumns = 3;
-  constexpr engine::Vec2 kCell{200.0f, 250.0f};
-  const int rows = (kRows + kColumns - 1) / kColumns;
   engine::SceneObject& node =
-      SectionFrame(b, parent, "ShopContentsBoost", "str_shop_section_boost",
-                   kSectionTitleHeight + static_cast<float>(rows) * (kCell.y + 16.0f) + 16.0f);
+      SectionFrame(b, parent, "ShopContentsBoost", "str_shop_section_boost", SectionHeight(kRows));
   auto& section = node.AddComponent<ShopContentsBoost>();
   for (int i = 0; i < kRows; ++i) {
-    const float x = (static_cast<float>(i % kColumns) - 1.0f) * (kCell.x + 16.0f);
-    const float y = -kSectionTitleHeight - 16.0f - kCell.y / 2.0f -
-                    static_cast<float>(i / kColumns) * (kCell.y + 16.0f);
     engine::SceneObject& card = b.Node(node, "ItemShopBoost" + std::to_string(i),
-                                       RectSpec::At({0.5f, 1.0f}, kCell, {x, y}));
+                                       RectSpec::At({0.5f, 1.0f}, kCell, CellPosition(i)));
     Panel(card, kCard, true);
     auto& row = card.AddComponent<ItemShopBoost>();
     row.Name =

@@ -44,6 +44,8 @@ class ShopContentsBoost : public IShopContents {
   void Init() override { InitList(); }
   void InitList();
   void OnClickItem(int itemIdx);
+  // Moves the shown rows together and fits the section to them.
+  void CloseGaps();
 
   static ShopContentsBoost& Build(Varnholt::ScreenBuilder& b, engine::SceneObject& parent);
 };

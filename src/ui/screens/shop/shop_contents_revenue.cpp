@@ -10,6 +10,7 @@
 #include "playerdata/user_data_system.h"
 #include "systems/boost_system.h"
 #include "systems/shop_system.h"
+#include "ui/framework/components/fitted_text.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/framework/screen_builder.h"
@@ -22,6 +23,9 @@ namespace {
 
 using Varnholt::RectSpec;
 using namespace shop_look;
+
+constexpr float kTitleFont = 26.0f;
+constexpr float kDescFont = 20.0f;
 
 std::string RevenueProduct() {
   const auto* table = UiTables::Table<Varnholt::ShopEtc>();
@@ -51,6 +55,8 @@ void ShopContentsRevenue::Init() {
   if (offer) {
     SetText(priceText.Get(), offer->localizedPriceString);
   }
+  fitted_text::Set(titleText.Get(), UiTables::Text("str_permanent_revenue"), kTitleFont);
+  fitted_text::Set(descText.Get(), UiTables::Text("str_shop_revenue_desc"), kDescFont, 2);
 }
 
 void ShopContentsRevenue::OnClickBuy() {
@@ -89,13 +95,16 @@ ShopContentsRevenue& ShopContentsRevenue::Build(Varnholt::ScreenBuilder& b,
   Panel(card, kCard);
   Sprite(b.Node(card, "Icon", RectSpec::At({0.0f, 0.5f}, {140.0f, 140.0f}, {90.0f, 0.0f})),
          AnySprite("Shop_Money_L"));
-  Label(b.Node(card, "Badge", RectSpec::At({0.0f, 0.5f}, {80.0f, 50.0f}, {130.0f, -40.0f})), 40.0f,
-        kSale)
-      .SetText("x2");
-  KeyLabel(b.Node(card, "Title", RectSpec::At({0.0f, 0.5f}, {280.0f, 50.0f}, {320.0f, 34.0f})),
-           "str_permanent_revenue", 28.0f, kInk);
-  KeyLabel(b.Node(card, "Desc", RectSpec::At({0.0f, 0.5f}, {280.0f, 60.0f}, {320.0f, -30.0f})),
-           "str_shop_revenue_desc", 20.0f, kInk);
+  engine::SceneObject& badge =
+      b.Node(card, "Badge", RectSpec::At({0.0f, 0.5f}, {64.0f, 40.0f}, {140.0f, -54.0f}));
+  Panel(badge, kSale);
+  Label(b.Node(badge, "Text"), 28.0f, kLight).SetText("x2");
+  section.titleText =
+      &Label(b.Node(card, "Title", RectSpec::At({0.0f, 0.5f}, {290.0f, 50.0f}, {325.0f, 34.0f})),
+             kTitleFont, kInk);
+  section.descText =
+      &Label(b.Node(card, "Desc", RectSpec::At({0.0f, 0.5f}, {290.0f, 70.0f}, {325.0f, -30.0f})),
+             kDescFont, kInk);
   engine::SceneObject& buy =
       b.Node(card, "BuyBtn", RectSpec::At({1.0f, 0.5f}, {160.0f, 80.0f}, {-96.0f, 0.0f}));
   Panel(buy, kBuy, true);

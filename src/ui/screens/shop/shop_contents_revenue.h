@@ -16,6 +16,8 @@ class ScreenBuilder;
 class ShopContentsRevenue : public IShopContents {
  public:
   engine::Handle<engine::Text> priceText;
+  engine::Handle<engine::Text> titleText;
+  engine::Handle<engine::Text> descText;
   engine::Handle<engine::Button> buyBtn;
 
   void Init() override;

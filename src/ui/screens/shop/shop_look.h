@@ -36,6 +36,9 @@ inline constexpr engine::Color kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
 // shop's own colour for that key (opaque white for a key it does not know either).
 engine::Color KeyColour(std::string_view key);
 
+// The sorting order of the shop's full-screen pages: above the HUD on the page layer.
+inline constexpr int kFullPageOrder = 110;
+
 // A sprite by name from the shop atlas, else from any atlas that holds it.
 std::optional<SpriteRef> ShopSprite(std::string_view name);
 std::optional<SpriteRef> AnySprite(std::string_view name);
