@@ -85,9 +85,9 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
                           32.0f, engine::Color::White());
   engine::SceneObject& time =
       b.Node(header, "Time", RectSpec::At({1.0f, 1.0f}, {300.0f, 50.0f}, {-170.0f, -110.0f}));
-  popup_parts::Picture(time, "HUD_Time_Pill", engine::Color::White());
-  page.SeasonalRemainTime =
-      &popup_parts::Label(b.Node(time, "SeasonalRemainTime"), 24.0f, popup_parts::kInk);
+  popup_parts::Picture(time, nullptr, kPill);
+  page.SeasonalRemainTime = &popup_parts::Label(b.Node(time, "SeasonalRemainTime", PillText()),
+                                                24.0f, engine::Color::White());
   // Column captions over the two rewards.
   LocalizedLabel(b.Node(header, "NormalCaption",
                         RectSpec::At({1.0f, 0.0f}, {150.0f, 40.0f}, {-290.0f, 30.0f})),
@@ -122,7 +122,7 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
                                     RectSpec::At({1.0f, 0.5f}, {380.0f, 96.0f}, {-210.0f, 0.0f}),
                                     kOrange, "str_event_pass_buy", 28.0f);
   engine::SceneObject& purchase = page.PurchaseBtn->Owner();
-  purchase.FindChild("Label")->GetComponent<engine::RectTransform>()->SetSizeDelta({-120.0f, 0.0f});
+  purchase.FindChild("Label")->GetComponent<engine::RectTransform>()->SetSizeDelta({-150.0f, 0.0f});
   purchase.FindChild("Label")->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
       {-55.0f, 0.0f});
   engine::SceneObject& price =
@@ -140,5 +140,5 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
 }  // namespace
 
 void PageSeasonPass::RegisterTemplate(engine::Assets& assets) {
-  Varnholt::RegisterScreen<PageSeasonPass>(assets, Varnholt::UIBaseType::Page, &Build);
+  Varnholt::RegisterScreen<PageSeasonPass>(assets, Varnholt::UIBaseType::Popup, &Build);
 }

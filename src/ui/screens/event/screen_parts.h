@@ -24,6 +24,8 @@ inline constexpr engine::Color kGrey{0.55f, 0.52f, 0.50f, 1.0f};
 inline constexpr engine::Color kRed{0.86f, 0.36f, 0.32f, 1.0f};
 inline constexpr engine::Color kCard{0.96f, 0.86f, 0.70f, 1.0f};
 inline constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.45f};
+// The band a remaining time stands on.
+inline constexpr engine::Color kPill{0.31f, 0.26f, 0.30f, 1.0f};
 
 // A coloured button with a localised caption (no key: an empty caption the screen fills).
 inline engine::Button& CaptionButton(Varnholt::ScreenBuilder& b, engine::SceneObject& parent,
@@ -38,6 +40,13 @@ inline engine::Button& CaptionButton(Varnholt::ScreenBuilder& b, engine::SceneOb
     popup_parts::Label(b.Node(node, "Label"), size, engine::Color::White()).SetWrap(true);
   }
   return button;
+}
+
+// A time pill's text: inside the pill's flat middle, clear of its round ends.
+inline Varnholt::RectSpec PillText() {
+  Varnholt::RectSpec rect = Varnholt::RectSpec::Stretch();
+  rect.sizeDelta = {-36.0f, -10.0f};
+  return rect;
 }
 
 // A wrapping text on a new node.
@@ -67,7 +76,7 @@ inline ItemArticle& ArticleCell(Varnholt::ScreenBuilder& b, engine::SceneObject&
   cell.countText = &popup_parts::Label(
       b.Node(node, "Count",
              RectSpec::At({0.5f, 0.0f}, {size.x, size.y * 0.3f}, {0.0f, size.y * 0.16f})),
-      size.y * 0.2f, popup_parts::kInk);
+      size.y * 0.2f, engine::Color::White());
   return cell;
 }
 
