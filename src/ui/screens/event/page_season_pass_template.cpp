@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/event/item_season_pass.h"
 #include "ui/screens/event/page_season_pass.h"
@@ -134,6 +135,15 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
   popup_parts::Picture(owned, nullptr, kPremium);
   LocalizedLabel(b.Node(owned, "Label"), "str_event_pass_owned", 30.0f, popup_parts::kInk);
   page.PassObj = &owned;
+  // The event tutorials point at these.
+  const auto target = [](engine::SceneObject& node, TutorialIdent id) {
+    node.AddComponent<TutorialRegister>().index = id;
+  };
+  target(page.EnterBtn->Owner(), TutorialIdent::PageSeasonPass_EnterBtn);
+  target(page.PurchaseBtn->Owner(), TutorialIdent::PageSeasonPass_PassBtn);
+  target(close, TutorialIdent::PageSeasonPass_CloseBtn);
+  target(page.MapBtn->Owner(), TutorialIdent::PageSeasonPass_MapBtn);
+  target(header, TutorialIdent::PageSeasonPass_Animator);
   b.Animator(page, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Fade));
 }
 
