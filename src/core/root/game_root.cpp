@@ -45,6 +45,7 @@
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_templates.h"
+#include "restaurant/view/widgets/spare/spare_widget_templates.h"
 #include "restaurant/view/widgets/widget_templates.h"
 #include "services/services.h"
 #include "services/settings.h"
@@ -78,12 +79,23 @@
 #include "ui/screens/helper/popup_helper.h"
 #include "ui/screens/helper/popup_helper_info.h"
 #include "ui/screens/boost/popup_boost_toast.h"
+#include "ui/screens/collection/costume_colors.h"
 #include "ui/screens/collection/costume_system.h"
+#include "ui/screens/collection/page_costume.h"
+#include "ui/screens/collection/page_costume_merge_success.h"
+#include "ui/screens/collection/page_gacha.h"
+#include "ui/screens/collection/popup_costume_ability.h"
+#include "ui/screens/collection/popup_costume_detail.h"
+#include "ui/screens/collection/popup_costume_level_reset.h"
+#include "ui/screens/collection/popup_merge_manual.h"
+#include "ui/screens/collection/popup_restore_gem.h"
+#include "ui/screens/collection/popup_suitcase_detail.h"
 #include "ui/screens/hitmenu/popup_hit_menu.h"
 #include "ui/screens/hitmenu/popup_hit_menu_stop.h"
 #include "ui/screens/offline/popup_offline_reward.h"
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/options/popup_review.h"
+#include "ui/screens/shop/shop_screens.h"
 #include "ui/screens/stage/popup_upgrades.h"
 #include "ui/screens/stage_clear/page_stage_map.h"
 #include "ui/screens/stage_clear/popup_renovate.h"
@@ -195,6 +207,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Config>("Config", [&assets] {
     auto config = std::make_shared<Config>();
     FillConfigArtAtlasesFromFolder(*config, assets.AssetRoot() / "art");
+    AddCostumeColors(*config);
     return config;
   });
   SoundPlayer::RegisterAssets(assets);
@@ -213,11 +226,22 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupReview::RegisterTemplate(assets);
   PopupHitMenu::RegisterTemplate(assets);
   PopupHitMenuStop::RegisterTemplate(assets);
+  PageCostume::RegisterTemplate(assets);
+  PopupCostumeDetail::RegisterTemplate(assets);
+  PopupCostumeLevelReset::RegisterTemplate(assets);
+  PopupCostumeAbility::RegisterTemplate(assets);
+  PopupMergeManual::RegisterTemplate(assets);
+  PageCostumeMergeSuccess::RegisterTemplate(assets);
+  PopupRestoreGem::RegisterTemplate(assets);
+  PopupSuitCaseDetail::RegisterTemplate(assets);
+  PageGacha::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
   RegisterFloorWidgetTemplates(assets);
+  RegisterSpareWidgetTemplates(assets);
   PageNavigator::RegisterTemplate(assets);
+  RegisterShopScreens(assets);
   PopupDataSave::RegisterTemplate(assets);
   PopupHelper::RegisterTemplate(assets);
   PopupHelperInfo::RegisterTemplate(assets);

@@ -83,9 +83,13 @@ struct CarQueueMoved {};
 struct CarLeaving {
   const ICustomer* car = nullptr;
 };
-// A machine line's box was opened by the player.
+// The player opened a box: a machine line's waiting copies, a desk's or a cat's; `at` is where
+// the box stood.
 struct BoxOpened {
   const InGameRestaurantSlotGroup* line = nullptr;
+  const InGameRestaurantDesk* desk = nullptr;
+  const IStaff* cat = nullptr;
+  engine::Vec3 at;
 };
 // A cat was asked for, as the mode's CreateStaff was called.
 struct CatAsked {

@@ -6,6 +6,7 @@
 #include "ui/screens/event/page_season_pass.h"
 #include "ui/screens/helper/popup_helped_offline.h"
 #include "ui/screens/offline/popup_offline_reward.h"
+#include "ui/screens/shop/package_offer.h"
 
 void RegisterStartPopups(StartPopupOpeners& openers) {
   openers.Register(
@@ -17,6 +18,17 @@ void RegisterStartPopups(StartPopupOpeners& openers) {
                        [](PopupOfflineReward& popup, const StartPopupRequest& request) {
                          popup.Set(request.seconds);
                        }));
+  openers.Register(StartPopup::PackageOffer,
+                   [](const StartPopupRequest& request, std::function<void()> closed) {
+                     GameRoot* root = GameRoot::Existing();
+                     if (root == nullptr) {
+                       if (closed) {
+                         closed();
+                       }
+                       return;
+                     }
+                     package_offer::Open(*root, request.packageIdx, std::move(closed));
+                   });
   // The flash over the new stage: nothing waits for it, so the queue goes on at once.
   openers.Register(StartPopup::StageOpenEffect,
                    [](const StartPopupRequest&, std::function<void()> closed) {
