@@ -41,6 +41,7 @@ void RegisterStartPopups(StartPopupOpeners& openers) {
                    });
   openers.Register(StartPopup::HelpedOffline, OpenOnStart<PopupHelpedOffline>());
   openers.Register(StartPopup::SeasonPass,
-                   OpenOnStart<PageSeasonPass>(
-                       [](PageSeasonPass& page, const StartPopupRequest&) { page.SetList(false); }));
+                   OpenOnStart<PageSeasonPass>([](PageSeasonPass& page, const StartPopupRequest&) {
+                     page.SetList(false);
+                   }));
 }

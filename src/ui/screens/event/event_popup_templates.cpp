@@ -118,8 +118,9 @@ void BuildRemaining(Varnholt::ScreenBuilder& b, PopupEventRemaining& popup) {
           .panel;
   engine::SceneObject& pill =
       b.Node(panel, "Time", RectSpec::Centered({400.0f, 90.0f}, {0.0f, -30.0f}));
-  popup_parts::Picture(pill, "HUD_Time_Pill", engine::Color::White());
-  popup.RemainTime = &popup_parts::Label(b.Node(pill, "RemainTime"), 34.0f, popup_parts::kInk);
+  popup_parts::Picture(pill, nullptr, kPill);
+  popup.RemainTime =
+      &popup_parts::Label(b.Node(pill, "RemainTime", PillText()), 34.0f, engine::Color::White());
   b.Animator(popup, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));
 }
 

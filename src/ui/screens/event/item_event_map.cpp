@@ -82,7 +82,7 @@ void ItemEventMap::Init(int mapIdx) {
   if (Config* config = Config::Instance()) {
     std::optional<SpriteRef> sprite = config->GetRenovateImg(row->map_icon());
     if (!sprite) {
-      sprite = config->GetImgAll(row->map_icon());
+      sprite = config->GetEventImage(row->map_icon());
     }
     SetImageSprite(Icon.Get(), sprite);
     SetImageSprite(grayIcon.Get(), sprite);

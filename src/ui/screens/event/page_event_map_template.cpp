@@ -39,11 +39,11 @@ RectSpec OnContent(engine::Vec2 place, engine::Vec2 size) {
 
 ItemEventMap& MapItem(Varnholt::ScreenBuilder& b, engine::SceneObject& content,
                       const std::string& name, engine::Vec2 place) {
-  engine::SceneObject& node = b.Node(content, name, OnContent(place, {280.0f, 330.0f}));
+  engine::SceneObject& node = b.Node(content, name, OnContent(place, {280.0f, 400.0f}));
   popup_parts::Picture(node, nullptr, kTransparent, true);
   auto& item = node.AddComponent<ItemEventMap>();
   item.RootBtn = &node.AddComponent<engine::Button>();
-  const RectSpec picture = RectSpec::At({0.5f, 1.0f}, {230.0f, 230.0f}, {0.0f, -115.0f});
+  const RectSpec picture = RectSpec::At({0.5f, 1.0f}, {220.0f, 220.0f}, {0.0f, -164.0f});
   auto& gray = b.Node(node, "grayIcon", picture).AddComponent<engine::Image>();
   gray.SetSprite("Common", "Event_Icon_Prepare");
   gray.SetRaycastTarget(false);
@@ -52,24 +52,25 @@ ItemEventMap& MapItem(Varnholt::ScreenBuilder& b, engine::SceneObject& content,
   icon.SetRaycastTarget(false);
   item.Icon = &icon;
   engine::SceneObject& plate =
-      b.Node(node, "DescRoot", RectSpec::At({0.5f, 1.0f}, {270.0f, 50.0f}, {0.0f, -250.0f}));
+      b.Node(node, "DescRoot", RectSpec::At({0.5f, 1.0f}, {276.0f, 46.0f}, {0.0f, -303.0f}));
   popup_parts::Picture(plate, nullptr, kPlate);
   item.DescRoot = &plate;
-  item.Name = &popup_parts::Label(b.Node(plate, "Name"), 24.0f, popup_parts::kInk);
+  item.Name = &popup_parts::Label(b.Node(plate, "Name", PillText()), 23.0f, popup_parts::kInk);
   engine::SceneObject& done =
-      b.Node(node, "CompObj", RectSpec::At({1.0f, 1.0f}, {90.0f, 90.0f}, {-40.0f, -40.0f}));
+      b.Node(node, "CompObj", RectSpec::At({1.0f, 1.0f}, {90.0f, 90.0f}, {-40.0f, -90.0f}));
   popup_parts::Picture(done, "HUD_Icon_Done", engine::Color::White());
   item.CompObj = &done;
   engine::SceneObject& time =
       b.Node(node, "TimeRoot", RectSpec::At({0.5f, 1.0f}, {250.0f, 44.0f}, {0.0f, -22.0f}));
-  popup_parts::Picture(time, "HUD_Time_Pill", engine::Color::White());
+  popup_parts::Picture(time, nullptr, kPill);
   item.TimeRoot = &time;
-  item.RemainTime = &popup_parts::Label(b.Node(time, "RemainTime"), 20.0f, popup_parts::kInk);
+  item.RemainTime =
+      &popup_parts::Label(b.Node(time, "RemainTime", PillText()), 20.0f, engine::Color::White());
   item.EnterBtn = &CaptionButton(b, node, "EnterBtn",
-                                 RectSpec::At({0.5f, 0.0f}, {200.0f, 64.0f}, {0.0f, 24.0f}), kGreen,
+                                 RectSpec::At({0.5f, 0.0f}, {200.0f, 60.0f}, {0.0f, 34.0f}), kGreen,
                                  "str_event_enter", 28.0f);
   engine::SceneObject& dot =
-      b.Node(node, "OfflineReddot", RectSpec::At({0.0f, 1.0f}, {36.0f, 36.0f}, {30.0f, -50.0f}));
+      b.Node(node, "OfflineReddot", RectSpec::At({0.0f, 1.0f}, {36.0f, 36.0f}, {30.0f, -70.0f}));
   popup_parts::Picture(dot, "HUD_Reddot", engine::Color::White());
   item.OfflineReddot = &dot;
   return item;
@@ -104,8 +105,8 @@ void Build(Varnholt::ScreenBuilder& b, PageEventMap& page) {
     engine::SceneObject& line = b.Node(content, "Line" + std::to_string(n));
     for (int p = 1; p <= kPointsPerLine; ++p) {
       const float t = static_cast<float>(p) / (kPointsPerLine + 1);
-      const engine::Vec2 from{kPlaces[n].x, kPlaces[n].y + 110.0f};
-      const engine::Vec2 to{kPlaces[n + 1].x, kPlaces[n + 1].y - 60.0f};
+      const engine::Vec2 from{kPlaces[n].x, kPlaces[n].y + 150.0f};
+      const engine::Vec2 to{kPlaces[n + 1].x, kPlaces[n + 1].y - 120.0f};
       const engine::Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
       popup_parts::Picture(b.Node(line, "Point" + std::to_string(p), OnContent(at, {20.0f, 20.0f})),
                            nullptr, engine::Color::White());
@@ -143,5 +144,5 @@ void Build(Varnholt::ScreenBuilder& b, PageEventMap& page) {
 }  // namespace
 
 void PageEventMap::RegisterTemplate(engine::Assets& assets) {
-  Varnholt::RegisterScreen<PageEventMap>(assets, Varnholt::UIBaseType::Page, &Build);
+  Varnholt::RegisterScreen<PageEventMap>(assets, Varnholt::UIBaseType::Popup, &Build);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/event/item_season_pass.h"
 #include "ui/screens/event/page_season_pass.h"
@@ -85,9 +86,9 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
                           32.0f, engine::Color::White());
   engine::SceneObject& time =
       b.Node(header, "Time", RectSpec::At({1.0f, 1.0f}, {300.0f, 50.0f}, {-170.0f, -110.0f}));
-  popup_parts::Picture(time, "HUD_Time_Pill", engine::Color::White());
-  page.SeasonalRemainTime =
-      &popup_parts::Label(b.Node(time, "SeasonalRemainTime"), 24.0f, popup_parts::kInk);
+  popup_parts::Picture(time, nullptr, kPill);
+  page.SeasonalRemainTime = &popup_parts::Label(b.Node(time, "SeasonalRemainTime", PillText()),
+                                                24.0f, engine::Color::White());
   // Column captions over the two rewards.
   LocalizedLabel(b.Node(header, "NormalCaption",
                         RectSpec::At({1.0f, 0.0f}, {150.0f, 40.0f}, {-290.0f, 30.0f})),
@@ -122,7 +123,7 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
                                     RectSpec::At({1.0f, 0.5f}, {380.0f, 96.0f}, {-210.0f, 0.0f}),
                                     kOrange, "str_event_pass_buy", 28.0f);
   engine::SceneObject& purchase = page.PurchaseBtn->Owner();
-  purchase.FindChild("Label")->GetComponent<engine::RectTransform>()->SetSizeDelta({-120.0f, 0.0f});
+  purchase.FindChild("Label")->GetComponent<engine::RectTransform>()->SetSizeDelta({-150.0f, 0.0f});
   purchase.FindChild("Label")->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
       {-55.0f, 0.0f});
   engine::SceneObject& price =
@@ -134,11 +135,20 @@ void Build(Varnholt::ScreenBuilder& b, PageSeasonPass& page) {
   popup_parts::Picture(owned, nullptr, kPremium);
   LocalizedLabel(b.Node(owned, "Label"), "str_event_pass_owned", 30.0f, popup_parts::kInk);
   page.PassObj = &owned;
+  // The event tutorials point at these.
+  const auto target = [](engine::SceneObject& node, TutorialIdent id) {
+    node.AddComponent<TutorialRegister>().index = id;
+  };
+  target(page.EnterBtn->Owner(), TutorialIdent::PageSeasonPass_EnterBtn);
+  target(page.PurchaseBtn->Owner(), TutorialIdent::PageSeasonPass_PassBtn);
+  target(close, TutorialIdent::PageSeasonPass_CloseBtn);
+  target(page.MapBtn->Owner(), TutorialIdent::PageSeasonPass_MapBtn);
+  target(header, TutorialIdent::PageSeasonPass_Animator);
   b.Animator(page, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Fade));
 }
 
 }  // namespace
 
 void PageSeasonPass::RegisterTemplate(engine::Assets& assets) {
-  Varnholt::RegisterScreen<PageSeasonPass>(assets, Varnholt::UIBaseType::Page, &Build);
+  Varnholt::RegisterScreen<PageSeasonPass>(assets, Varnholt::UIBaseType::Popup, &Build);
 }

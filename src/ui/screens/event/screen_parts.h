@@ -13,6 +13,7 @@
 #include "ui/framework/popups/popup_parts.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/collection/item_article.h"
+#include "ui/screens/shop/reward_cell_template.h"
 
 // The building blocks and colours the event, helper and account screens share.
 namespace screen_parts {
@@ -24,6 +25,8 @@ inline constexpr engine::Color kGrey{0.55f, 0.52f, 0.50f, 1.0f};
 inline constexpr engine::Color kRed{0.86f, 0.36f, 0.32f, 1.0f};
 inline constexpr engine::Color kCard{0.96f, 0.86f, 0.70f, 1.0f};
 inline constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.45f};
+// The band a remaining time stands on.
+inline constexpr engine::Color kPill{0.31f, 0.26f, 0.30f, 1.0f};
 
 // A coloured button with a localised caption (no key: an empty caption the screen fills).
 inline engine::Button& CaptionButton(Varnholt::ScreenBuilder& b, engine::SceneObject& parent,
@@ -40,6 +43,13 @@ inline engine::Button& CaptionButton(Varnholt::ScreenBuilder& b, engine::SceneOb
   return button;
 }
 
+// A time pill's text: inside the pill's flat middle, clear of its round ends.
+inline Varnholt::RectSpec PillText() {
+  Varnholt::RectSpec rect = Varnholt::RectSpec::Stretch();
+  rect.sizeDelta = {-36.0f, -10.0f};
+  return rect;
+}
+
 // A wrapping text on a new node.
 inline engine::Text& Paragraph(Varnholt::ScreenBuilder& b, engine::SceneObject& parent,
                                const std::string& name, const Varnholt::RectSpec& rect, float size,
@@ -49,25 +59,18 @@ inline engine::Text& Paragraph(Varnholt::ScreenBuilder& b, engine::SceneObject& 
   return text;
 }
 
-// A reward cell: its frame, the reward's icon and its amount under it.
+// A reward cell: the reward's icon over its amount, or a costume's card; a frame colour other
+// than white tints the cell (the premium column).
 inline ItemArticle& ArticleCell(Varnholt::ScreenBuilder& b, engine::SceneObject& parent,
                                 const std::string& name, const Varnholt::RectSpec& rect,
                                 engine::Color frame = engine::Color::White()) {
-  using Varnholt::RectSpec;
-  engine::SceneObject& node = b.Node(parent, name, rect);
-  popup_parts::Picture(node, "HUD_Frame_Reward", frame);
-  auto& cell = node.AddComponent<ItemArticle>();
   const engine::Vec2 size = rect.sizeDelta;
-  auto& icon =
-      b.Node(node, "Icon",
-             RectSpec::At({0.5f, 1.0f}, {size.x * 0.62f, size.y * 0.62f}, {0.0f, -size.y * 0.36f}))
-          .AddComponent<engine::Image>();
-  icon.SetRaycastTarget(false);
-  cell.icon = &icon;
-  cell.countText = &popup_parts::Label(
-      b.Node(node, "Count",
-             RectSpec::At({0.5f, 0.0f}, {size.x, size.y * 0.3f}, {0.0f, size.y * 0.16f})),
-      size.y * 0.2f, popup_parts::kInk);
+  ItemArticle& cell = BuildRewardCell(b, parent, name, rect, size.y * 0.56f, size.y * 0.2f);
+  if (!(frame == engine::Color::White())) {
+    if (auto* card = cell.Owner().GetComponent<engine::Image>()) {
+      card->SetColor(frame);
+    }
+  }
   return cell;
 }
 

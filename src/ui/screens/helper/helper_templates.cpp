@@ -103,8 +103,9 @@ void BuildHelperInfo(Varnholt::ScreenBuilder& b, PopupHelperInfo& popup) {
       "str_helper_info_desc", 24.0f, popup_parts::kInk);
   engine::SceneObject& time =
       b.Node(panel, "Time", RectSpec::At({0.5f, 0.0f}, {260.0f, 64.0f}, {0.0f, 80.0f}));
-  popup_parts::Picture(time, "HUD_Time_Pill", engine::Color::White());
-  popup.RemainTime = &popup_parts::Label(b.Node(time, "RemainTime"), 30.0f, popup_parts::kInk);
+  popup_parts::Picture(time, nullptr, kPill);
+  popup.RemainTime =
+      &popup_parts::Label(b.Node(time, "RemainTime", PillText()), 30.0f, engine::Color::White());
   b.Animator(popup, Varnholt::StockScreenAnimator(Varnholt::ScreenAnimation::Pop));
 }
 

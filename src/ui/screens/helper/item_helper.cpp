@@ -63,9 +63,7 @@ void HelperLook::Show(int helperIndex) const {
     const CostumeData* costume = entry != nullptr ? FirstOfPart(*entry, kParts[i]) : nullptr;
     cell->Owner().SetActive(costume != nullptr);
     if (costume != nullptr) {
-      cell->Set(static_cast<int>(Config::RewardType::Costume), costume->CostumeIdx,
-                costume->CostumeGrade, engine::BigInteger(costume->CostumeLevel),
-                screen_texts::Format("str_level", std::to_string(costume->CostumeLevel)));
+      cell->SetCostume(costume->CostumeIdx, costume->CostumeGrade, costume->CostumeLevel);
     }
   }
 }

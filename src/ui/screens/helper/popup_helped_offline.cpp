@@ -110,7 +110,8 @@ void PopupHelpedOffline::DrawGifts() {
   const HelperSystem& helpers = root->HelperSystem();
   const int low = std::min(helpers.helped_min_count, helpers.helped_max_count);
   const int high = std::max(helpers.helped_min_count, helpers.helped_max_count);
-  const int count = engine::GameRandom().Range(low, high + 1);
+  // Drawn apart from the floor's stream, so the gifts never change how the restaurant plays.
+  const int count = engine::CosmeticRandom().Range(low, high + 1);
   std::vector<ItemHelpedOffline*> rows = Rows(scroll);
   while (Item && static_cast<int>(rows.size()) < count) {
     rows.push_back(Item(content->Owner()).GetComponent<ItemHelpedOffline>());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,21 @@
 #include "ui/screens/event/page_season_pass.h"
 
 namespace event_screens_testing {
+
+// A text drawn wholly inside its box on whatever surface the picture shows at the box's left
+// end (a drawn pill or plate, not a plain colour).
+inline ::testing::AssertionResult TextOnDrawnSurface(engine::UiSystem& ui,
+                                                     const screentest::Picture& shot,
+                                                     const engine::Text* text) {
+  const std::optional<engine::Rect> box =
+      text != nullptr ? screentest::ScreenRectOf(ui, *text) : std::nullopt;
+  if (!box) {
+    return ::testing::AssertionFailure() << "the text is not drawn";
+  }
+  const engine::Color::Bytes at =
+      shot.At(static_cast<int>(box->x) + 2, static_cast<int>(box->y + box->height / 2.0f));
+  return screentest::InkInside(shot, *box, engine::Color::FromBytes(at.r, at.g, at.b));
+}
 
 constexpr int kTheme = 101;
 constexpr int kNextTheme = 102;
