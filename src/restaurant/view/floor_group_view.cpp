@@ -12,6 +12,7 @@
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/tip.h"
+#include "restaurant/view/visuals/stage_art.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ engine::SpriteRenderer& FloorGroupView::MakeSprite(const char* name, engine::Vec
                                                    engine::Vec2 size, int order) {
   engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
   object.SetPosition(position);
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, name, size);
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, StageArt::Sprite(name), size);
   sprite.SetSortingOrder(order);
   return sprite;
 }
@@ -106,7 +107,9 @@ void FloorGroupView::LateUpdate(float deltaTime) {
     const CustomerGroup& group = *stage_->CustomerGroupList[g];
     const bool open = group.Desk()->status != InGameRestaurantDesk::Status::Closed;
     SetActiveIfChanged(*groupDesks_[g], open);
-    SetSpriteIfChanged(*groupDesks_[g], group.Desk()->isWaitOpend() ? "Box" : "Desk_Group");
+    SetSpriteIfChanged(
+        *groupDesks_[g],
+        StageArt::CachedSprite(group.Desk()->isWaitOpend() ? "Box" : "Desk_Group").c_str());
     const bool driving = group.state != CustomerGroup::State::Idle;
     SetActiveIfChanged(*vehicles_[g], driving);
     vehicles_[g]->Owner().SetPosition(group.position);

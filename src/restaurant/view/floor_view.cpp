@@ -23,6 +23,7 @@
 #include "restaurant/view/visuals/dish_sprite.h"
 #include "restaurant/view/visuals/floor_actor_models.h"
 #include "restaurant/view/visuals/floor_tiles.h"
+#include "restaurant/view/visuals/stage_art.h"
 #include "ui/hud/hud_layout.h"
 
 namespace {
@@ -174,7 +175,7 @@ engine::SpriteRenderer& FloorView::MakeSprite(const char* name, engine::Vec3 pos
                                               engine::Vec2 size, int order) {
   engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
   object.SetPosition(position);
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, name, size);
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, StageArt::Sprite(name), size);
   sprite.SetSortingOrder(order);
   return sprite;
 }
@@ -214,7 +215,9 @@ void FloorView::BuildFloorTiles(const StageLayout& layout, const Framing& framin
       framing.centre,
       {framing.halfHeight * aspect + layout.cellSize, framing.halfHeight + layout.cellSize});
   tiles.Set(engine::Rect::FromCenter({0.0f, 0.0f}, size * 0.5f), layout.width, layout.height,
-            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"), view);
+            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art",
+                                 StageArt::RegionOf(stage_->StageIdx)),
+            view);
   tiles.SetSortingOrder(kFloorOrder);
 }
 
@@ -305,7 +308,7 @@ void FloorView::LateUpdate(float deltaTime) {
   for (const auto& line : stage_->SlotList) {
     for (const auto& slot : line->Slots) {
       if (m < machines_.size()) {
-        SetSpriteIfChanged(*machines_[m++], MachineSprite(*slot));
+        SetSpriteIfChanged(*machines_[m++], StageArt::CachedSprite(MachineSprite(*slot)));
       }
     }
   }
