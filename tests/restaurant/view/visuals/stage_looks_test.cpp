@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,16 +9,20 @@
 #include "core/config.h"
 #include "core/root/game_root.h"
 #include "core/sprite_atlas.h"
+#include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/scene/world.h"
+#include "playerdata/records/helper_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/floor_data.h"
 #include "restaurant/floor/in_game_restaurant_slot.h"
 #include "restaurant/floor/in_game_restaurant_slot_group.h"
+#include "restaurant/floor/staff/i_staff.h"
 #include "restaurant/floor_test_session.h"
+#include "restaurant/flow/scripted_player.h"
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_types.h"
 #include "restaurant/view/visuals/dish_sprite.h"
@@ -187,6 +192,39 @@ TEST_F(StageLooks, EveryLevelChangeBurstsOverItsLine) {
   // Back in the pool once played.
   Frames(kFramesPerSecond);
   EXPECT_EQ(BurstsPlaying(), 0u);
+}
+
+// A helper whose time is over waves and shrinks away before its model goes, instead of
+// vanishing the moment it leaves the floor.
+TEST_F(StageLooks, ALeavingCatPlaysItsLeaveClipBeforeItGoes) {
+  UserDataSystem& user = *FloorData::User();
+  user.HelperData.InviteHelperProperty.Set(1);
+  user.HelperData.ResetTime = TimeSystem::GetCurTime();
+  Start(kHarborStage);
+  const IStaff* helper = nullptr;
+  for (const IStaff* cat : Restaurant().activeWaiter) {
+    helper = cat->isHelperStaff ? cat : helper;
+  }
+  ASSERT_NE(helper, nullptr);
+  FloorActorModels& models = View<FloorActorModels>();
+  const auto onFloor = [this, helper] {
+    const auto& cats = Restaurant().activeWaiter;
+    return std::find(cats.begin(), cats.end(), helper) != cats.end();
+  };
+  const int stay = FloorData::DefineValue("invite_appear_timer", 0);
+  ScriptedPlayer player;
+  for (int s = 0; s < stay + 180 && onFloor(); ++s) {
+    player.Step(Restaurant());
+    for (int f = 0; f < kFramesPerSecond && onFloor(); ++f) {
+      Frames(1);
+    }
+  }
+  ASSERT_FALSE(onFloor()) << "the helper never left";
+  Frames(1);
+  EXPECT_EQ(models.LeavingCount(), 1u) << "its model stays for its leave clip";
+  Frames(static_cast<int>(FloorActorModels::kHideSeconds * kFramesPerSecond) + 2);
+  EXPECT_EQ(models.LeavingCount(), 0u) << "and goes once the clip has played";
+  EXPECT_EQ(models.CatModelCount(), Restaurant().activeWaiter.size());
 }
 
 }  // namespace
