@@ -3,8 +3,10 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <set>
 #include <string_view>
 
+#include "core/config.h"
 #include "core/sprite_atlas.h"
 #include "engine/assets/assets.h"
 #include "engine/render/svg_art.h"
@@ -99,7 +101,7 @@ std::shared_ptr<SpriteAtlas> Build(int stageIdx, const std::vector<std::string>&
     addWithPrefix(Customer::LookAddress(row, false, n) + "_");
     addWithPrefix(Customer::LookAddress(row, true, n) + "_");
   }
-  if (row != nullptr && row->type() == 3) {
+  if (row != nullptr && row->type() == static_cast<int>(Config::StageType::DriveThru)) {
     for (int n = 1; n <= CarCustomer::LookCount(row); ++n) {
       if (std::string car = CarCustomer::LookAddress(row, n); drawn.count(car) != 0) {
         atlas->spriteNames.insert(std::move(car));
