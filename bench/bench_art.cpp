@@ -206,4 +206,56 @@ void BM_FrameOfTheBusiestFloorAsPlaceholders(benchmark::State& state) {
 BENCHMARK(BM_FrameOfTheBusiestFloorDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOfTheBusiestFloorAsPlaceholders)->Unit(benchmark::kMillisecond);
 
+// From opening the window to its first frame with art: the renderer opened with the drawings and
+// the busiest floor with its HUD drawn once. Cold: no packed atlas in the data folder yet; warm:
+// the one the run before left there. Wall time, since the drawings are rasterised on threads;
+// run it pinned to one core (taskset -c N) for the figure that matters.
+void FirstFrameWithArt(benchmark::State& state, bool warm) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const BusiestFloorFrame frame;
+  if (!frame.ready) {
+    state.SkipWithError("the busiest floor never came up");
+    return;
+  }
+  ScratchFolder cache;
+  engine::SdlRendererOptions options;
+  options.size = {720, 1280};
+  options.artFolder = kArtFolder.string();
+  options.artCacheFolder = cache.Path().string();
+  const auto open = [&options] {
+    engine::RenderStatus status = engine::RenderStatus::Ok();
+    return engine::SdlRenderer::Create(options, status);
+  };
+  if (warm) {
+    open()->FinishDrawings();  // leaves its atlas behind
+  }
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      std::error_code ignored;
+      for (const auto& entry : std::filesystem::directory_iterator(cache.Path(), ignored)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+      state.ResumeTiming();
+    }
+    auto renderer = open();
+    if (!renderer) {
+      state.SkipWithError("no renderer");
+      return;
+    }
+    renderer->BeginFrame(engine::Color::Black());
+    renderer->Submit(frame.floor);
+    renderer->Submit(frame.hud);
+    renderer->EndFrame();
+  }
+}
+void BM_FirstFrameWithArtCold(benchmark::State& state) {
+  FirstFrameWithArt(state, false);
+}
+void BM_FirstFrameWithArtWarm(benchmark::State& state) {
+  FirstFrameWithArt(state, true);
+}
+BENCHMARK(BM_FirstFrameWithArtCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstFrameWithArtWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

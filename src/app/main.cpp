@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
                folderLock.inUse ? "; close it first or pass another --data-dir" : "");
     return 1;
   }
+  // The window keeps its packed drawings in the folder found here.
+  options.dataDir = dataFolder.Path().string();
   engine::SeedRandom(options.seed);
   // A run faster than real time waits its debounced saves in real time, not in game time.
   UserDataSystem::SetRunSpeed(options.speed);

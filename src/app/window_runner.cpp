@@ -30,6 +30,7 @@ int RunWindowed(engine::Runtime& runtime, const AppOptions& options, const RunHo
   if (!options.assetsDir.empty()) {
     rendererOptions.artFolder = (std::filesystem::path(options.assetsDir) / "art").string();
   }
+  rendererOptions.artCacheFolder = options.dataDir;
   engine::RenderStatus status = engine::RenderStatus::Ok();
   std::unique_ptr<engine::SdlRenderer> renderer =
       engine::SdlRenderer::Create(rendererOptions, status);

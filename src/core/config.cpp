@@ -140,8 +140,15 @@ std::optional<Color> Config::FindTextColor(std::string_view key) const {
 }
 
 Color Config::GetImageColor(std::string_view key) const {
+  return FindImageColor(key).value_or(Color{});
+}
+
+std::optional<Color> Config::FindImageColor(std::string_view key) const {
   const auto it = _imageColorDefinesDic.find(key);
-  return it == _imageColorDefinesDic.end() ? Color{} : it->second;
+  if (it == _imageColorDefinesDic.end()) {
+    return std::nullopt;
+  }
+  return it->second;
 }
 
 std::optional<SpriteRef> Config::Cached(SpriteCache& cache, const SpriteAtlas* atlas,

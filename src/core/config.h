@@ -150,6 +150,7 @@ class Config : public Varnholt::SingletonDataAsset<Config>, public Varnholt::ILo
   // The same, or nothing when the key is absent (for callers with a colour of their own).
   std::optional<Color> FindTextColor(std::string_view key) const;
   Color GetImageColor(std::string_view key) const;
+  std::optional<Color> FindImageColor(std::string_view key) const;
 
   // Each getter asks its atlas once per name and remembers the answer, a miss included.
   std::optional<SpriteRef> GetDynamicImg(std::string_view name);

@@ -300,19 +300,25 @@ bool CheckNextTheme() {
          events.AllClearEventCount < static_cast<int>(maps->DataList().size());
 }
 
-void NextTheme() {
+bool NextTheme() {
   GameRoot* root = GameRoot::Instance();
   const auto* infos = Table<Varnholt::EventInfo>();
   if (root == nullptr || infos == nullptr) {
-    return;
+    return false;
   }
   Varnholt::EventSystem& events = root->EventSystem();
   if (infos->GetData(events.CurOpenedEventIdx.Value()) == nullptr) {
-    return;
+    return false;
+  }
+  // Asked before the event ends: a refused switch after it would leave the ended event's stage
+  // on screen with nothing to enter.
+  if (root->InGameSystem().IsStageStartInFlight()) {
+    engine::Log().warn("A stage start is still in flight; the next theme waits for it");
+    return false;
   }
   events.EndEvent();
   events.Init();
-  root->InGameSystem().ChangeInGameMode(GameType::Event, true, nullptr);
+  return root->InGameSystem().ChangeInGameMode(GameType::Event, true, nullptr);
 }
 
 std::string GetRecordCountText(Config::RecordCountKeys key, const std::vector<int>& objs) {

@@ -32,8 +32,10 @@ void SetAbilityReward(int type, int target, int value);
 
 // Whether the opened event's theme is fully cleared and another theme is left to enter.
 bool CheckNextTheme();
-// Ends the opened event and enters it again, which loads its next theme.
-void NextTheme();
+// Ends the opened event and enters it again, which loads its next theme. False, with nothing
+// ended, while a stage start is in flight (the switch would be refused after the event ended)
+// or when the opened event has no row.
+bool NextTheme();
 
 // Storage keys of the record counters and values; only OpenSuitCase and SeasonalMissionClear
 // use the first object (suitcase, theme).

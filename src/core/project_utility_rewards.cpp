@@ -227,6 +227,12 @@ bool isEnableMerge(int grade, int costumeidx) {
   if (row == nullptr || root == nullptr) {
     return false;
   }
+  // The merge holds the target and at most two ingredients; a row asking for more (or none)
+  // cannot be merged.
+  constexpr int kMergeIngredientSlots = 2;
+  if (row->costume_count() < 1 || row->costume_count() > kMergeIngredientSlots) {
+    return false;
+  }
   const int wantedGrade = row->costume_type_grade();
   int count = 0;
   const auto& owned = root->UserData().CostumeData;

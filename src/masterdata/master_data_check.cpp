@@ -246,6 +246,19 @@ class Checker {
           Add("CostumeUpgrade.json", i, "max_level", "must be 1 or more");
       }
     }
+    if (const CostumeMerge* merges = Get<CostumeMerge>()) {
+      // A merge shows the target and at most two ingredients.
+      constexpr int kMergeIngredientSlots = 2;
+      const auto& rows = merges->DataList();
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].costume_count() < 1 || rows[i].costume_count() > kMergeIngredientSlots)
+          Add("CostumeMerge.json", i, "costume_count",
+              "must be 1 or " + std::to_string(kMergeIngredientSlots));
+        if (rows[i].costume_type_grade() < 1 || rows[i].costume_type_grade() > kTopCostumeGrade)
+          Add("CostumeMerge.json", i, "costume_type_grade",
+              "must be a grade from 1 to " + std::to_string(kTopCostumeGrade));
+      }
+    }
     const Suitcase* suitcases = Get<Suitcase>();
     if (suitcases == nullptr)
       return;

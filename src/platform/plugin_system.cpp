@@ -286,6 +286,17 @@ void PluginSystem::OpenStorePage() {
     engine::Log().warn("the store page could not be opened: {}", result.error);
 }
 
+std::string PluginSystem::SupportMail() const {
+  return services_.GetSettings().Get(services::setting::kSupportMail);
+}
+
+bool PluginSystem::OpenURL(const std::string& url) {
+  const services::OpenUrlResult result = services_.Urls().Open(url);
+  if (!result.ok)
+    engine::Log().warn("a link could not be opened: {}", result.error);
+  return result.ok;
+}
+
 void PluginSystem::PostToMain(std::function<void()> step) {
   if (hooks_.postToMain)
     hooks_.postToMain(std::move(step));

@@ -56,6 +56,12 @@ class PluginSystem : public engine::Trackable {
   // The in-app review prompt the first time it is ready, else the store page.
   void StartReview();
 
+  // The support mail address, a deployment setting; empty when none is set.
+  std::string SupportMail() const;
+  // Opens a "mailto:" or web link with the desktop's handler (never through a shell); false
+  // when it was refused or could not be opened.
+  bool OpenURL(const std::string& url);
+
   static bool IsAppOpenCountryAllowed(std::string_view country);
   // The reminder's delay: the max offline time, scaled by the offline-time ability's percent
   // when that is above 0 (single precision, truncated).

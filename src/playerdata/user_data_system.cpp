@@ -20,8 +20,10 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/save/save_codec.h"
+#include "playerdata/save/save_encoder.h"
 #include "playerdata/save/save_file.h"
 #include "playerdata/save/save_fit.h"
+#include "playerdata/save/store_save_source.h"
 #include "user_data_generated.h"
 
 namespace {
@@ -211,7 +213,8 @@ bool UserDataSystem::SaveFile() {
     return false;
   }
   try {
-    flatBufferBytes_ = save_codec::Encode(CaptureState());
+    const std::span<const std::uint8_t> built = BuildSaveBuffer();
+    flatBufferBytes_.assign(built.begin(), built.end());
     if (flatBufferBytes_.empty()) {
       unsaved_ = true;
       return false;
@@ -235,6 +238,15 @@ bool UserDataSystem::SaveFile() {
   }
   unsaved_ = true;
   return false;
+}
+
+std::span<const std::uint8_t> UserDataSystem::BuildSaveBuffer() {
+  if (saveBuilder_ == nullptr) {
+    saveBuilder_ = std::make_unique<flatbuffers::FlatBufferBuilder>();
+    saveScratch_ = std::make_unique<save_codec::EncodeScratch>();
+  }
+  save_codec::EncodeFrom(StoreSaveSource(*this), *saveBuilder_, *saveScratch_);
+  return {saveBuilder_->GetBufferPointer(), saveBuilder_->GetSize()};
 }
 
 const Varnholt::Data::UserData* UserDataSystem::flatBufferUserData() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@
 #include "playerdata/records/shop_data.h"
 #include "playerdata/save/save_state.h"
 #include "playerdata/user_data_mode.h"
+
+namespace flatbuffers {
+class FlatBufferBuilder;
+}
+namespace save_codec {
+struct EncodeScratch;
+}
 
 namespace Varnholt {
 class Tables;
@@ -92,6 +100,9 @@ class UserDataSystem {
   // False when nothing was written (logged); the state then counts as unsaved and the next
   // request writes it.
   bool SaveFile();
+  // The buffer SaveFile writes, built from the store as it is now, in one walk over it; valid
+  // until the next build.
+  std::span<const std::uint8_t> BuildSaveBuffer();
   // A write failed and no later one has succeeded.
   bool HasUnsavedChanges() const { return unsaved_; }
   // Saving is refused for this run: a save that could not be read could not be moved out of the
@@ -240,6 +251,9 @@ class UserDataSystem {
   std::function<void()> onCostumeMerge_;
   ::DataState dataState_ = ::DataState::None;
   std::vector<std::uint8_t> flatBufferBytes_;
+  // Kept from save to save: the next one builds in the room the last one grew.
+  std::unique_ptr<flatbuffers::FlatBufferBuilder> saveBuilder_;
+  std::unique_ptr<save_codec::EncodeScratch> saveScratch_;
   bool loaded_ = false;
   bool unsaved_ = false;
   bool savingBlocked_ = false;

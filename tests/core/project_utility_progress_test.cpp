@@ -579,7 +579,7 @@ TEST_F(ProjectUtilityProgress, EnteringTheNextThemeEndsTheRunAndReloadsTheEvent)
   StartEventRun(User());
   Events().CurOpenedEventIdx.Set(kOpenEvent);
   User().mainData->SetLastLoginTime(engine::DateTime());
-  ProjectUtility::NextTheme();
+  EXPECT_TRUE(ProjectUtility::NextTheme());
 
   UserDataEvent& event = *User().eventData;
   EXPECT_EQ(User().userEventData.EventIdx, -1);
@@ -604,12 +604,26 @@ TEST_F(ProjectUtilityProgress, NoNextThemeWithoutAnOpenedEventRow) {
   for (const int idx : {-1, 42}) {
     SCOPED_TRACE(idx);
     Events().CurOpenedEventIdx.Set(idx);
-    ProjectUtility::NextTheme();
+    EXPECT_FALSE(ProjectUtility::NextTheme());
     boot.Frame();
     EXPECT_EQ(User().userEventData.EventIdx, kOpenEvent);
     EXPECT_EQ(User().eventData->Money().Value(), engine::BigInteger(500));
     EXPECT_EQ(boot.Root().CurGameType, GameType::Main);
   }
+}
+
+TEST_F(ProjectUtilityProgress, NoNextThemeWhileAStageStartIsInFlight) {
+  StartEventRun(User());
+  Events().CurOpenedEventIdx.Set(kOpenEvent);
+  // The main stage is still coming up when the next theme is asked for.
+  ASSERT_TRUE(boot.Root().InGameSystem().ChangeInGameMode(GameType::Main, true, nullptr));
+  ASSERT_TRUE(boot.Root().InGameSystem().IsStageStartInFlight());
+
+  EXPECT_FALSE(ProjectUtility::NextTheme());
+  boot.Frame();
+  EXPECT_EQ(User().userEventData.EventIdx, kOpenEvent) << "the event is not ended";
+  EXPECT_EQ(User().eventData->Money().Value(), engine::BigInteger(500));
+  EXPECT_EQ(boot.Root().CurGameType, GameType::Main);
 }
 
 // ---------------------------------------------------------------- play-mode switch
@@ -660,7 +674,7 @@ TEST_F(PlayModeSwitch, LeavesTheModeNowAndStartsTheOtherAtTheFrameEnd) {
 TEST_F(PlayModeSwitch, UnforcedSwitchIgnoresNoneAndTheRunningType) {
   for (const GameType type : {GameType::None, GameType::Main}) {
     SCOPED_TRACE(static_cast<int>(type));
-    boot.Root().InGameSystem().ChangeInGameMode(type, false, nullptr);
+    EXPECT_FALSE(boot.Root().InGameSystem().ChangeInGameMode(type, false, nullptr));
     boot.Frame();
     EXPECT_FALSE(SavedNow());
     EXPECT_EQ(mode->unloads, 0);
@@ -671,7 +685,8 @@ TEST_F(PlayModeSwitch, UnforcedSwitchIgnoresNoneAndTheRunningType) {
 
 TEST_F(PlayModeSwitch, ForcedSwitchReentersTheRunningType) {
   int entered = 0;
-  boot.Root().InGameSystem().ChangeInGameMode(GameType::Main, true, [&entered] { ++entered; });
+  EXPECT_TRUE(
+      boot.Root().InGameSystem().ChangeInGameMode(GameType::Main, true, [&entered] { ++entered; }));
   EXPECT_TRUE(SavedNow());
   EXPECT_EQ(mode->unloads, 1);
   boot.Frame();
@@ -679,6 +694,17 @@ TEST_F(PlayModeSwitch, ForcedSwitchReentersTheRunningType) {
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(boot.Root().CurGameType, GameType::Main);
   EXPECT_EQ(User().CurMode, User().mainData.get());
+}
+
+TEST_F(PlayModeSwitch, AForcedSwitchWhileAStartIsInFlightIsRefusedAndSaysSo) {
+  int entered = 0;
+  ASSERT_TRUE(boot.Root().InGameSystem().ChangeInGameMode(GameType::Event, false, nullptr));
+  EXPECT_FALSE(
+      boot.Root().InGameSystem().ChangeInGameMode(GameType::Main, true, [&entered] { ++entered; }));
+  boot.Frame();
+  boot.Frame();
+  EXPECT_EQ(boot.Root().CurGameType, GameType::Event) << "the first switch goes on";
+  EXPECT_EQ(entered, 0) << "a refused switch never calls back";
 }
 
 }  // namespace

@@ -248,6 +248,16 @@ TEST_F(BrokenTables, EachProblemFailsTheLoadAndIsNamed) {
          t.Edit("Suitcase.json", [](json& d) { d["rows"][1]["grade5_ratio"] = 10; });
        },
        "Suitcase.json", 1, "grade5_ratio", "no CostumeUpgrade row has key 5"},
+      {"merge asking for more ingredients than the merge holds",
+       [](BrokenTables& t) {
+         t.Edit("CostumeMerge.json", [](json& d) { d["rows"][1]["costume_count"] = 3; });
+       },
+       "CostumeMerge.json", 1, "costume_count", "must be 1 or 2"},
+      {"merge ingredients of no grade",
+       [](BrokenTables& t) {
+         t.Edit("CostumeMerge.json", [](json& d) { d["rows"][0]["costume_type_grade"] = 0; });
+       },
+       "CostumeMerge.json", 0, "costume_type_grade", "must be a grade from 1 to 11"},
       {"shop offer of an unknown suitcase",
        [](BrokenTables& t) {
          t.Edit("ShopSuitCase.json", [](json& d) { d["rows"][0]["suitcase_idx"] = 8; });

@@ -107,6 +107,22 @@ void PlayALongGame(UserDataSystem& store, engine::DateTime now) {
 
 class UserDataSaveTest : public PlayerDataTest {};
 
+// The store writes from its records directly; the file must be the one its captured state
+// gives, byte for byte, whatever it holds.
+TEST_F(UserDataSaveTest, TheStoreWritesTheBytesOfItsCapturedState) {
+  auto store = LoadedStore();
+  ASSERT_TRUE(store->SaveFile());
+  EXPECT_EQ(store->flatBufferBytes(), save_codec::Encode(store->CaptureState())) << "a new player";
+  PlayALongGame(*store, now_);
+  store->GrantedPurchases = {"gem_pack_3"};
+  ASSERT_TRUE(store->SaveFile());
+  EXPECT_EQ(store->flatBufferBytes(), save_codec::Encode(store->CaptureState())) << "a long game";
+  // A second save builds in the room of the first and gives the same file.
+  const std::vector<std::uint8_t> first = store->flatBufferBytes();
+  ASSERT_TRUE(store->SaveFile());
+  EXPECT_EQ(store->flatBufferBytes(), first);
+}
+
 TEST_F(UserDataSaveTest, LateGameStateComesBackFieldForField) {
   auto store = LoadedStore();
   PlayALongGame(*store, now_);
@@ -233,8 +249,9 @@ TEST_F(UserDataSaveTest, AbsentFieldsLoadAsTheSchemaDefaults) {
   EXPECT_EQ(store->eventData->GetMainFoodData().SelectFood, -1);  // its table was absent
   EXPECT_EQ(store->HelperData.InviteHelperProperty.Value(), 0);
   ASSERT_EQ(store->CostumeData.Count(), 1u);
-  EXPECT_EQ(store->CostumeData[0]->CostumeGrade, 0);
-  EXPECT_EQ(store->CostumeData[0]->CostumeLevel, 0);
+  // The schema's 0 is no grade or level a costume can have: the load brings it to 1.
+  EXPECT_EQ(store->CostumeData[0]->CostumeGrade, 1);
+  EXPECT_EQ(store->CostumeData[0]->CostumeLevel, 1);
   const StageData& stage = store->mainData->GetStageData();
   EXPECT_EQ(stage.StageIdx, 1);
   EXPECT_EQ(stage.GuestCount, 0);

@@ -27,6 +27,9 @@ class EventPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.booted);
+    // The system's own flow: its popups close at once (the screens have their own tests).
+    game.Events().screens.openEventEnd = [](int, std::function<void()> closed) { closed(); };
+    game.Events().screens.openMissionClear = [](std::function<void()> closed) { closed(); };
     ASSERT_EQ(game.Root().CurGameType, GameType::Main);
     ASSERT_EQ(game.Events().CurOpenedEventIdx.Value(), kOpenEvent);
     ASSERT_TRUE(game.Events().isEnableEnter());

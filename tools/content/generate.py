@@ -492,6 +492,12 @@ def localize(extra_keys):
         add("str_upgrade_desc_%d" % e, values)
     for key, values in texts.OTHER.items():
         add(key, values)
+    for key, values in texts.COSTUME_SCREENS.items():
+        add(key, values)
+    for key, values in texts.SHOP_SCREENS.items():
+        add(key, values)
+    for key, values in texts.EVENT_AND_ACCOUNT_SCREENS.items():
+        add(key, values)
     missing = sorted(k for k in extra_keys if k and k not in rows)
     assert not missing, "texts missing for: %s" % missing
     return list(rows.values())

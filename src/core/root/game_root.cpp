@@ -45,6 +45,7 @@
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_templates.h"
+#include "restaurant/view/widgets/spare/spare_widget_templates.h"
 #include "restaurant/view/widgets/widget_templates.h"
 #include "services/services.h"
 #include "services/settings.h"
@@ -71,13 +72,30 @@
 #include "ui/hud/hud_total.h"
 #include "ui/hud/page_navigator.h"
 #include "ui/screens/abilities/popup_ability.h"
+#include "ui/screens/account/popup_data_save.h"
+#include "ui/screens/event/event_screen_flow.h"
+#include "ui/screens/helper/popup_helped_offline.h"
+#include "ui/screens/progress/event_screens.h"
+#include "ui/screens/helper/popup_helper.h"
+#include "ui/screens/helper/popup_helper_info.h"
 #include "ui/screens/boost/popup_boost_toast.h"
+#include "ui/screens/collection/costume_colors.h"
 #include "ui/screens/collection/costume_system.h"
+#include "ui/screens/collection/page_costume.h"
+#include "ui/screens/collection/page_costume_merge_success.h"
+#include "ui/screens/collection/page_gacha.h"
+#include "ui/screens/collection/popup_costume_ability.h"
+#include "ui/screens/collection/popup_costume_detail.h"
+#include "ui/screens/collection/popup_costume_level_reset.h"
+#include "ui/screens/collection/popup_merge_manual.h"
+#include "ui/screens/collection/popup_restore_gem.h"
+#include "ui/screens/collection/popup_suitcase_detail.h"
 #include "ui/screens/hitmenu/popup_hit_menu.h"
 #include "ui/screens/hitmenu/popup_hit_menu_stop.h"
 #include "ui/screens/offline/popup_offline_reward.h"
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/options/popup_review.h"
+#include "ui/screens/shop/shop_screens.h"
 #include "ui/screens/stage/popup_upgrades.h"
 #include "ui/screens/stage_clear/page_stage_map.h"
 #include "ui/screens/stage_clear/popup_renovate.h"
@@ -155,6 +173,22 @@ GameRoot::GameRoot() {
     return tutorialSystem_->IsActive(key);
   };
   uiSystem_->openExitMessage = [this] { OpenExitMessage(); };
+  screens.openHelpedOffline = [this](std::function<void()> next) {
+    event_screen_flow::OpenHelpedOffline(*uiSystem_, std::move(next));
+  };
+  eventSystem_->screens.openEventEnd = [this](int theme, std::function<void()> closed) {
+    event_screen_flow::OpenEventEnd(*uiSystem_, theme, std::move(closed));
+  };
+  eventSystem_->screens.openMissionClear = [this](std::function<void()> closed) {
+    event_screen_flow::OpenMissionClear(*uiSystem_, std::move(closed));
+  };
+  screens.openDataSave = [this](bool autoSave) {
+    uiSystem_->OpenUI<PopupDataSave>([autoSave](PopupDataSave* popup) {
+      if (popup != nullptr && autoSave) {
+        popup->SetAutoSave(true);
+      }
+    });
+  };
   if (pluginSystem_) {
     WirePlatformHooks();
   }
@@ -173,6 +207,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   assets.RegisterDataAsset<Config>("Config", [&assets] {
     auto config = std::make_shared<Config>();
     FillConfigArtAtlasesFromFolder(*config, assets.AssetRoot() / "art");
+    AddCostumeColors(*config);
     return config;
   });
   SoundPlayer::RegisterAssets(assets);
@@ -191,11 +226,34 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupReview::RegisterTemplate(assets);
   PopupHitMenu::RegisterTemplate(assets);
   PopupHitMenuStop::RegisterTemplate(assets);
+  PageCostume::RegisterTemplate(assets);
+  PopupCostumeDetail::RegisterTemplate(assets);
+  PopupCostumeLevelReset::RegisterTemplate(assets);
+  PopupCostumeAbility::RegisterTemplate(assets);
+  PopupMergeManual::RegisterTemplate(assets);
+  PageCostumeMergeSuccess::RegisterTemplate(assets);
+  PopupRestoreGem::RegisterTemplate(assets);
+  PopupSuitCaseDetail::RegisterTemplate(assets);
+  PageGacha::RegisterTemplate(assets);
   GoodEffect::RegisterTemplates(assets);
   RegisterEffectTemplates(assets);
   HUDTotal::RegisterTemplate(assets);
   RegisterFloorWidgetTemplates(assets);
+  RegisterSpareWidgetTemplates(assets);
   PageNavigator::RegisterTemplate(assets);
+  RegisterShopScreens(assets);
+  PopupDataSave::RegisterTemplate(assets);
+  PopupHelper::RegisterTemplate(assets);
+  PopupHelperInfo::RegisterTemplate(assets);
+  PopupHelpedOffline::RegisterTemplate(assets);
+  PageEventMap::RegisterTemplate(assets);
+  PageSeasonPass::RegisterTemplate(assets);
+  PopupEventMissionClear::RegisterTemplate(assets);
+  PopupEventClearPromo::RegisterTemplate(assets);
+  PopupEventRemaining::RegisterTemplate(assets);
+  PopupEventEnd::RegisterTemplate(assets);
+  PageEventDim::RegisterTemplate(assets);
+  PopupRapidCat::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {

@@ -95,6 +95,11 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
     std::function<void(std::function<void()> next)> openHelpedOffline;
     // The data-save popup, its autoSave flag set once it is shown when asked.
     std::function<void(bool autoSave)> openDataSave;
+    // The suitcase detail of a shop suitcase offer; closed runs when it closes (at once when
+    // there is none).
+    std::function<void(int offerIdx, std::function<void()> closed)> openSuitcaseDetail;
+    // The costume detail in its preview form.
+    std::function<void(int costumeIdx, int grade, int level)> openCostumePreview;
   };
   static constexpr const char* kDataSaveAddress = "UI/Popup/PopupDataSave";
   Screens screens;

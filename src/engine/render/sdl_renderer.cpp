@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -501,8 +502,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& optio
     impl->measurer = std::make_unique<FixedAdvanceTextMeasurer>();
   }
   if (!options.artFolder.empty()) {
-    impl->art = std::make_unique<SvgSpriteTextures>(impl->renderer, SvgArt::Open(options.artFolder),
-                                                    ArtPixelsForScreenHeight(options.size.height));
+    impl->art = std::make_unique<SvgSpriteTextures>(
+        impl->renderer, SvgArt::Open(options.artFolder),
+        ArtPixelsForScreenHeight(options.size.height),
+        options.artCacheFolder.empty()
+            ? std::filesystem::path()
+            : std::filesystem::path(options.artCacheFolder) / kArtAtlasCacheFile);
   }
   status = RenderStatus::Ok();
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
@@ -513,6 +518,9 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::BeginFrame(Color clear) {
+  if (impl_->art != nullptr) {
+    impl_->art->BeginFrame();
+  }
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   impl_->SetColor(clear.ToBytes());
   SDL_RenderClear(impl_->renderer);
@@ -569,6 +577,9 @@ RenderStatus SdlRenderer::EndFrame() {
   if (impl_->text != nullptr) {
     impl_->text->EndFrame();
   }
+  if (impl_->art != nullptr) {
+    impl_->art->EndFrame();
+  }
   return status;
 }
 
@@ -603,6 +614,16 @@ std::size_t SdlRenderer::CachedTextCount() const {
 
 std::size_t SdlRenderer::DrawingCount() const {
   return impl_->art != nullptr ? impl_->art->SpriteCount() : 0;
+}
+
+bool SdlRenderer::DrawingsFromCache() const {
+  return impl_->art != nullptr && impl_->art->FromCache();
+}
+
+void SdlRenderer::FinishDrawings() {
+  if (impl_->art != nullptr) {
+    impl_->art->Finish();
+  }
 }
 
 std::size_t SdlRenderer::SharperRasterCount() const {

@@ -19,7 +19,13 @@ struct SdlRendererOptions {
   // Folder of the sprite drawings (SVG and palette.json), rasterised once for the window's
   // height. Empty: every sprite is a placeholder.
   std::string artFolder;
+  // Folder where the drawings, once rasterised, are kept for the next start (the game's data
+  // folder), in kArtAtlasCacheFile. Empty: they are rasterised at every start.
+  std::string artCacheFolder;
 };
+
+// The file in artCacheFolder holding the packed drawings.
+inline constexpr const char* kArtAtlasCacheFile = "ArtAtlas.cache";
 
 // Draws draw lists with SDL2: into a window, or offscreen into a memory surface so screenshots
 // work without a display. Sprites are placeholder shapes (see placeholder_style.h); texts use
@@ -47,8 +53,13 @@ class SdlRenderer : public Renderer {
   bool IsOffscreen() const;
   // Text textures currently kept, for checking the cache in benchmarks.
   std::size_t CachedTextCount() const;
-  // Drawings rasterised and packed at creation.
+  // Drawings in the atlas pages so far: those shown, and those put in behind them (rasterised
+  // on threads, or unpacked from the cache a few a frame) since the window opened.
   std::size_t DrawingCount() const;
+  // Every drawing rasterised and packed now, for callers that need the whole set at once.
+  void FinishDrawings();
+  // Whether the drawings come from the packed atlas a run before left in artCacheFolder.
+  bool DrawingsFromCache() const;
   // Drawings rasterised again for a sprite shown larger than its packed size.
   std::size_t SharperRasterCount() const;
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -135,6 +136,18 @@ ArtResult<std::string> SvgArt::Source(std::string_view sprite) const {
   return {std::move(out), {}};
 }
 
+std::optional<RasterSize> SvgArt::SizeOf(const std::string& source, int longestSide) {
+  const std::optional<std::pair<float, float>> viewBox = ViewBoxSize(source);
+  if (!viewBox) {
+    return std::nullopt;
+  }
+  const float aspect = viewBox->first / viewBox->second;
+  const int side = std::max(1, longestSide);
+  return RasterSize{
+      aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(side * aspect))),
+      aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side};
+}
+
 ArtResult<RasterImage> SvgArt::Rasterise(std::string_view sprite, int longestSide) const {
   ArtResult<std::string> source = Source(sprite);
   if (!source.ok()) {
@@ -143,16 +156,12 @@ ArtResult<RasterImage> SvgArt::Rasterise(std::string_view sprite, int longestSid
   const std::string file = files_.find(sprite)->second.string();
   // Every drawing of ours sizes itself by its view box. The SVG reader keeps (and leaks) a parsed
   // picture that has no size, so such a file never reaches it.
-  const std::optional<std::pair<float, float>> viewBox = ViewBoxSize(*source.value);
-  if (!viewBox) {
+  const std::optional<RasterSize> size = SizeOf(*source.value, longestSide);
+  if (!size) {
     return {std::nullopt, file + " cannot be rasterised: it has no viewBox of a positive size"};
   }
-  const float aspect = viewBox->first / viewBox->second;
-  const int side = std::max(1, longestSide);
-  const int width =
-      aspect >= 1.0f ? side : std::max(1, static_cast<int>(std::lround(side * aspect)));
-  const int height =
-      aspect >= 1.0f ? std::max(1, static_cast<int>(std::lround(side / aspect))) : side;
+  const int width = size->width;
+  const int height = size->height;
 
   SDL_RWops* memory =
       SDL_RWFromConstMem(source.value->data(), static_cast<int>(source.value->size()));

@@ -17,6 +17,12 @@ struct RasterImage {
   std::vector<std::uint32_t> argb;
 };
 
+// The pixel size a drawing is rasterised at.
+struct RasterSize {
+  int width = 0;
+  int height = 0;
+};
+
 // A value or the reason it could not be made, naming the file.
 template <typename T>
 struct ArtResult {
@@ -45,6 +51,9 @@ class SvgArt {
 
   // Rasterises so the longer side of the drawing's view box is longestSide pixels.
   ArtResult<RasterImage> Rasterise(std::string_view sprite, int longestSide) const;
+  // The size Rasterise gives a drawing of this text, read from its view box alone; none when
+  // it has no view box of a positive size.
+  static std::optional<RasterSize> SizeOf(const std::string& source, int longestSide);
 
  private:
   std::map<std::string, std::filesystem::path, std::less<>> files_;

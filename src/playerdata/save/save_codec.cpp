@@ -15,6 +15,7 @@
 #include "engine/time/date_time.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "playerdata/save/save_encoder.h"
 #include "user_data_generated.h"
 
 namespace save_codec {
@@ -27,85 +28,6 @@ namespace {
 // verifier's own default would let a hostile file recurse far deeper.
 constexpr fb::uoffset_t kMaxVerifierDepth = 16;
 constexpr fb::uoffset_t kMaxVerifierTables = 1'000'000;
-
-using SlotOffsets = fb::Offset<fb::Vector<fb::Offset<data::SlotData>>>;
-using StaffOffsets = fb::Offset<fb::Vector<fb::Offset<data::StaffData>>>;
-
-// A vector is left out when the collection is empty; the parent then keeps the field absent.
-template <typename T>
-fb::Offset<fb::Vector<fb::Offset<T>>> TableVectorOrNone(fb::FlatBufferBuilder& builder,
-                                                        const std::vector<fb::Offset<T>>& items) {
-  if (items.empty()) {
-    return 0;
-  }
-  return builder.CreateVector(items);
-}
-
-SlotOffsets BuildSlots(fb::FlatBufferBuilder& builder, const std::vector<SaveState::Slot>& slots) {
-  std::vector<fb::Offset<data::SlotData>> offsets;
-  offsets.reserve(slots.size());
-  for (const auto& slot : slots) {
-    data::SlotDataBuilder table(builder);
-    table.add_index(slot.index);
-    table.add_openslot(slot.openslot);
-    table.add_level(slot.level);
-    table.add_cooltime(slot.cooltime);
-    table.add_buffvalue(slot.buffvalue);
-    offsets.push_back(table.Finish());
-  }
-  return TableVectorOrNone(builder, offsets);
-}
-
-StaffOffsets BuildStaff(fb::FlatBufferBuilder& builder,
-                        const std::vector<SaveState::Staff>& staff) {
-  std::vector<fb::Offset<data::StaffData>> offsets;
-  offsets.reserve(staff.size());
-  for (const auto& entry : staff) {
-    data::StaffDataBuilder table(builder);
-    table.add_type(entry.type);
-    table.add_count(entry.count);
-    table.add_speed(entry.speed);
-    offsets.push_back(table.Finish());
-  }
-  return TableVectorOrNone(builder, offsets);
-}
-
-fb::Offset<data::CostumeData> BuildCostume(fb::FlatBufferBuilder& builder,
-                                           const SaveState::Costume& costume) {
-  data::CostumeDataBuilder table(builder);
-  table.add_costumeidx(costume.costumeidx);
-  table.add_costumegrade(costume.costumegrade);
-  table.add_costumelevel(costume.costumelevel);
-  table.add_idx(costume.idx);
-  return table.Finish();
-}
-
-fb::Offset<data::MainFoodData> BuildMainFood(fb::FlatBufferBuilder& builder,
-                                             const std::optional<SaveState::MainFood>& food) {
-  if (!food) {
-    return 0;
-  }
-  data::MainFoodDataBuilder table(builder);
-  table.add_foodslotidx(food->foodslotidx);
-  table.add_resettime(food->resettime);
-  return table.Finish();
-}
-
-template <typename RecordTable, typename RecordBuilder, typename AddValue>
-fb::Offset<fb::Vector<fb::Offset<RecordTable>>> BuildRecords(
-    fb::FlatBufferBuilder& builder, const std::vector<SaveState::Record>& records,
-    AddValue addValue) {
-  std::vector<fb::Offset<RecordTable>> offsets;
-  offsets.reserve(records.size());
-  for (const auto& record : records) {
-    const auto key = builder.CreateString(record.idx);
-    RecordBuilder table(builder);
-    table.add_idx(key);
-    addValue(table, record.value);
-    offsets.push_back(table.Finish());
-  }
-  return TableVectorOrNone(builder, offsets);
-}
 
 // ---- reading ----
 
@@ -350,197 +272,132 @@ bool IsLanguageName(std::string_view name) {
   return Config::ParseEnum<Config::Language>(name).has_value();
 }
 
+namespace {
+
+// A SaveState as the writer's source.
+class StateSource {
+ public:
+  explicit StateSource(const SaveState& state) : s_(state) {}
+
+  void Money(bool event, std::string& out) const { out = Of(event).money.ToString(); }
+  ModeFields Mode(bool event) const {
+    const SaveState::Mode& m = Of(event);
+    return {m.stageidx,      m.guestcount,    m.carcount,    m.groupcount,
+            m.opendeskcount, m.lastlogintime, m.mainfooddata};
+  }
+  template <typename F>
+  void ForEachSlot(bool event, F&& f) const {
+    for (const auto& slot : Of(event).slotdatas)
+      f(slot);
+  }
+  template <typename F>
+  void ForEachStaff(bool event, F&& f) const {
+    for (const auto& staff : Of(event).staffdatas)
+      f(staff);
+  }
+  template <typename F>
+  void ForEachUpdate(bool event, F&& f) const {
+    for (const int order : Of(event).updatedata)
+      f(order);
+  }
+  int Cash() const { return s_.cash; }
+  std::int64_t BoostEndTime() const { return s_.boostendtime; }
+  int PiggyCash() const { return s_.piggycash; }
+  int LastMode() const { return s_.lastmode; }
+  std::int64_t LastHelpedTime() const { return s_.lasthelpedtime; }
+  bool StageClearKeysFilled() const { return s_.stageclearkeysfilled; }
+  const std::vector<std::string>& BuyInappIds() const { return s_.buyinappids; }
+  const std::vector<std::string>& GrantedPurchases() const { return s_.grantedpurchases; }
+  const std::vector<std::string>& Tutorial() const { return s_.tutorial; }
+  template <typename F>
+  void ForEachAbility(F&& f) const {
+    for (const auto& ability : s_.abilitydatas)
+      f(ability);
+  }
+  template <typename F>
+  void ForEachPackage(F&& f) const {
+    for (const auto& package : s_.packagedatas)
+      f(package);
+  }
+  OptionFields Options() const {
+    const SaveState::Options& o = s_.optiondata;
+    return {o.language, o.bgm, o.effect, o.slowgraphic, o.vibration};
+  }
+  template <typename F>
+  void ForEachRecordCount(F&& f) const {
+    for (const auto& record : s_.recordcount)
+      f(std::string_view(record.idx), record.value);
+  }
+  template <typename F>
+  void ForEachRecordValue(F&& f) const {
+    for (const auto& record : s_.recordvalue)
+      f(std::string_view(record.idx), record.value);
+  }
+  template <typename F>
+  void ForEachCostume(F&& f) const {
+    for (const auto& costume : s_.costumedatas)
+      f(costume);
+  }
+  template <typename F>
+  void ForEachEquip(F&& f) const {
+    for (const int idx : s_.equipcostumes)
+      f(idx);
+  }
+  template <typename F>
+  void ForEachItem(F&& f) const {
+    for (const auto& item : s_.itemdatas)
+      f(item);
+  }
+  template <typename F>
+  void ForEachToken(F&& f) const {
+    for (const auto& token : s_.tokendata)
+      f(token);
+  }
+  bool HasShop() const { return s_.shopdatas.has_value(); }
+  ShopFields Shop() const {
+    const SaveState::Shop& shop = *s_.shopdatas;
+    return {shop.freeopentime, shop.lastpurchasepackage, shop.dailybuytime, shop.loginshowpopuptime,
+            shop.loginshowpopuplastidx};
+  }
+  template <typename F>
+  void ForEachPurchasedPackage(F&& f) const {
+    for (const int idx : s_.shopdatas->purchasedpackages)
+      f(idx);
+  }
+  bool HasInvite() const { return s_.invitedata.has_value(); }
+  InviteFields Invite() const { return {s_.invitedata->idx, s_.invitedata->resettime}; }
+  template <typename F>
+  void ForEachHelper(F&& f) const {
+    for (const auto& helper : s_.invitedata->helperlist) {
+      f(helper.idx, [&helper](const auto& g) {
+        for (const auto& costume : helper.costumedatas)
+          g(costume);
+      });
+    }
+  }
+  bool HasEvent() const { return s_.eventdata.has_value(); }
+  EventFields Event() const {
+    const SaveState::Event& e = *s_.eventdata;
+    return {e.idx, e.premiumpass, e.missionorder, e.theme, e.rapidstaffshowtime};
+  }
+  template <typename F>
+  void ForEachRapidStaff(F&& f) const {
+    for (const auto& cat : s_.eventdata->rapidstaffs)
+      f(cat);
+  }
+
+ private:
+  // A state without event data is written without it; the event mode is asked for only then.
+  const SaveState::Mode& Of(bool event) const { return event ? s_.eventdata->mode : s_.main; }
+  const SaveState& s_;
+};
+
+}  // namespace
+
 std::vector<std::uint8_t> Encode(const SaveState& state) {
-  // Starts at one byte and grows by doubling, like every save before it: the size of the
-  // result does not depend on it, only the number of reallocations.
-  fb::FlatBufferBuilder builder(1);
-
-  const auto money = builder.CreateString(state.main.money.ToString());
-  const auto buyinappids = builder.CreateString(JoinTextList(state.buyinappids));
-  // Written only while a purchase awaits its store confirmation, so other saves keep their bytes.
-  const auto grantedpurchases = state.grantedpurchases.empty()
-                                    ? fb::Offset<fb::String>()
-                                    : builder.CreateString(JoinTextList(state.grantedpurchases));
-  const auto tutorial = builder.CreateString(JoinTextList(state.tutorial));
-  const auto slotdatas = BuildSlots(builder, state.main.slotdatas);
-  const auto staffdatas = BuildStaff(builder, state.main.staffdatas);
-  const auto recordcount = BuildRecords<data::RecordCount, data::RecordCountBuilder>(
-      builder, state.recordcount,
-      [](data::RecordCountBuilder& table, int value) { table.add_count(value); });
-
-  std::vector<fb::Offset<data::PackageData>> packageOffsets;
-  for (const auto& package : state.packagedatas) {
-    data::PackageDataBuilder table(builder);
-    table.add_index(package.index);
-    table.add_rewardgroup(package.rewardgroup);
-    table.add_starttime(package.starttime);
-    table.add_buycount(package.buycount);
-    packageOffsets.push_back(table.Finish());
-  }
-  const auto packagedatas = TableVectorOrNone(builder, packageOffsets);
-
-  std::vector<fb::Offset<data::AbilityData>> abilityOffsets;
-  for (const auto& ability : state.abilitydatas) {
-    data::AbilityDataBuilder table(builder);
-    table.add_index(ability.index);
-    table.add_level(ability.level);
-    abilityOffsets.push_back(table.Finish());
-  }
-  const auto abilitydatas = TableVectorOrNone(builder, abilityOffsets);
-
-  std::vector<fb::Offset<data::CostumeData>> costumeOffsets;
-  for (const auto& costume : state.costumedatas) {
-    costumeOffsets.push_back(BuildCostume(builder, costume));
-  }
-  const auto costumedatas = TableVectorOrNone(builder, costumeOffsets);
-  const auto equipcostumes = builder.CreateVector(state.equipcostumes);
-  const auto mainfooddata = BuildMainFood(builder, state.main.mainfooddata);
-
-  const auto language = builder.CreateString(state.optiondata.language);
-  data::OptionDataBuilder options(builder);
-  options.add_language(language);
-  options.add_bgm(state.optiondata.bgm);
-  options.add_effect(state.optiondata.effect);
-  options.add_slowgraphic(state.optiondata.slowgraphic);
-  options.add_vibration(state.optiondata.vibration);
-  const auto optiondata = options.Finish();
-
-  const auto updatedata = builder.CreateVector(state.main.updatedata);
-
-  std::vector<fb::Offset<data::ItemData>> itemOffsets;
-  for (const auto& item : state.itemdatas) {
-    data::ItemDataBuilder table(builder);
-    table.add_itemidx(item.itemidx);
-    table.add_itemcount(item.itemcount);
-    itemOffsets.push_back(table.Finish());
-  }
-  const auto itemdatas = TableVectorOrNone(builder, itemOffsets);
-
-  fb::Offset<data::ShopData> shopdatas = 0;
-  if (state.shopdatas) {
-    const auto& shop = *state.shopdatas;
-    const auto purchased = builder.CreateVector(shop.purchasedpackages);
-    data::ShopDataBuilder table(builder);
-    table.add_freeopentime(shop.freeopentime);
-    table.add_lastpurchasepackage(shop.lastpurchasepackage);
-    table.add_purchasedpackages(purchased);
-    table.add_dailybuytime(shop.dailybuytime);
-    table.add_loginshowpopuptime(shop.loginshowpopuptime);
-    table.add_loginshowpopuplastidx(shop.loginshowpopuplastidx);
-    shopdatas = table.Finish();
-  }
-
-  std::vector<fb::Offset<data::BoostTokenData>> tokenOffsets;
-  for (const auto& token : state.tokendata) {
-    data::BoostTokenDataBuilder table(builder);
-    table.add_tokeidx(token.tokeidx);
-    table.add_endtime(token.endtime);
-    tokenOffsets.push_back(table.Finish());
-  }
-  const auto tokendata = TableVectorOrNone(builder, tokenOffsets);
-
-  const auto recordvalue = BuildRecords<data::RecordValue, data::RecordValueBuilder>(
-      builder, state.recordvalue,
-      [](data::RecordValueBuilder& table, int value) { table.add_value(value); });
-
-  fb::Offset<data::InviteData> invitedata = 0;
-  if (state.invitedata) {
-    const auto& invite = *state.invitedata;
-    std::vector<fb::Offset<data::HelperData>> helperOffsets;
-    for (const auto& helper : invite.helperlist) {
-      std::vector<fb::Offset<data::CostumeData>> worn;
-      for (const auto& costume : helper.costumedatas) {
-        worn.push_back(BuildCostume(builder, costume));
-      }
-      const auto wornVector = TableVectorOrNone(builder, worn);
-      data::HelperDataBuilder table(builder);
-      table.add_idx(helper.idx);
-      table.add_costumedatas(wornVector);
-      helperOffsets.push_back(table.Finish());
-    }
-    const auto helperlist = TableVectorOrNone(builder, helperOffsets);
-    data::InviteDataBuilder table(builder);
-    table.add_idx(invite.idx);
-    table.add_resettime(invite.resettime);
-    table.add_helperlist(helperlist);
-    invitedata = table.Finish();
-  }
-
-  fb::Offset<data::EventData> eventdata = 0;
-  if (state.eventdata) {
-    const auto& event = *state.eventdata;
-    const auto eventMoney = builder.CreateString(event.mode.money.ToString());
-    const auto eventSlots = BuildSlots(builder, event.mode.slotdatas);
-    const auto eventStaff = BuildStaff(builder, event.mode.staffdatas);
-    const auto eventUpdates = builder.CreateVector(event.mode.updatedata);
-    const auto eventFood = BuildMainFood(builder, event.mode.mainfooddata);
-    std::vector<fb::Offset<data::EventStaffData>> rapidOffsets;
-    for (const auto& cat : event.rapidstaffs) {
-      data::EventStaffDataBuilder table(builder);
-      table.add_idx(cat.idx);
-      table.add_endtime(cat.endtime);
-      rapidOffsets.push_back(table.Finish());
-    }
-    const auto rapidstaffs = TableVectorOrNone(builder, rapidOffsets);
-
-    data::EventDataBuilder table(builder);
-    table.add_idx(event.idx);
-    table.add_premiumpass(event.premiumpass);
-    table.add_missionorder(event.missionorder);
-    table.add_money(eventMoney);
-    table.add_stageidx(event.mode.stageidx);
-    table.add_slotdatas(eventSlots);
-    table.add_staffdatas(eventStaff);
-    table.add_guestcount(event.mode.guestcount);
-    table.add_carcount(event.mode.carcount);
-    table.add_groupcount(event.mode.groupcount);
-    table.add_lastlogintime(event.mode.lastlogintime);
-    table.add_updatedata(eventUpdates);
-    table.add_opendeskcount(event.mode.opendeskcount);
-    table.add_mainfooddata(eventFood);
-    table.add_theme(event.theme);
-    table.add_rapidstaffs(rapidstaffs);
-    table.add_rapidstaffshowtime(event.rapidstaffshowtime);
-    eventdata = table.Finish();
-  }
-
-  data::UserDataBuilder root(builder);
-  root.add_money(money);
-  root.add_cash(state.cash);
-  root.add_stageidx(state.main.stageidx);
-  root.add_slotdatas(slotdatas);
-  root.add_staffdatas(staffdatas);
-  root.add_guestcount(state.main.guestcount);
-  root.add_carcount(state.main.carcount);
-  root.add_buyinappids(buyinappids);
-  root.add_tutorial(tutorial);
-  root.add_lastlogintime(state.main.lastlogintime);
-  root.add_boostendtime(state.boostendtime);
-  root.add_abilitydatas(abilitydatas);
-  root.add_packagedatas(packagedatas);
-  root.add_optiondata(optiondata);
-  root.add_recordcount(recordcount);
-  root.add_updatedata(updatedata);
-  root.add_opendeskcount(state.main.opendeskcount);
-  root.add_costumedatas(costumedatas);
-  root.add_equipcostumes(equipcostumes);
-  root.add_mainfooddata(mainfooddata);
-  root.add_itemdatas(itemdatas);
-  root.add_shopdatas(shopdatas);
-  root.add_tokendata(tokendata);
-  root.add_recordvalue(recordvalue);
-  root.add_piggycash(state.piggycash);
-  root.add_groupcount(state.main.groupcount);
-  root.add_eventdata(eventdata);
-  root.add_lastmode(state.lastmode);
-  root.add_invitedata(invitedata);
-  root.add_lasthelpedtime(state.lasthelpedtime);
-  if (!grantedpurchases.IsNull()) {
-    root.add_grantedpurchases(grantedpurchases);
-  }
-  root.add_stageclearkeysfilled(state.stageclearkeysfilled);
-  builder.Finish(root.Finish());
-
+  fb::FlatBufferBuilder builder;
+  EncodeScratch scratch;
+  EncodeFrom(StateSource(state), builder, scratch);
   const std::uint8_t* begin = builder.GetBufferPointer();
   return {begin, begin + builder.GetSize()};
 }

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 
 #include "core/config.h"
+#include "masterdata/costume_tables.h"
 #include "masterdata/derived/stage_limits.h"
 #include "masterdata/general_tables.h"
 #include "masterdata/stage_tables.h"
@@ -120,6 +122,31 @@ void FitMode(Fitter& fit, std::string_view table, SaveState::Mode& mode,
   fit.Count(prefix + ".opendeskcount", mode.opendeskcount, 0, limits.maxSubDesks);
 }
 
+// An owned costume's grade and level stay on the costume curve: one from an old or edited save
+// is brought to the nearest grade and level the curve has, whatever the distance.
+void FitCostumes(FitResult& result, std::vector<SaveState::Costume>& costumes,
+                 const Varnholt::Tables& tables) {
+  constexpr int kTopGrade = 11;
+  const auto* curve = tables.GetTable<Varnholt::CostumeUpgrade>();
+  for (std::size_t i = 0; i < costumes.size(); ++i) {
+    SaveState::Costume& costume = costumes[i];
+    const int grade = std::clamp(costume.costumegrade, 1, kTopGrade);
+    if (grade != costume.costumegrade) {
+      result.clamped.push_back(fmt::format("costumedatas[{}].costumegrade: {} brought to {}", i,
+                                           costume.costumegrade, grade));
+      costume.costumegrade = grade;
+    }
+    const auto* row = curve != nullptr ? curve->GetData(grade) : nullptr;
+    const int top = row != nullptr && row->max_level() > 0 ? row->max_level() : kNoCeiling;
+    const int level = std::clamp(costume.costumelevel, 1, top);
+    if (level != costume.costumelevel) {
+      result.clamped.push_back(fmt::format("costumedatas[{}].costumelevel: {} brought to {}", i,
+                                           costume.costumelevel, level));
+      costume.costumelevel = level;
+    }
+  }
+}
+
 }  // namespace
 
 FitResult FitToTables(SaveState& state, const Varnholt::Tables& tables) {
@@ -153,6 +180,7 @@ FitResult FitToTables(SaveState& state, const Varnholt::Tables& tables) {
               StageLimits::kOpen, kNoCeiling);
   }
   if (result.Fits()) {
+    FitCostumes(result, fitted.costumedatas, tables);
     state = std::move(fitted);
   } else {
     result.clamped.clear();

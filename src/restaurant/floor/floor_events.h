@@ -83,9 +83,13 @@ struct CarQueueMoved {};
 struct CarLeaving {
   const ICustomer* car = nullptr;
 };
-// A machine line's box was opened by the player.
+// The player opened a box: a machine line's waiting copies, a desk's or a cat's; `at` is where
+// the box stood.
 struct BoxOpened {
   const InGameRestaurantSlotGroup* line = nullptr;
+  const InGameRestaurantDesk* desk = nullptr;
+  const IStaff* cat = nullptr;
+  engine::Vec3 at;
 };
 // A cat was asked for, as the mode's CreateStaff was called.
 struct CatAsked {
@@ -109,6 +113,8 @@ struct PartTimerHired {
 struct PartTimerLeaving {
   const IStaff* cat = nullptr;
 };
+// The player tapped the rapid cat on offer while it may be hired.
+struct PartTimerTapped {};
 // A short text for the player, by its text key.
 struct PlayerMessage {
   std::string_view key;
@@ -118,7 +124,7 @@ using FloorEvent =
     std::variant<OrderPlaced, SaleMade, TipThrown, TipPaid, DishFinished, DishMadeAtOnce,
                  GuestAsked, GuestArrived, GuestLeaving, CarAsked, CarArrived, CarQueueMoved,
                  CarLeaving, BoxOpened, CatAsked, CatArrived, PartTimerOffered, PartTimerHired,
-                 PartTimerLeaving, PlayerMessage>;
+                 PartTimerLeaving, PlayerMessage, PartTimerTapped>;
 
 // The floor's channel of events. Raising is delivered at once, in order, to whoever watches; an
 // event raised while another is being delivered follows it. With nobody watching (a headless

@@ -139,6 +139,7 @@ void InGameRestaurantDesk::onClick() {
     return;
   }
   status = Status::Opened;
+  stage_->Events().Raise(BoxOpened{nullptr, this, nullptr, Position});
   if (Group != nullptr) {
     Group->EnterGroup();
     return;

@@ -105,13 +105,16 @@ bool InGameRestaurantSlotGroup::HasWaitingBox() const {
 }
 
 void InGameRestaurantSlotGroup::OpenAllBox() {
+  const auto waiting =
+      std::find_if(Slots.begin(), Slots.end(), [](const auto& slot) { return slot->isWaitOpen(); });
+  const engine::Vec3 at = waiting != Slots.end() ? (*waiting)->Position : UpgradeUItrans;
   for (const auto& slot : Slots) {
     if (slot->isWaitOpen()) {
       slot->OpenBox();
     }
   }
   if (stage_ != nullptr) {
-    stage_->Events().Raise(BoxOpened{this});
+    stage_->Events().Raise(BoxOpened{this, nullptr, nullptr, at});
   }
   if (OpenBoxCallBack) {
     std::function<void()> once = std::move(OpenBoxCallBack);

@@ -253,7 +253,7 @@ bool InGameRestaurantStage::OnClickEventStaff() {
           events->event_rapidcat_max_count) {
     return false;
   }
-  engine::Log().info("The rapid-cat offer was tapped; its popup is not in the game yet");
+  Events().Raise(PartTimerTapped{});
   return true;
 }
 

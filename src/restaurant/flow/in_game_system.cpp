@@ -56,6 +56,8 @@
 #include "ui/framework/popups/popup_toast_small.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
+#include "ui/screens/shop/package_offer.h"
+#include "ui/screens/event/event_screen_flow.h"
 
 namespace {
 
@@ -81,8 +83,6 @@ void SendAnalytics(GameRoot& root, const std::string& name, VhParameterList para
 constexpr int kLastChapterStage = 7;
 // The boost tutorial, armed on stage 2 by the first machine's box.
 constexpr const char* kBoostTutorial = "5";
-// The package rows the start of play offers.
-constexpr int kLoginPopupShowType = 2;
 
 // Stage 2: the boost tutorial starts when the player opens the box of the first machine line,
 // if that line had no copy when the stage loaded.
@@ -107,55 +107,6 @@ void ArmBoostTutorial(GameRoot& root, engine::SubscriptionGroup& watch, SlotData
     }
     watch.Clear();
   }));
-}
-
-// The first active package of show type 2 by its order, unless it was offered today already.
-const Varnholt::ShopPackageData* PackageOfTheDay(GameRoot& root, engine::DateTime now) {
-  std::vector<const Varnholt::ShopPackageData*> packages;
-  for (const Varnholt::ShopPackageData* row : root.ShopSystem().ActivePackages) {
-    if (row != nullptr) {
-      packages.push_back(row);
-    }
-  }
-  // Stable, so packages of equal order keep the shop's order.
-  std::stable_sort(packages.begin(), packages.end(),
-                   [](const auto* a, const auto* b) { return a->order() < b->order(); });
-  const auto first = std::find_if(packages.begin(), packages.end(), [](const auto* row) {
-    return row->show_type() == kLoginPopupShowType;
-  });
-  if (first == packages.end()) {
-    return nullptr;
-  }
-  const ShopData& shop = root.UserData().ShopData;
-  const bool sameDay = shop.LoginShowPopupTime.StartOfDay().Ticks() == now.StartOfDay().Ticks();
-  if (sameDay && (*first)->idx() == shop.LoginShowPopupLastIdx) {
-    return nullptr;
-  }
-  return *first;
-}
-
-// The package offer: stamped as shown only when its page exists; when the page closes the
-// package flies to the HUD and the queue goes on without waiting for the flight.
-void OpenPackageOffer(GameRoot& root, const StartPopupOpeners& openers, int idx,
-                      std::function<void()> handOver) {
-  if (openers.Has(StartPopup::PackageOffer)) {
-    UserDataSystem& user = root.UserData();
-    user.ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
-    user.ShopData.LoginShowPopupLastIdx = idx;
-    user.AddRecordCount(Config::RecordCountKeys::ViewPackagePopup, 1);
-  }
-  engine::Handle<GameRoot> handle(&root);
-  openers.Open(StartPopup::PackageOffer, StartPopupRequest{0, idx},
-               [handle, idx, handOver = std::move(handOver)] {
-                 GameRoot* live = handle.Get();
-                 HUDTotal* hud = live == nullptr ? nullptr : live->UISystem().GetUI<HUDTotal>();
-                 if (hud != nullptr && live->UserData().ShopData.PurchasePackages.Empty()) {
-                   ProjectUtility::PackageGetEffect(hud->GetPackagePos(), idx, {});
-                 }
-                 if (handOver) {
-                   handOver();
-                 }
-               });
 }
 
 // Every mission of the opened theme is cleared; a theme without missions has none to clear.
@@ -350,6 +301,11 @@ void InGameSystem::FloorPlaced(InGameRestaurantStage& stage) {
           true);
     }
   }));
+  floorWatch_.Add(stage.Events().Watch<PartTimerTapped>([](const PartTimerTapped&) {
+    if (GameRoot* root = GameRoot::Existing()) {
+      event_screen_flow::OpenRapidCat(root->UISystem());
+    }
+  }));
   // Only a run that draws has a world to show the floor in; a headless floor costs no sprites
   // and no widgets (nobody taps or reads them there).
   if (engine::World::For(stage.GetRuntime()) != nullptr) {
@@ -438,14 +394,13 @@ void InGameSystem::InitPopups() {
                   });
     }
   }
-  if (ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::package)) {
-    if (const Varnholt::ShopPackageData* offer = PackageOfTheDay(*root, now)) {
-      const int idx = offer->idx();
-      queue->Push(std::string(StartPopupName(StartPopup::PackageOffer)),
-                  [this, root, idx](std::function<void()> handOver) {
-                    OpenPackageOffer(*root, startPopups_, idx, std::move(handOver));
-                  });
-    }
+  if (const Varnholt::ShopPackageData* offer = package_offer::OfferToMake(*root, now)) {
+    const int idx = offer->idx();
+    queue->Push(std::string(StartPopupName(StartPopup::PackageOffer)), [this,
+                                                                        idx](std::function<void()>
+                                                                                 handOver) {
+      startPopups_.Open(StartPopup::PackageOffer, StartPopupRequest{0, idx}, std::move(handOver));
+    });
   }
   if (root->CurGameType == GameType::Event && AllMissionsCleared(*root)) {
     queuePopup(StartPopup::SeasonPass);
@@ -577,17 +532,17 @@ bool InGameSystem::NextGameStage(bool Init) {
   return true;
 }
 
-void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack) {
+bool InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack) {
   GameRoot* root = GameRoot::Instance();
   if (root == nullptr) {
-    return;
+    return false;
   }
   if (!isForce && (type == GameType::None || type == root->CurGameType)) {
-    return;
+    return false;
   }
   if (stageStartInFlight_) {
-    engine::Log().warn("A stage start is still in flight; the mode switch waits for it");
-    return;
+    engine::Log().warn("A stage start is still in flight; the mode switch is refused");
+    return false;
   }
   stageStartInFlight_ = true;
   UserDataSystem& user = root->UserData();
@@ -627,6 +582,7 @@ void InGameSystem::ChangeInGameMode(GameType type, bool isForce, std::function<v
     data.SyncHUDCurrency(-1);
     data.Save(false);
   });
+  return true;
 }
 
 void InGameSystem::NewEventStage() {

@@ -85,8 +85,9 @@ class InGameSystem : public PlayModeHost {
   engine::Routine CheatGoToGameStage(int stageIdx);
   // Leaves the running play mode for type: saves at once, stamps the last login and unloads the
   // mode now, and at the end of the frame switches the data mode and starts type. Unless forced,
-  // None and the running type are ignored; a switch while a stage start is in flight is too.
-  void ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack);
+  // None and the running type are ignored; a switch while a stage start is in flight is refused.
+  // False when nothing was started (callBack then never runs).
+  bool ChangeInGameMode(GameType type, bool isForce, std::function<void()> callBack);
   // The event mode's stage becomes the first stage of the opened event's theme, with the
   // event's record, money and upgrades started afresh; saved at once. Run by the mode switch
   // with the event data current; nothing changes when the theme has no stage.

@@ -3,7 +3,10 @@
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_types.h"
 #include "ui/framework/popups/popup_toastmessage.h"
+#include "ui/screens/event/page_season_pass.h"
+#include "ui/screens/helper/popup_helped_offline.h"
 #include "ui/screens/offline/popup_offline_reward.h"
+#include "ui/screens/shop/package_offer.h"
 
 void RegisterStartPopups(StartPopupOpeners& openers) {
   openers.Register(
@@ -15,6 +18,17 @@ void RegisterStartPopups(StartPopupOpeners& openers) {
                        [](PopupOfflineReward& popup, const StartPopupRequest& request) {
                          popup.Set(request.seconds);
                        }));
+  openers.Register(StartPopup::PackageOffer,
+                   [](const StartPopupRequest& request, std::function<void()> closed) {
+                     GameRoot* root = GameRoot::Existing();
+                     if (root == nullptr) {
+                       if (closed) {
+                         closed();
+                       }
+                       return;
+                     }
+                     package_offer::Open(*root, request.packageIdx, std::move(closed));
+                   });
   // The flash over the new stage: nothing waits for it, so the queue goes on at once.
   openers.Register(StartPopup::StageOpenEffect,
                    [](const StartPopupRequest&, std::function<void()> closed) {
@@ -25,4 +39,8 @@ void RegisterStartPopups(StartPopupOpeners& openers) {
                        closed();
                      }
                    });
+  openers.Register(StartPopup::HelpedOffline, OpenOnStart<PopupHelpedOffline>());
+  openers.Register(StartPopup::SeasonPass,
+                   OpenOnStart<PageSeasonPass>(
+                       [](PageSeasonPass& page, const StartPopupRequest&) { page.SetList(false); }));
 }

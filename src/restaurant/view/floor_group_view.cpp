@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/scene/collider_component.h"
+#include "engine/scene/scene_tweens.h"
 #include "engine/scene/sprite_renderer.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/customer_group.h"
@@ -12,6 +13,7 @@
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/tip.h"
+#include "restaurant/view/components/in_world_components.h"
 #include "restaurant/view/visuals/stage_art.h"
 
 namespace {
@@ -30,6 +32,7 @@ constexpr float kGroupDeskSize = 1.2f;
 // A vehicle covers its seats and a little more, within its lane; its drawing is 36 × 144.
 constexpr float kVehicleAspect = 36.0f / 144.0f;
 constexpr float kVehiclePadding = 0.6f;
+constexpr float kTableFadeSeconds = 1.0f;
 
 void SetActiveIfChanged(engine::SpriteRenderer& sprite, bool active) {
   if (sprite.Owner().ActiveSelf() != active) {
@@ -73,11 +76,10 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
     jars_.push_back(
         {&jar, &MakeSprite("Tip", jar.ValueTrans, {kJarSize * cell, kJarSize * cell}, kJarOrder)});
     // In front of the desk's own box; a hidden jar takes no tap.
-    auto& tap = jars_.back().sprite->Owner().AddComponent<engine::ColliderComponent>(
-        engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}});
-    tap.SetOrder(kJarOrder);
     Tip* tapped = &jar;
-    tap.SetOnClick([tapped](const std::string&, engine::Vec2) { tapped->OnClick(); });
+    AddTapRelay(jars_.back().sprite->Owner(),
+                engine::BoxShape{{}, {kJarSize * cell, kJarSize * cell}}, kJarOrder,
+                [tapped](engine::Vec2) { tapped->OnClick(); });
   };
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
     for (const auto& desk : *list) {
@@ -95,6 +97,7 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
     addJar(*front->Tip);
   }
   LateUpdate(0.0f);
+  built_ = true;
 }
 
 void FloorGroupView::LateUpdate(float deltaTime) {
@@ -105,11 +108,13 @@ void FloorGroupView::LateUpdate(float deltaTime) {
   std::size_t rider = 0;
   for (std::size_t g = 0; g < stage_->CustomerGroupList.size(); ++g) {
     const CustomerGroup& group = *stage_->CustomerGroupList[g];
-    const bool open = group.Desk()->status != InGameRestaurantDesk::Status::Closed;
+    // The table shows once open, fading in as its box opens (the floor's boxes draw the box).
+    const bool open = group.Desk()->IsOpend();
+    if (open && !groupDesks_[g]->Owner().ActiveSelf() && built_) {
+      groupDesks_[g]->SetAlpha(0.0f);
+      engine::DoFade(*groupDesks_[g], 1.0f, kTableFadeSeconds);
+    }
     SetActiveIfChanged(*groupDesks_[g], open);
-    SetSpriteIfChanged(
-        *groupDesks_[g],
-        StageArt::CachedSprite(group.Desk()->isWaitOpend() ? "Box" : "Desk_Group").c_str());
     const bool driving = group.state != CustomerGroup::State::Idle;
     SetActiveIfChanged(*vehicles_[g], driving);
     vehicles_[g]->Owner().SetPosition(group.position);

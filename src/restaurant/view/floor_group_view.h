@@ -14,8 +14,7 @@ class Tip;
 // What the floor view leaves to the customer groups and the tips: the group desks, each
 // group's vehicle with its riders on board, and the tip jars of every desk and of the
 // drive-through window with the sum they hold. Placeholder sprites until the art arrives, moved
-// after each step like the floor's. A tap on a jar collects it; a tap on a group desk's box
-// opens it.
+// after each step like the floor's. A tap on a jar collects it.
 class FloorGroupView : public engine::Component {
  public:
   void Build(InGameRestaurantStage& stage);
@@ -37,4 +36,6 @@ class FloorGroupView : public engine::Component {
   // One per vehicle seat, in group order.
   std::vector<engine::SpriteRenderer*> riders_;
   std::vector<Jar> jars_;
+  // Past the first sync: a table that opens later fades in.
+  bool built_ = false;
 };

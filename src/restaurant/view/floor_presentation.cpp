@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/view/boxes/floor_boxes.h"
 #include "restaurant/view/floor_feedback.h"
 #include "restaurant/view/floor_group_view.h"
 #include "restaurant/view/floor_view.h"
@@ -14,6 +15,7 @@ void AttachFloorPresentation(InGameRestaurantStage& stage) {
   object.AddComponent<FloorWidgets>().Build(stage);
   object.AddComponent<FloorView>().Build(stage);
   object.AddComponent<FloorGroupView>().Build(stage);
+  object.AddComponent<FloorBoxes>().Build(stage);
   object.AddComponent<FloorFeedback>().Build(stage);
   object.AddComponent<MachineDishes>().Build(stage);
   object.AddComponent<LineRedDots>().Build(stage);

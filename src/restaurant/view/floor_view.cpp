@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/geometry/rect.h"
 #include "engine/scene/camera_component.h"
+#include "engine/scene/scene_tweens.h"
 #include "engine/scene/sprite_renderer.h"
 #include "restaurant/floor/car_customer.h"
 #include "restaurant/floor/customer.h"
@@ -18,6 +19,8 @@
 #include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
 #include "restaurant/floor/in_game_restaurant_pass_section.h"
+#include "restaurant/floor/in_game_restaurant_slot.h"
+#include "restaurant/floor/in_game_restaurant_slot_group.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/stage_layout.h"
 #include "restaurant/view/visuals/dish_sprite.h"
@@ -50,13 +53,19 @@ constexpr engine::Vec3 kCounterDishLift{0.0f, 0.12f, 0.0f};
 constexpr float kCriticalMarkSize = 0.3f;
 constexpr engine::Vec3 kCriticalMarkAt{0.22f, 0.34f, 0.0f};
 constexpr const char* kCriticalSprite = "Effect_Sparkle";
+// A desk's furniture fades in over this long as its box opens; a copy out of its box grows
+// from this share of its size.
+constexpr float kFurnitureFadeSeconds = 1.0f;
+constexpr float kMachineShowFrom = 0.55f;
+constexpr float kMachineShowSeconds = 0.35f;
 
 const char* MachineSprite(const InGameRestaurantSlot& slot) {
   switch (slot.state) {
     case InGameRestaurantSlot::State::Closed:
       return "Machine_Closed";
     case InGameRestaurantSlot::State::WaitOpen:
-      return "Box";
+      // Its box stands over it (the floor's boxes draw it).
+      return "Machine_Closed";
     case InGameRestaurantSlot::State::Idle:
       return "Machine_Idle";
     case InGameRestaurantSlot::State::Process:
@@ -266,7 +275,12 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   BuildWalls(layout);
   for (const auto* list : {&stage.DeskList, &stage.SubDeskList}) {
     for (const auto& table : *list) {
-      MakeSprite("Desk", table->Position, desk, kFurnitureOrder + 1);
+      Furniture shown;
+      shown.desk = table.get();
+      shown.sprite = &MakeSprite("Desk", table->Position, desk, kFurnitureOrder + 1);
+      shown.open = table->IsOpend();
+      shown.sprite->Owner().SetActive(shown.open);
+      desks_.push_back(shown);
     }
   }
   const float dish = kCounterDishSize * layout.cellSize;
@@ -283,7 +297,9 @@ void FloorView::Build(InGameRestaurantStage& stage) {
   }
   for (const auto& line : stage.SlotList) {
     for (const auto& slot : line->Slots) {
-      machines_.push_back(&MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1));
+      machines_.push_back({slot.get(),
+                           &MakeSprite("Machine_Idle", slot->Position, cell, kFurnitureOrder + 1),
+                           slot->isWaitOpen()});
     }
     // The line's pointer arrow, over the spot its panels stand on; shown on request only.
     engine::SpriteRenderer& arrow = MakeSprite("Machine_Navi_Arrow", line->UpgradeUItrans,
@@ -304,19 +320,42 @@ void FloorView::LateUpdate(float deltaTime) {
   if (restaurant == nullptr) {
     return;
   }
-  std::size_t m = 0;
-  for (const auto& line : stage_->SlotList) {
-    for (const auto& slot : line->Slots) {
-      if (m < machines_.size()) {
-        SetSpriteIfChanged(*machines_[m++], StageArt::CachedSprite(MachineSprite(*slot)));
-      }
-    }
-  }
+  UpdateMachines();
+  UpdateDesks();
   UpdateCounterDishes();
   if (FloorActorModels* actors = actors_.Get()) {
     actors->Sync(*restaurant);
   }
   UpdateCars(*restaurant);
+}
+
+void FloorView::UpdateDesks() {
+  for (Furniture& shown : desks_) {
+    const bool open = shown.desk->IsOpend();
+    if (open == shown.open) {
+      continue;
+    }
+    shown.open = open;
+    shown.sprite->Owner().SetActive(open);
+    if (open) {
+      shown.sprite->SetAlpha(0.0f);
+      engine::DoFade(*shown.sprite, 1.0f, kFurnitureFadeSeconds);
+    }
+  }
+}
+
+void FloorView::UpdateMachines() {
+  for (Machine& shown : machines_) {
+    SetSpriteIfChanged(*shown.sprite, StageArt::CachedSprite(MachineSprite(*shown.copy)));
+    const bool waiting = shown.copy->isWaitOpen();
+    if (shown.waiting && !waiting) {
+      engine::SceneObject& object = shown.sprite->Owner();
+      constexpr engine::Vec3 kRest{1.0f, 1.0f, 1.0f};
+      object.SetLocalScale(kRest * kMachineShowFrom);
+      engine::DoScale(object, kRest, kMachineShowSeconds).SetEase(engine::Ease::OutQuart);
+    }
+    shown.waiting = waiting;
+  }
 }
 
 void FloorView::UpdateCounterDishes() {

@@ -15,7 +15,9 @@ class SpriteRenderer;
 }  // namespace engine
 class FloorActorModels;
 class InGameRestaurant;
+class InGameRestaurantDesk;
 class InGameRestaurantPassSection;
+class InGameRestaurantSlot;
 class InGameRestaurantStage;
 struct StageLayout;
 
@@ -77,8 +79,24 @@ class FloorView : public engine::Component {
   // Cars are drawn apart from the walk-ins: larger, turned the way they drive.
   void UpdateCars(const InGameRestaurant& restaurant);
 
+  struct Furniture {
+    const InGameRestaurantDesk* desk = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+    bool open = false;
+  };
+  struct Machine {
+    const InGameRestaurantSlot* copy = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+    bool waiting = false;
+  };
+  // A desk's furniture shows only while the desk is open, fading in as its box opens.
+  void UpdateDesks();
+  // A copy out of its box pops up to its size.
+  void UpdateMachines();
+
   InGameRestaurantStage* stage_ = nullptr;
-  std::vector<engine::SpriteRenderer*> machines_;
+  std::vector<Furniture> desks_;
+  std::vector<Machine> machines_;
   std::vector<CounterDish> counterDishes_;
   // The cats and guests, drawn and animated.
   engine::Handle<FloorActorModels> actors_;

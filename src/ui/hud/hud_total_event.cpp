@@ -42,6 +42,7 @@
 #include "ui/screens/collection/item_article.h"
 #include "ui/screens/collection/page_package.h"
 #include "ui/screens/progress/event_screens.h"
+#include "ui/screens/shop/package_offer.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ using Varnholt::Utility;
 
 // A stage-map event: the only kind the entry button leads into.
 constexpr int kStageMapEvent = 1;
-// The package offered at login and after the upgrade popup.
-constexpr int kOfferShowType = 2;
 
 int StageIdx() {
   UserDataSystem* user = UserData();
@@ -431,61 +430,11 @@ bool HUDTotal::PackageOfferDue(engine::DateTime now, engine::DateTime lastShown,
 
 void HUDTotal::CheckPackageOpen() {
   GameRoot* root = GameRoot::Instance();
-  UserDataSystem* user = UserData();
-  if (root == nullptr || user == nullptr ||
-      !ProjectUtility::ContentsOpenCheck(Config::ContentsOpenType::package)) {
+  if (root == nullptr) {
     return;
   }
-  std::vector<const Varnholt::ShopPackageData*> candidates;
-  for (const Varnholt::ShopPackageData* package : root->ShopSystem().ActivePackages) {
-    if (package != nullptr) {
-      candidates.push_back(package);
-    }
+  if (const Varnholt::ShopPackageData* offer =
+          package_offer::OfferToMake(*root, TimeSystem::GetCurTime())) {
+    package_offer::Open(*root, offer->idx(), {});
   }
-  // Equal orders keep the shop's own order.
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const auto* a, const auto* b) { return a->order() < b->order(); });
-  const auto offer = std::find_if(candidates.begin(), candidates.end(), [](const auto* package) {
-    return package->show_type() == kOfferShowType;
-  });
-  if (offer == candidates.end()) {
-    return;
-  }
-  const int offerIdx = (*offer)->idx();
-  const engine::DateTime now = TimeSystem::GetCurTime();
-  if (!PackageOfferDue(now, user->ShopData.LoginShowPopupTime, user->ShopData.LoginShowPopupLastIdx,
-                       offerIdx)) {
-    return;
-  }
-  user->ShopData.LoginShowPopupTime = now;
-  user->ShopData.LoginShowPopupLastIdx = offerIdx;
-  user->AddRecordCount(Config::RecordCountKeys::ViewPackagePopup, 1);
-  Open<PagePackage>(
-      GetUISystem(),
-      [offerIdx](PagePackage* page) {
-        if (page != nullptr) {
-          page->Show(ShopSystem::InAppPurchaseLocation::popup, offerIdx);
-        }
-      },
-      [offerIdx] {
-        GameRoot* current = GameRoot::Instance();
-        if (current == nullptr) {
-          return;
-        }
-        HUDTotal* hud = current->UISystem().GetUI<HUDTotal>();
-        if (hud == nullptr) {
-          return;
-        }
-        if (current->UserData().ShopData.PurchasePackages.Count() > 0) {
-          hud->ShowPackageArea(true);
-          return;
-        }
-        ProjectUtility::PackageGetEffect(hud->GetPackagePos(), offerIdx, [] {
-          GameRoot* landed = GameRoot::Instance();
-          if (HUDTotal* shown =
-                  landed != nullptr ? landed->UISystem().GetUI<HUDTotal>() : nullptr) {
-            shown->ShowPackageArea(true);
-          }
-        });
-      });
 }

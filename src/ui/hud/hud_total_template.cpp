@@ -15,6 +15,7 @@
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/hud/hud_layout.h"
+#include "ui/hud/hud_package_component.h"
 #include "ui/hud/hud_slide.h"
 #include "ui/hud/hud_total.h"
 #include "ui/screens/collection/item_article.h"
@@ -472,7 +473,15 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
       top, "PackageArea", RectSpec::At({0.0f, 1.0f}, {84.0f, 84.0f}, {58.0f, kProgressRow - 4.0f}));
   hud.PackageArea = package.GetHandle();
   hud.PackageTrans = package.GetHandle();
-  IconButton(b, package, "PackageBtn", RectSpec::Stretch(), "HUD_Package");
+  auto& badge = package.AddComponent<HudPackageComponent>();
+  badge.PackageBtn = &IconButton(b, package, "PackageBtn", RectSpec::Stretch(), "HUD_Package");
+  SceneObject& packageIcon =
+      b.Node(package, "PackageIcon", RectSpec::Centered({60.0f, 60.0f}, {0.0f, 4.0f}));
+  badge.PackageIcon = &packageIcon.AddComponent<engine::Image>();
+  badge.PackageIcon->SetRaycastTarget(false);
+  badge.LimitTime =
+      &Pill(b, package, "LimitTime", RectSpec::At({0.5f, 0.0f}, {110.0f, 28.0f}, {0.0f, -8.0f}),
+            18.0f, &badge.LimitTimeObj);
   package.SetActive(false);
 
   BuildAdSupply(b, hud, top);

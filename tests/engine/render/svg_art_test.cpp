@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "../core/log_capture.h"
@@ -113,10 +115,11 @@ class ArtInTheRenderer : public ArtFolder {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
 
-  std::unique_ptr<SdlRenderer> Open() {
+  std::unique_ptr<SdlRenderer> Open(int height = 100) {
     SdlRendererOptions options;
-    options.size = {200, 100};
+    options.size = {200, height};
     options.artFolder = folder_.Path().string();
+    options.artCacheFolder = cacheFolder_.empty() ? std::string() : cacheFolder_.string();
     RenderStatus status = RenderStatus::Ok();
     auto renderer = SdlRenderer::Create(options, status);
     EXPECT_TRUE(renderer != nullptr) << status.error();
@@ -144,15 +147,17 @@ class ArtInTheRenderer : public ArtFolder {
     EXPECT_TRUE(renderer.EndFrame().ok());
     return Picture(path);
   }
+
+  std::filesystem::path cacheFolder_;
 };
 
 TEST_F(ArtInTheRenderer, DrawingIsUsedAndMissingOneFallsBackWithOneLogLine) {
   LogCapture log;
   auto renderer = Open();
   ASSERT_TRUE(renderer);
-  EXPECT_EQ(renderer->DrawingCount(), 1u);
   const DrawList list = TwoSprites("Leaf_Tile", "Nowhere_Drawn");
   Frame(*renderer, list, "svg_art_first");
+  EXPECT_EQ(renderer->DrawingCount(), 1u);
   const Picture picture = Frame(*renderer, list, "svg_art_second");
   ASSERT_TRUE(picture.Loaded());
   // The drawing's colour fills its box (the placeholder would be the name's hashed colour).
@@ -184,6 +189,7 @@ TEST_F(ArtInTheRenderer, BadDrawingFallsBackWithAMessageNamingTheFile) {
   auto renderer = Open();
   ASSERT_TRUE(renderer);
   EXPECT_TRUE(log.Contains("Broken.svg"));
+  renderer->FinishDrawings();
   const std::size_t linesAtLoad = log.Count();
   const Picture picture = Frame(*renderer, TwoSprites("Broken", "Leaf_Tile"), "svg_art_broken");
   ASSERT_TRUE(picture.Loaded());
@@ -191,6 +197,119 @@ TEST_F(ArtInTheRenderer, BadDrawingFallsBackWithAMessageNamingTheFile) {
   EXPECT_TRUE(Near(picture.At(150, 50), kDrawn));
   // Already reported at load: drawing it adds no second line.
   EXPECT_EQ(log.Count(), linesAtLoad);
+}
+
+// A drawing is rasterised when it is first shown: the first frame waits for its own drawings
+// only, and the rest come in behind it.
+TEST_F(ArtInTheRenderer, TheFirstFrameRasterisesWhatItShows) {
+  for (const char* name : {"Other_A", "Other_B", "Other_C"}) {
+    WriteText(folder_.Path() / (std::string(name) + ".svg"), Square("{{ink}}"));
+  }
+  auto renderer = Open();
+  ASSERT_TRUE(renderer);
+  EXPECT_EQ(renderer->DrawingCount(), 0u);
+  const Picture picture = Frame(*renderer, TwoSprites("Leaf_Tile", "Other_B"), "svg_art_lazy");
+  EXPECT_EQ(renderer->DrawingCount(), 2u);
+  EXPECT_TRUE(Near(picture.At(50, 50), kDrawn));
+  EXPECT_TRUE(Near(picture.At(150, 50), Color::FromBytes(32, 32, 32, 255)));
+  renderer->FinishDrawings();
+  EXPECT_EQ(renderer->DrawingCount(), 4u);
+}
+
+// The packed drawings are kept in the data folder: a second start reads them instead of
+// rasterising, and draws the same picture.
+TEST_F(ArtInTheRenderer, ASecondStartReadsThePackedDrawings) {
+  TempFolder data;
+  cacheFolder_ = data.Path();
+  WriteText(folder_.Path() / "Ink_Dot.svg", Square("{{ink}}"));
+  {
+    auto first = Open();
+    ASSERT_TRUE(first);
+    first->FinishDrawings();
+  }
+  const std::filesystem::path cache = data.Path() / kArtAtlasCacheFile;
+  ASSERT_TRUE(std::filesystem::exists(cache));
+
+  WriteText(folder_.Path() / "Unseen.svg", Square("{{ink}}"));
+  {
+    // The new drawing makes a new cache; this start leaves it complete.
+    auto remade = Open();
+    EXPECT_FALSE(remade->DrawingsFromCache());
+    remade->FinishDrawings();
+  }
+  auto second = Open();
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->DrawingsFromCache());
+  const Picture picture = Frame(*second, TwoSprites("Leaf_Tile", "Ink_Dot"), "svg_art_cached");
+  EXPECT_TRUE(Near(picture.At(50, 50), kDrawn));
+  EXPECT_TRUE(Near(picture.At(150, 50), Color::FromBytes(32, 32, 32, 255)));
+  // The drawing not shown comes in behind the first frame, unpacked, not rasterised.
+  EXPECT_EQ(second->DrawingCount(), 2u);
+  Frame(*second, DrawList(), "svg_art_cached_later");
+  EXPECT_EQ(second->DrawingCount(), 3u);
+}
+
+// The cache is made again when the drawings or the window's size change, or when it is damaged;
+// the picture always follows the drawings as they are now.
+TEST_F(ArtInTheRenderer, APackedAtlasOfOtherDrawingsOrDamagedIsMadeAgain) {
+  TempFolder data;
+  cacheFolder_ = data.Path();
+  const std::filesystem::path cache = data.Path() / kArtAtlasCacheFile;
+  constexpr Color kSky = Color::FromBytes(48, 96, 224, 255);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int height;
+    Color leaf;
+  };
+  const Case cases[] = {
+      {"a colour of the palette changed",
+       [this] {
+         WriteText(folder_.Path() / "palette.json", R"({"leaf": "#3060E0", "ink": "#202020"})");
+       },
+       100, kSky},
+      {"a drawing changed",
+       [this] { WriteText(folder_.Path() / "Leaf_Tile.svg", Square("{{ink}}")); }, 100,
+       Color::FromBytes(32, 32, 32, 255)},
+      {"a drawing added", [this] { WriteText(folder_.Path() / "New_One.svg", Square("{{leaf}}")); },
+       100, kDrawn},
+      {"another window height", [] {}, 600, kDrawn},
+      {"the file damaged",
+       [&cache] {
+         std::fstream file(cache, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(-7, std::ios::end);
+         file.put('\x5a');
+       },
+       100, kDrawn},
+      {"the file cut short",
+       [&cache] { std::filesystem::resize_file(cache, std::filesystem::file_size(cache) / 2); },
+       100, kDrawn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(folder_.Path() / "palette.json", R"({"leaf": "#10A040", "ink": "#202020"})");
+    WriteText(folder_.Path() / "Leaf_Tile.svg", Square("{{leaf}}"));
+    std::filesystem::remove(folder_.Path() / "New_One.svg");
+    Open()->FinishDrawings();
+    ASSERT_TRUE(Open()->DrawingsFromCache()) << "the unchanged art reads from the file";
+
+    c.change();
+    LogCapture log;
+    auto renderer = Open(c.height);
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->DrawingsFromCache()) << "nothing is taken from the file";
+    EXPECT_TRUE(log.Contains(cache.string()));
+    SpriteCommand sprite;
+    sprite.sprite = "Leaf_Tile";
+    sprite.dest = {10, 10, 80, 80};
+    DrawList list;
+    list.AddSprite({}, sprite);
+    const Picture picture = Frame(*renderer, list, "svg_art_remade");
+    EXPECT_TRUE(Near(picture.At(50, 50), c.leaf, 6));
+    renderer->FinishDrawings();
+    renderer.reset();
+    EXPECT_TRUE(Open(c.height)->DrawingsFromCache()) << "made again for the next start";
+  }
 }
 
 // The drawing turns and flips with the sprite: its left half is red, its right half leaf.
@@ -374,6 +493,7 @@ TEST(GameArt, EveryDrawingRasterisesAndShowsOnTheContactSheet) {
   RenderStatus status = RenderStatus::Ok();
   auto renderer = SdlRenderer::Create(options, status);
   ASSERT_TRUE(renderer != nullptr) << status.error();
+  renderer->FinishDrawings();
   EXPECT_EQ(renderer->DrawingCount(), art.Count());
   DrawList list;
   int index = 0;

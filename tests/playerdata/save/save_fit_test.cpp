@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "masterdata/costume_tables.h"
 #include "masterdata/define.h"
 #include "masterdata/event_tables.h"
 #include "masterdata/stage_tables.h"
@@ -299,3 +300,31 @@ TEST(SaveFitTest, NegativeGemsAndItemCountsAreDamage) {
 }
 
 }  // namespace
+
+// A costume of a grade or level the curve has never had (an old or edited save) is brought onto
+// the curve, however far off it was, and named; the rest of the save is used as it is.
+TEST(SaveFitTest, ACostumeOffTheCurveIsBroughtOntoIt) {
+  auto tables = MakeTables();
+  Varnholt::CostumeUpgradeData curve;
+  curve._grade = 11;
+  curve._max_level = 65;
+  AddRows<Varnholt::CostumeUpgradeData, Varnholt::CostumeUpgrade>(*tables, {curve}, {"11"});
+  ASSERT_TRUE(tables->BuildLookups().empty());
+  struct Case {
+    int grade;
+    int level;
+    int fittedGrade;
+    int fittedLevel;
+  };
+  for (const Case c : {Case{12, 3, 11, 3}, Case{99, 200, 11, 65}, Case{0, 1, 1, 1},
+                       Case{11, 66, 11, 65}, Case{11, -4, 11, 1}, Case{11, 65, 11, 65}}) {
+    SCOPED_TRACE(::testing::Message() << c.grade << "/" << c.level);
+    SaveState state = GoodState();
+    state.costumedatas = {{101, c.grade, c.level, 1}};
+    const auto fit = save_codec::FitToTables(state, *tables);
+    ASSERT_TRUE(fit.Fits()) << fit.damage;
+    EXPECT_EQ(state.costumedatas[0].costumegrade, c.fittedGrade);
+    EXPECT_EQ(state.costumedatas[0].costumelevel, c.fittedLevel);
+    EXPECT_EQ(fit.clamped.empty(), c.grade == c.fittedGrade && c.level == c.fittedLevel);
+  }
+}

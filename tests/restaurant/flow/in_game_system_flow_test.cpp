@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
@@ -78,6 +80,56 @@ TEST_F(StageFlow, ClearingAStageStartsTheNextAfreshAndRecordsIt) {
   ASSERT_NE(ProjectUtility::DevicePrefs(), nullptr);
   EXPECT_FALSE(
       ProjectUtility::DevicePrefs()->GetString(ProjectUtility::SAVE_STAGE_CLEAR_TIME_KEY).empty());
+}
+
+TEST_F(StageFlow, TheStageLeftAndTheStageEnteredFollowTheirRows) {
+  struct Case {
+    int from;
+    bool chapterEvent;  // "m_chapter_clear_1_<from>" is sent
+    bool chef;          // the stage entered gets a chef record
+  };
+  // Stage 8 is a Diner; the chapter events end with stage 7.
+  for (const Case c : {Case{1, true, true}, Case{7, true, false}, Case{8, false, true}}) {
+    SCOPED_TRACE(c.from);
+    Start(c.from);
+    ASSERT_TRUE(Flow().NextGameStage(false));
+    ASSERT_TRUE(session->WaitForFloor());
+    ASSERT_EQ(Stage().StageIdx, c.from + 1);
+    const std::string chapter = "\"m_chapter_clear_1_" + std::to_string(c.from) + "\"";
+    EXPECT_EQ(Analytics().find(chapter) != std::string::npos, c.chapterEvent);
+    ASSERT_NE(Stage().StaffDatas.Find(1), nullptr) << "every stage gets a cashier";
+    EXPECT_EQ(Stage().StaffDatas.Find(1)->get()->StaffCount, 1);
+    EXPECT_EQ(Stage().StaffDatas.Find(2) != nullptr, c.chef);
+    EXPECT_EQ(Stage().StaffDatas.Count(), c.chef ? 2u : 1u);
+  }
+}
+
+TEST_F(StageFlow, AClearRewardWithoutAKeyIndexGrantsNothing) {
+  const auto* stages = Varnholt::Tables::Instance()->GetTable<Varnholt::StageSet>();
+  // The loaded row itself, so the flow reads the changed value.
+  auto& row = const_cast<Varnholt::StageSetData&>(*stages->GetData(2));
+  const int keptIdx = row.clear_reward_suitcasekey_idx();
+  const int keptCount = row.clear_reward_suitcasekey_count();
+  for (const int idx : {0, -1}) {
+    SCOPED_TRACE(idx);
+    row.clear_reward_suitcasekey_idx(idx);
+    row.clear_reward_suitcasekey_count(3);
+    Start(2);
+    const auto items = [this] {
+      std::vector<std::pair<int, int>> held;
+      for (const auto& entry : User().ItemData) {
+        held.emplace_back(entry->ItemIdx, entry->ItemCount);
+      }
+      return held;
+    };
+    const auto before = items();
+    ASSERT_TRUE(Flow().NextGameStage(false));
+    ASSERT_TRUE(session->WaitForFloor());
+    EXPECT_EQ(Stage().StageIdx, 3);
+    EXPECT_EQ(items(), before);
+  }
+  row.clear_reward_suitcasekey_idx(keptIdx);
+  row.clear_reward_suitcasekey_count(keptCount);
 }
 
 TEST_F(StageFlow, TheFeaturedDishPickedOnAStageStaysBehindWhenTheNextStarts) {

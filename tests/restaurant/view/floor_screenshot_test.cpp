@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_system.h"
+#include "playerdata/records/shop_data.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/customer_group.h"
 #include "restaurant/floor/in_game_restaurant_desk.h"
@@ -46,6 +50,11 @@ class FloorShot : public floor_testing::FloorSession,
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     FloorSession::SetUp();
+    // The picture is of the floor, not of the day's package offer the start of play shows
+    // first: that offer counts as made today.
+    ShopData& shop = GameRoot::Instance()->UserData().ShopData;
+    shop.LoginShowPopupTime = TimeSystem::GetCurTime();
+    shop.LoginShowPopupLastIdx = 1;
     world.emplace(session->Runtime());
     ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
   }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/root/game_root.h"
 #include "engine/core/scene_object.h"
 #include "engine/scene/camera_component.h"
 #include "engine/scene/sprite_renderer.h"
@@ -22,11 +24,13 @@
 #include "restaurant/floor/in_game_restaurant_slot_group.h"
 #include "restaurant/floor/staff/i_staff.h"
 #include "restaurant/floor_test_session.h"
+#include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/visuals/line_red_dots.h"
 #include "restaurant/view/visuals/machine_dishes.h"
 #include "restaurant/view/widgets/widget_shot.h"
 #include "support/palette_colour.h"
 #include "support/screen_picture.h"
+#include "ui/framework/ui_system.h"
 
 namespace {
 
@@ -52,6 +56,14 @@ class StageLooksShot : public floor_testing::FloorSession,
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     FloorSession::SetUp();
+    // The package offer of the start of play is a page of its own over the floor; these shots
+    // are of the floor.
+    GameRoot::Instance()->InGameSystem().RegisterStartPopup(
+        StartPopup::PackageOffer, [](const StartPopupRequest&, std::function<void()> closed) {
+          if (closed) {
+            closed();
+          }
+        });
     world.emplace(session->Runtime());
     ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
   }
@@ -92,6 +104,16 @@ class StageLooksShot : public floor_testing::FloorSession,
     ASSERT_TRUE(busy()) << "the floor never got busy";
     FloorData::User()->CurMode->Money().Set(engine::BigInteger::Pow(10, 60));
     Frames(2);
+    CloseStartPopups();
+  }
+  // The start of play's offers stand over the floor; the player closes them one by one.
+  void CloseStartPopups() {
+    Varnholt::UISystem& screens = GameRoot::Instance()->UISystem();
+    for (int popup = 0; popup < 10 && screens.GetOpenPopupLastUI() != nullptr; ++popup) {
+      screens.ClosePopupAll();
+      Frames(HeadlessFloor::kFramesPerSecond);
+    }
+    ASSERT_EQ(screens.GetOpenPopupLastUI(), nullptr);
   }
 
   static engine::Rect ScreenBox(const engine::Rect& world) {

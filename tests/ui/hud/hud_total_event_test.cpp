@@ -22,8 +22,10 @@
 #include "systems/event_system.h"
 #include "systems/shop_system.h"
 #include "ui/framework/components/localize_string.h"
+#include "ui/framework/ui_system.h"
 #include "ui/hud/hud_fixture.h"
 #include "ui/screens/collection/item_article.h"
+#include "ui/screens/collection/page_package.h"
 
 namespace {
 
@@ -205,9 +207,17 @@ TEST(HudPackageOfferRule, AnotherDayOrAnotherFirstPackage) {
   }
 }
 
-TEST_F(HudEventTest, ThePackageOfferIsMadeOnceADayThroughTheUpgradePopupsClose) {
+TEST_F(HudEventTest, ThePackageOfferIsMadeOnceADayAndCountsOnlyOnceItsPageIsUp) {
+  // Offered today already, so the start of play leaves it to the HUD.
+  User().ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
+  User().ShopData.LoginShowPopupLastIdx = 1;
+  // Today's helper gifts are taken: their popup stays out of the count below.
+  User().LastHelpedTime = TimeSystem::GetCurTime();
   HUDTotal* hud = StartPlay(5);
   ASSERT_NE(hud, nullptr);
+  Varnholt::UISystem& ui = boot.Root().UISystem();
+  ASSERT_EQ(ui.GetUI<PagePackage>(), nullptr);
+  User().ShopData.LoginShowPopupTime = engine::DateTime();
   ShopSystem& shop = boot.Root().ShopSystem();
   const auto* packages = Varnholt::Tables::Instance()->GetTable<Varnholt::ShopPackage>();
   shop.ActivePackages.Clear();
@@ -219,24 +229,39 @@ TEST_F(HudEventTest, ThePackageOfferIsMadeOnceADayThroughTheUpgradePopupsClose) 
   };
   const int before = views();
   hud->CheckPackageOpen();
+  // Nothing counts as shown while the page is still loading.
+  EXPECT_EQ(views(), before);
+  EXPECT_EQ(User().ShopData.LoginShowPopupTime, engine::DateTime());
+  Frames(40);
+  PagePackage* page = ui.GetUI<PagePackage>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->IsOpen());
+  EXPECT_EQ(page->PackageIdx, 1);
+  EXPECT_EQ(page->Location, ShopSystem::InAppPurchaseLocation::popup);
   EXPECT_EQ(User().ShopData.LoginShowPopupLastIdx, 1);
-  EXPECT_EQ(User().ShopData.LoginShowPopupTime, TimeSystem::GetCurTime());
+  EXPECT_EQ(User().ShopData.LoginShowPopupTime.StartOfDay(), TimeSystem::GetCurTime().StartOfDay());
   EXPECT_EQ(views(), before + 1);
-  Frames(5);
-  EXPECT_EQ(boot.Root().UISystem().GetOpenPopupCount(), 0);  // the package page is not built yet
+  page->Hide();
+  Frames(40);
 
   hud->CheckPackageOpen();  // same day, same package
+  Frames(40);
+  EXPECT_FALSE(page->IsOpen());
   EXPECT_EQ(views(), before + 1);
   shop.ActivePackages.RemoveAt(2);  // the first was bought
   hud->CheckPackageOpen();
+  Frames(40);
   EXPECT_EQ(User().ShopData.LoginShowPopupLastIdx, 4);
   EXPECT_EQ(views(), before + 2);
+  page->Hide();
+  Frames(40);
 
   // Without a package of show type 2 nothing happens.
   shop.ActivePackages.Clear();
   shop.ActivePackages.Add(packages->GetData(2));
   boot.clock.AdvanceSeconds(86'400);
   hud->CheckPackageOpen();
+  Frames(40);
   EXPECT_EQ(views(), before + 2);
 }
 

@@ -349,7 +349,7 @@ TEST_F(HudWidgetsTest, EachButtonOpensItsScreenWithItsFocus) {
        [&] { return open(ui.GetUI<PopupHelperInfo>()); }, nothing, closePopups},
       {"mission pass", hud->MissionBtn.Get(), nothing,
        [&] { return open(ui.GetUI<PageSeasonPass>()); },
-       [&ui] { EXPECT_FALSE(ui.GetUI<PageSeasonPass>()->listScrolled) << "the list from its top"; },
+       [&ui] { EXPECT_FALSE(ui.GetUI<PageSeasonPass>()->bShowCheckEffect) << "no row animated"; },
        [&ui] { ui.CloseUI<PageSeasonPass>(); }},
   };
   for (const Press& press : presses) {

@@ -13,6 +13,7 @@
 
 #include "core/config.h"
 #include "core/root/game_root_fixture.h"
+#include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
+#include "playerdata/records/shop_data.h"
 #include "support/screen_picture.h"
 #include "ui/framework/ui_base.h"
 #include "ui/framework/ui_system.h"
@@ -160,7 +162,12 @@ class PopupShotTest : public hud_testing::HudTotalTest,
   void SetUp() override {
     HudTotalTest::SetUp();
     User().Language = GetParam().language;
+    // These pictures are of a popup over the HUD, not of the day's package offer that the
+    // start of play shows first: that offer counts as made today.
+    User().ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
+    User().ShopData.LoginShowPopupLastIdx = kFirstOfferedPackage;
   }
+  static constexpr int kFirstOfferedPackage = 1;
 
   // Opens T through the root's service and lets its show end.
   template <class T>

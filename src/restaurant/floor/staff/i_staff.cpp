@@ -36,6 +36,7 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   IngameStage = &stage;
   isHelperStaff = isHelper;
   state = isClosed ? State::Closed : State::Idle;
+  Boxed = isClosed;
   EventStaffIdx = eventstaffIdx;
   isEventStaff = (index < 0 && eventstaffIdx < 0) || (index >= 0 && eventstaffIdx >= 0);
   FoodInfo.reset();
@@ -62,6 +63,7 @@ void IStaff::Init(InGameRestaurantStage& stage, int index, int eventstaffIdx, bo
   if (index < 0 && eventstaffIdx < 0) {
     // The offer cat stands at the event spot, boxed in no box: it takes no work until hired.
     state = State::Closed;
+    Boxed = false;
     position = stage.EventStaffTrans;
     CurPos = position;
     TargetPosition = position.XY();
@@ -266,10 +268,14 @@ void IStaff::OnClick() {
     }
     return;
   }
-  if (state != State::Closed) {
+  if (state != State::Closed || !Boxed) {
     return;
   }
+  Boxed = false;
   state = State::Idle;
+  if (IngameStage != nullptr) {
+    IngameStage->Events().Raise(BoxOpened{nullptr, nullptr, this, position});
+  }
   RunDispatcher();
 }
 

@@ -61,6 +61,8 @@ class IStaff {
   void Tick(float deltaTime);
 
   bool isClosed() const { return state == State::Closed; }
+  // Still in the box it was hired in, waiting for the player's tap.
+  bool IsBoxed() const { return Boxed && state == State::Closed; }
   void MoveEmptyPos(engine::Vec2 position);
   void SetCurPos() { CurPos = engine::Vec3(position.XY()); }
   // The tap on a boxed cat: it comes out and can be given work.
@@ -81,6 +83,8 @@ class IStaff {
   bool bSelf = false;
   bool isHelperStaff = false;
   bool isEventStaff = false;
+  // Made closed, in its box, and not opened yet.
+  bool Boxed = false;
   int EventStaffIdx = -1;
   engine::DateTime EndTime;
   // Whether the cat's object is shown (the offer cat hides while no offer runs) and its offer

@@ -8,7 +8,9 @@
 #include "engine/input/input.h"
 #include "engine/routine/awaitables.h"
 #include "engine/scene/animator_component.h"
+#include "engine/scene/collider_component.h"
 #include "engine/scene/particle_emitter.h"
+#include "engine/scene/snapshot_renderer.h"
 #include "engine/scene/sprite_renderer.h"
 
 namespace {
@@ -52,6 +54,32 @@ void ClickCallback::TutorialClick() {
   Raise(engine::Input::PointerPosition());
 }
 
+ClickCallback& AddTapRelay(engine::SceneObject& object,
+                           std::variant<engine::BoxShape, engine::CircleShape> shape, int order,
+                           std::function<void(engine::Vec2)> onTap) {
+  auto& relay = object.AddComponent<ClickCallback>();
+  relay.targetTagName = object.Tag();
+  relay.OnCallback.push_back(std::move(onTap));
+  auto& collider = object.AddComponent<engine::ColliderComponent>(std::move(shape));
+  collider.SetOrder(order);
+  collider.SetOnClick(
+      [handle = engine::Handle<ClickCallback>(&relay)](const std::string& tag, engine::Vec2 at) {
+        if (ClickCallback* alive = handle.Get()) {
+          alive->Click(tag, at);
+        }
+      });
+  return relay;
+}
+
+bool RelayGuidedTap(engine::SceneObject& target) {
+  ClickCallback* relay = target.GetComponentInChildren<ClickCallback>();
+  if (relay == nullptr) {
+    return false;
+  }
+  relay->TutorialClick();
+  return true;
+}
+
 // ---------------------------------------------------------------- PlayParticles
 
 void PlayParticles::Play() {
@@ -81,12 +109,22 @@ void FacilityEndClawTrans::PlayEffect() {
 
 // ---------------------------------------------------------------- materials
 
-void ApplyMaterial(engine::SpriteRenderer& renderer, const MaterialRef& material) {
-  renderer.SetGreyscale(material.name == kGrayScaleMaterial);
+void ApplyMaterial(engine::WorldDrawable& renderer, const MaterialRef& material) {
+  renderer.SetGreyscale(material == GrayScaleMaterial());
 }
 
-MaterialRef MaterialOf(const engine::SpriteRenderer& renderer) {
-  return MaterialRef{renderer.Greyscale() ? kGrayScaleMaterial : kDefaultMaterial};
+MaterialRef MaterialOf(const engine::WorldDrawable& renderer) {
+  return renderer.Greyscale() ? GrayScaleMaterial() : MaterialRef{kDefaultMaterial};
+}
+
+MaterialRef GrayScaleMaterial() {
+  if (const Materials* materials = Materials::Instance()) {
+    if (std::optional<MaterialRef> found = materials->GetMaterial(kGrayScaleMaterial)) {
+      return *found;
+    }
+  }
+  // An asset without the key: the material goes by the key's own name.
+  return MaterialRef{kGrayScaleMaterial};
 }
 
 // ---------------------------------------------------------------- LaunchingPad
@@ -122,7 +160,7 @@ void LaunchingPad::SetEnable(bool value) {
 // ---------------------------------------------------------------- OutlineObject
 
 void OutlineObject::OnCreate() {
-  if (const engine::SpriteRenderer* renderer = sRenderer.Get()) {
+  if (const engine::SnapshotRenderer* renderer = sRenderer.Get()) {
     defaultMaterial = MaterialOf(*renderer);
   }
 }
@@ -135,11 +173,11 @@ void OutlineObject::Update(float deltaTime) {
   }
 }
 
-// The picture is the target's own sprite at the target's world scale: our renderer draws any
-// sprite grey on request, so a copy of the sprite stands for the rendered snapshot.
+// The picture is taken as the target stands now, with its children, at their world size; it
+// stays as it is while the target changes or hides.
 void OutlineObject::TakeSnapshot() {
   engine::SceneObject* outlined = target.Get();
-  engine::SpriteRenderer* renderer = sRenderer.Get();
+  engine::SnapshotRenderer* renderer = sRenderer.Get();
   if (outlined == nullptr || renderer == nullptr) {
     return;
   }
@@ -149,27 +187,20 @@ void OutlineObject::TakeSnapshot() {
     }
   }
   Owner().SetPosition(outlined->Position());
-  const auto* picture = outlined->GetComponent<engine::SpriteRenderer>();
-  if (picture == nullptr) {
-    return;
-  }
-  const engine::Vec3 scale = outlined->LossyScale();
-  renderer->SetSprite(picture->Atlas(), picture->Sprite());
-  renderer->SetSize({picture->Quad().size.x * scale.x, picture->Quad().size.y * scale.y});
-  renderer->SetPivot({0.5f, 0.5f});
+  renderer->Capture(*outlined);
   create = true;
 }
 
 void OutlineObject::OnDestroy() {
-  if (engine::SpriteRenderer* renderer = sRenderer.Get(); create && renderer != nullptr) {
-    renderer->SetSprite(std::string());
+  if (engine::SnapshotRenderer* renderer = sRenderer.Get(); create && renderer != nullptr) {
+    renderer->Clear();
   }
 }
 
 void OutlineObject::Enable(bool value) {
-  engine::SpriteRenderer* renderer = sRenderer.Get();
+  engine::SnapshotRenderer* renderer = sRenderer.Get();
   if (renderer != nullptr) {
-    ApplyMaterial(*renderer, value ? defaultMaterial : MaterialRef{kGrayScaleMaterial});
+    ApplyMaterial(*renderer, value ? defaultMaterial : GrayScaleMaterial());
   }
   if (engine::SceneObject* outlined = target.Get()) {
     SetActiveIfDifferent(*outlined, value);
@@ -182,7 +213,7 @@ void OutlineObject::Enable(bool value) {
 
 void OutlineObject::SwitchOn(bool value) {
   if (enable) {
-    if (engine::SpriteRenderer* renderer = sRenderer.Get()) {
+    if (engine::SnapshotRenderer* renderer = sRenderer.Get()) {
       renderer->SetEnabled(value);
     }
   }

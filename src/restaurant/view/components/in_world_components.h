@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/materials.h"
@@ -9,12 +10,15 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/vector.h"
+#include "engine/world/collider_registry.h"
 
 namespace engine {
 class AnimatorComponent;
 class ParticleEmitter;
 class SceneObject;
+class SnapshotRenderer;
 class SpriteRenderer;
+class WorldDrawable;
 }  // namespace engine
 
 // The small components that sit on stage and model templates.
@@ -35,6 +39,16 @@ class ClickCallback : public engine::Component {
  private:
   void Raise(engine::Vec2 position);
 };
+
+// Makes a world object tappable through a ClickCallback: a collider of the given shape and
+// order on the object, whose taps the camera's relay passes with the object's tag to the
+// object's ClickCallback (added here, waiting for that tag), which raises onTap.
+ClickCallback& AddTapRelay(engine::SceneObject& object,
+                           std::variant<engine::BoxShape, engine::CircleShape> shape, int order,
+                           std::function<void(engine::Vec2)> onTap);
+// A guided tap from a tutorial step or the first-stage guide on a registered target: the
+// ClickCallback on the target (or under it) hears it whatever its tag. False when there is none.
+bool RelayGuidedTap(engine::SceneObject& target);
 
 class PlayParticles : public engine::Component {
  public:
@@ -57,9 +71,11 @@ class FacilityEndClawTrans : public engine::Component {
 
 // A materials key that draws in grey (a locked facility).
 inline constexpr const char* kGrayScaleMaterial = "GrayScaleFacility";
-// Gives a sprite renderer a material: the grey material greys it, any other draws it plainly.
-void ApplyMaterial(engine::SpriteRenderer& renderer, const MaterialRef& material);
-MaterialRef MaterialOf(const engine::SpriteRenderer& renderer);
+// Gives a drawable a material: the grey material greys it, any other draws it plainly.
+void ApplyMaterial(engine::WorldDrawable& renderer, const MaterialRef& material);
+MaterialRef MaterialOf(const engine::WorldDrawable& renderer);
+// The grey material as the Materials asset names it under kGrayScaleMaterial.
+MaterialRef GrayScaleMaterial();
 
 // A pad that plays its animation and calls back a moment later; greyed while disabled.
 class LaunchingPad : public engine::Component {
@@ -82,7 +98,8 @@ class LaunchingPad : public engine::Component {
 };
 
 // Stands in for an object with a grey picture of it: disabled, the object hides and its picture
-// shows in grey; enabled, the object shows itself.
+// (the object with its children, as they looked on the outline's first frame) shows in grey;
+// enabled, the object shows itself.
 class OutlineObject : public engine::Component {
  public:
   static constexpr int kSnapshotPixels = 512;
@@ -91,7 +108,7 @@ class OutlineObject : public engine::Component {
   void Enable(bool value);
   void SwitchOn(bool value);
 
-  engine::Handle<engine::SpriteRenderer> sRenderer;
+  engine::Handle<engine::SnapshotRenderer> sRenderer;
   engine::Handle<engine::SceneObject> target;
   float snapCamSize = 2.5f;
   MaterialRef defaultMaterial;

@@ -8,7 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
-#include "engine/scene/collider_component.h"
 #include "engine/scene/world.h"
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
@@ -27,12 +26,14 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/staff/i_staff.h"
 #include "restaurant/floor/tip.h"
+#include "restaurant/view/components/in_world_components.h"
 #include "restaurant/view/widgets/floor_widget_pools.h"
 #include "restaurant/view/widgets/in_game_item_value.h"
 #include "restaurant/view/widgets/in_game_open_slot.h"
 #include "restaurant/view/widgets/in_game_order_ui.h"
 #include "restaurant/view/widgets/in_game_progress.h"
 #include "restaurant/view/widgets/in_game_upgrade_ui.h"
+#include "restaurant/view/widgets/spare/in_game_line_marks.h"
 #include "restaurant/view/widgets/widget_support.h"
 #include "systems/buff_system.h"
 #include "tutorial/tutorial_register.h"
@@ -75,14 +76,15 @@ void FloorWidgets::BuildLine(InGameRestaurantSlotGroup& line) {
     engine::SceneObject& tap = GetRuntime().CreateObject("Tap", &anchor);
     const engine::Vec2 centre = (min + max) * 0.5f;
     tap.SetPosition({centre.x, centre.y, 0.0f});
-    auto& collider = tap.AddComponent<engine::ColliderComponent>(engine::BoxShape{
-        {}, {max.x - min.x + 2.0f * kTapMargin, max.y - min.y + 2.0f * kTapMargin}});
     InGameRestaurantSlotGroup* tapped = &line;
-    collider.SetOnClick([self, tapped](const std::string&, engine::Vec2) {
-      if (self.Get() != nullptr) {
-        tapped->ClickSlot();
-      }
-    });
+    AddTapRelay(tap,
+                engine::BoxShape{
+                    {}, {max.x - min.x + 2.0f * kTapMargin, max.y - min.y + 2.0f * kTapMargin}},
+                0, [self, tapped](engine::Vec2) {
+                  if (self.Get() != nullptr) {
+                    tapped->ClickSlot();
+                  }
+                });
     // The first tutorial of a road starts by pointing at its first machine line.
     const int stageIdx = line.Stage().StageIdx;
     if (line.SlotGroupIdx == 1 && (stageIdx == kFirstStage || stageIdx == kFirstEventStage)) {
@@ -178,6 +180,9 @@ void FloorWidgets::ClickSlot(InGameRestaurantSlotGroup& line) {
   InGameUpgradeUI* own = UpgradeUIOf(line.SlotGroupIdx);
   ui->SetFloatingUITargetAniHide<InGameOpenSlot>(-1);
   ui->SetFloatingUITargetAniHide<InGameUpgradeUI>(SiblingIndexOf(own));
+  if (WidgetSupport::StageIdx() == kFirstStage) {
+    ui->SetFloatingUITargetAniHide<InGameNextSlotGuideFeedback>(-1);
+  }
   if (own == nullptr) {
     return;  // still loading; the next tap opens it
   }

@@ -14,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/scene/animator_component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/slider.h"
@@ -29,6 +30,8 @@
 #include "restaurant/floor/floor_data.h"
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_types.h"
+#include "restaurant/view/effects/text_effects.h"
+#include "restaurant/view/widgets/button_state_animator.h"
 #include "restaurant/view/widgets/widget_support.h"
 #include "systems/buff_system.h"
 #include "systems/game_notification_system.h"
@@ -117,6 +120,23 @@ void InGameUpgradeUI::OnEnable() {
   Varnholt::Utility::SetActiveCheck(DoubleNoti, false);
   if (const SlotData* slot = Slot()) {
     UpdateCoolTime(slot->ProductionTime);
+  }
+  buttonStateDue_ = true;
+}
+
+void InGameUpgradeUI::Update(float deltaTime) {
+  InGameFloatingUI::Update(deltaTime);
+  if (!buttonStateDue_) {
+    return;
+  }
+  buttonStateDue_ = false;
+  ButtonPressed* button = UpgradeBtn.Get();
+  engine::AnimatorComponent* animator =
+      button == nullptr ? nullptr : button->Owner().GetComponent<engine::AnimatorComponent>();
+  if (animator != nullptr) {
+    animator->Play(
+        button->Interactable() ? ButtonStateAnimator::kNormal : ButtonStateAnimator::kDisabled, 0,
+        0.0f);
   }
 }
 
@@ -207,6 +227,11 @@ void InGameUpgradeUI::RefreshText() {
 
 void InGameUpgradeUI::Hide() {
   InGameFloatingUI::Hide();
+  for (const engine::Handle<IconTextEffect>& handle : valueAnim) {
+    if (IconTextEffect* effect = handle.Get()) {
+      effect->Reset();
+    }
+  }
   // The notices belong to the purchase just made; a panel shown again starts without them.
   doubleNotiTimer_.Cancel();
   addSlotNotiTimer_.Cancel();
@@ -215,6 +240,10 @@ void InGameUpgradeUI::Hide() {
 void InGameUpgradeUI::SetInteractable(bool value) {
   if (ButtonPressed* button = UpgradeBtn.Get()) {
     button->SetInteractable(value);
+    // A button with its own looks plays them; a plain one is tinted.
+    if (button->Owner().GetComponent<engine::AnimatorComponent>() != nullptr) {
+      return;
+    }
     if (auto* image = button->Owner().GetComponent<engine::Image>()) {
       image->SetColor(value ? kButtonOn : kButtonOff);
     }

@@ -18,6 +18,7 @@ class Slider;
 class Text;
 }  // namespace engine
 class ButtonPressed;
+class IconTextEffect;
 class SlotData;
 
 // The panel over a machine line: the dish, its level and step stars, the value of one dish,
@@ -59,6 +60,7 @@ class InGameUpgradeUI : public InGameFloatingUI, public Varnholt::ILocalizeRefre
   engine::Handle<engine::RectTransform> UIRectTrans;
   engine::Handle<engine::RectTransform> ArrowRectTrans;
   std::array<engine::Handle<engine::Image>, 2> Stars;
+  std::vector<engine::Handle<IconTextEffect>> valueAnim;
   engine::BigInteger UpgradePrice;
   int SlotGroup = 0;
   int CurLevel = 0;
@@ -69,6 +71,7 @@ class InGameUpgradeUI : public InGameFloatingUI, public Varnholt::ILocalizeRefre
   void OnCreate() override;
   void OnEnable() override;
   void OnDestroy() override;
+  void Update(float deltaTime) override;
 
  private:
   SlotData* Slot() const;
@@ -79,4 +82,7 @@ class InGameUpgradeUI : public InGameFloatingUI, public Varnholt::ILocalizeRefre
   engine::TimerHandle doubleNotiTimer_;
   engine::TimerHandle addSlotNotiTimer_;
   bool registered_ = false;
+  // The button's look is played at the first step after an enable: its animator starts over
+  // when it is enabled, which happens after this widget's own enable.
+  bool buttonStateDue_ = false;
 };

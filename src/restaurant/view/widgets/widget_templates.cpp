@@ -14,6 +14,7 @@
 #include "restaurant/view/widgets/in_game_order_ui.h"
 #include "restaurant/view/widgets/in_game_progress.h"
 #include "restaurant/view/widgets/in_game_upgrade_ui.h"
+#include "restaurant/view/widgets/upgrade_ui_template_parts.h"
 #include "restaurant/view/widgets/widget_support.h"
 #include "ui/framework/components/button_pressed.h"
 #include "ui/framework/screen_builder.h"
@@ -121,17 +122,18 @@ void BuildUpgradeUI(ScreenBuilder& b, InGameUpgradeUI& ui) {
            RectSpec::At({1.0f, 0.5f}, {100.0f, 32.0f}, {-8.0f, 0.0f}, {1.0f, 0.5f}), kWoodDark);
   ui.LevelText = &Label(b, levelPill, "LevelText", RectSpec::Stretch(), 22.0f, kLightInk);
 
-  // Step stars and the bar towards the next step level.
+  // Step stars and the bar towards the next step level. A full row of five ends short of the
+  // star at the bar's start.
   for (int i = 0; i < 5; ++i) {
     ui.StepStars.push_back(
         &Sprite(b, body, "StepStar" + std::to_string(i),
-                RectSpec::At({0.0f, 1.0f}, {26.0f, 26.0f},
-                             {18.0f + 30.0f * static_cast<float>(i), -54.0f}, {0.0f, 1.0f}),
+                RectSpec::At({0.0f, 1.0f}, {22.0f, 22.0f},
+                             {16.0f + 26.0f * static_cast<float>(i), -56.0f}, {0.0f, 1.0f}),
                 WidgetSupport::kCommonAtlas, "Common_Icon_Star_Disable"));
   }
   SceneObject& gauge =
       Rect(b, body, "LevelProgress",
-           RectSpec::At({1.0f, 1.0f}, {150.0f, 18.0f}, {-36.0f, -58.0f}, {1.0f, 1.0f}), kTrack);
+           RectSpec::At({1.0f, 1.0f}, {120.0f, 18.0f}, {-40.0f, -58.0f}, {1.0f, 1.0f}), kTrack);
   SceneObject& fillArea = b.Node(gauge, "FillArea");
   RectSpec fillRect = RectSpec::Stretch();
   fillRect.anchorMax = {0.0f, 1.0f};
@@ -159,6 +161,7 @@ void BuildUpgradeUI(ScreenBuilder& b, InGameUpgradeUI& ui) {
       &Label(b, body, "ObjectValueText",
              RectSpec::At({0.0f, 0.0f}, {120.0f, 34.0f}, {56.0f, 58.0f}, {0.0f, 0.5f}), 24.0f, kInk,
              engine::UiAlignment::MiddleLeft);
+  UpgradeUITemplateParts::AddValueAnim(ui, *ui.ObjectValueText.Get());
   ui.ProductionTimeText =
       &Label(b, body, "ProductionTimeText",
              RectSpec::At({0.0f, 0.0f}, {120.0f, 28.0f}, {56.0f, 26.0f}, {0.0f, 0.5f}), 20.0f,
@@ -170,6 +173,7 @@ void BuildUpgradeUI(ScreenBuilder& b, InGameUpgradeUI& ui) {
              RectSpec::At({1.0f, 0.0f}, {150.0f, 64.0f}, {-12.0f, 12.0f}, {1.0f, 0.0f}));
   button.AddComponent<engine::Image>().SetSprite(std::string(WidgetSupport::kCommonAtlas),
                                                  "Common_Btn_Green");
+  UpgradeUITemplateParts::AddButtonStates(button);
   ui.UpgradeBtn = &button.AddComponent<ButtonPressed>();
   Sprite(b, button, "PriceIcon",
          RectSpec::At({0.0f, 0.5f}, {30.0f, 30.0f}, {12.0f, 2.0f}, {0.0f, 0.5f}),

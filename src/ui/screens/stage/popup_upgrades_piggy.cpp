@@ -197,8 +197,9 @@ void PopupUpgrades::OnClickPiggyBank() {
         }
         Varnholt::Utility::SetActiveCheck(popup->PiggyBtn->Owner().GetHandle(), true);
         if (StoredPiggyCash() != before) {
+          // Redrawn where the bank now stands: a drop animation would add one step to it.
           popup->PiggyCashCount = StoredPiggyCash();
-          popup->UpdatePiggyCash(true);
+          popup->UpdatePiggyCash(false);
         }
       });
 }

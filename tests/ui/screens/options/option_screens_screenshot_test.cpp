@@ -56,8 +56,8 @@ TEST_P(OptionScreensShot, SettingsShowEveryRowInsideThePanel) {
                    engine::Color::White());
   ExpectTextInside(ui, shot, *popup, "Panel/RestoreBtn/Label",
                    ImageAt(*popup, "Panel/RestoreBtn")->Color());
-  // The save-data screen is not built yet: its button stays away rather than lead nowhere.
-  EXPECT_FALSE(screentest::ScreenRectOf(ui, *ImageAt(*popup, "Panel/SaveBtn")).has_value());
+  ExpectTextInside(ui, shot, *popup, "Panel/SaveBtn/Label",
+                   ImageAt(*popup, "Panel/SaveBtn")->Color());
   ExpectTextInside(ui, shot, *popup, "Panel/VersionInfo", popup_parts::kPanel);
 }
 
