@@ -163,6 +163,8 @@ class Config : public Varnholt::SingletonDataAsset<Config>, public Varnholt::ILo
   std::optional<SpriteRef> GetEventImage(std::string_view name);
   // Empty, and nothing remembered, while no stage atlas is loaded.
   std::optional<SpriteRef> GetStageImg(std::string_view name);
+  // The stage atlas loaded last; null before it has loaded and from the next stage start on.
+  const SpriteAtlas* CurrentStageAtlas() const { return StageAtlas.get(); }
   // The dynamic atlas's sprite, else the common atlas's.
   std::optional<SpriteRef> GetImgAll(std::string_view name);
 

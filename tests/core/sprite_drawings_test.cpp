@@ -196,7 +196,7 @@ TEST(SpriteDrawings, EveryReferencedSpriteHasADrawing) {
   const engine::SvgArt art = engine::SvgArt::Open(kSource / "assets/art");
   const std::set<std::string> referenced = ReferencedSpriteNames();
   // Names from each source: a table icon, a floor sprite, a HUD sprite, a stage decoration.
-  for (const char* expected : {"Currency_Gem", "Menu_Icon_72", "Customer_WaitOrder", "Wall",
+  for (const char* expected : {"Currency_Gem", "Menu_Icon_72", "Machine_Idle", "Wall",
                                "Hud_Btn_Shop", "Event_Deco_101", "Renovate_Icon_Alarm_Warning"}) {
     EXPECT_EQ(referenced.count(expected), 1u) << expected;
   }

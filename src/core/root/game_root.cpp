@@ -838,11 +838,11 @@ void GameRoot::WaitEndFrameCallback(std::function<void()> callback) {
 
 engine::Vec3 GameRoot::GetRewardEndPos(Config::RewardType rewardType, int rewardIdx,
                                        bool ispopup) const {
-  static_cast<void>(rewardType);
-  static_cast<void>(rewardIdx);
   static_cast<void>(ispopup);
-  // No HUD is built yet, so every flight ends at the world origin.
-  return {};
+  const HUDTotal* hud = uiSystem_ == nullptr ? nullptr : uiSystem_->GetUI<HUDTotal>();
+  // Without a HUD the flight ends at the origin, where it still lands and syncs.
+  return hud == nullptr ? engine::Vec3{}
+                        : hud->GetRewardTarget(static_cast<int>(rewardType), rewardIdx);
 }
 
 void GameRoot::SetCheatWindow(bool value) {

@@ -63,19 +63,27 @@ bool CarCustomer::Init(InGameRestaurantStage& stage, int createOrder, int group)
   return true;
 }
 
+int CarCustomer::LookCount(const Varnholt::StageSetData* row) {
+  if (row == nullptr || row->specific_customer_count() < 0) {
+    return std::max(1, FloorData::DefineValue("car_type_count", kDefaultCarTypes));
+  }
+  return std::max(1, row->specific_customer_count());
+}
+
+std::string CarCustomer::LookAddress(const Varnholt::StageSetData* row, int n) {
+  if (row == nullptr || row->specific_customer_count() < 0) {
+    return fmt::format("Car_Customer_{}", n);
+  }
+  // Cars have no event looks of their own: an event stage's region is its theme.
+  return fmt::format("Car_Customer_Region{}_{}", row->region(), n);
+}
+
 void CarCustomer::LoadCharacter() {
   // Looks are cosmetic: their draws never change what happens on the floor.
   engine::Random& random = engine::CosmeticRandom();
   const Varnholt::StageSetData* row =
       IngameStage == nullptr ? nullptr : FloorData::StageRow(IngameStage->StageIdx);
-  if (row == nullptr || row->specific_customer_count() < 0) {
-    const int types = std::max(1, FloorData::DefineValue("car_type_count", kDefaultCarTypes));
-    CharacterAddress = fmt::format("Car_Customer_{}", random.Range(1, types + 1));
-    return;
-  }
-  const int looks = std::max(1, row->specific_customer_count());
-  CharacterAddress =
-      fmt::format("Car_Customer_Region{}_{}", row->region(), random.Range(1, looks + 1));
+  CharacterAddress = LookAddress(row, random.Range(1, LookCount(row) + 1));
 }
 
 engine::Vec3 CarCustomer::GetReceiveTrans() const {

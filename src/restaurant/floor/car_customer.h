@@ -58,6 +58,10 @@ class CarCustomer : public ICustomer {
   float moveDelay = 0.0f;
   // The car's look, chosen once per pooled car: "Car_Customer_2", "Car_Customer_Region2_3".
   std::string CharacterAddress;
+  // The looks a stage's cars choose from: its region's own when the stage row names a count,
+  // else the common ones; look n counts from 1.
+  static int LookCount(const Varnholt::StageSetData* row);
+  static std::string LookAddress(const Varnholt::StageSetData* row, int n);
   // The animation state its art shows; empty before its first turn.
   std::string_view AniState;
   // The direction of its last real move, in degrees, for the drawing.

@@ -1,5 +1,7 @@
 #include "restaurant/floor/customer.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include "masterdata/derived/stage_machine_extention.h"
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
+#include "playerdata/game_type.h"
 #include "playerdata/records/main_food_data.h"
 #include "playerdata/records/slot_data.h"
 #include "playerdata/records/stage_data.h"
@@ -31,6 +34,8 @@ namespace {
 // Walking speed in hundredths when the Define table has no "customer_move_speed".
 constexpr float kDefaultCustomerSpeed = 1.5f;
 constexpr int kPercent = 100;
+// Common looks of guests when the Define table has no count.
+constexpr int kDefaultCustomerTypes = 1;
 
 }  // namespace
 
@@ -210,6 +215,9 @@ void ICustomer::SetReturnWait() {
 bool Customer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
   CustomerType = Type::Normal;
   ICustomer::Init(stage, createOrder, group);
+  if (CharacterAddress.empty()) {
+    LoadCharacter();
+  }
   OrderBubbleCount = 0;
   Group = group >= 0 ? stage.GetCustomerGroup(group) : nullptr;
   if (Group != nullptr) {
@@ -236,6 +244,31 @@ bool Customer::Init(InGameRestaurantStage& stage, int createOrder, int group) {
   OrderBubbleCount = 0;
   position = CurPath != nullptr ? engine::Vec3(CurPath->GetPathByRatio(0.0f)) : stage.EnterTrans;
   return true;
+}
+
+int Customer::LookCount(const Varnholt::StageSetData* row) {
+  if (row == nullptr || row->specific_customer_count() < 0) {
+    return std::max(1, FloorData::DefineValue("customer_type_count", kDefaultCustomerTypes));
+  }
+  return std::max(1, row->specific_customer_count());
+}
+
+std::string Customer::LookAddress(const Varnholt::StageSetData* row, bool eventPlay, int n) {
+  if (row == nullptr || row->specific_customer_count() < 0) {
+    return fmt::format("Character_Customer_{}", n);
+  }
+  return eventPlay ? fmt::format("Character_Customer_Event{}_{:02d}", row->region(), n)
+                   : fmt::format("Character_Customer_Region{}_{}", row->region(), n);
+}
+
+void Customer::LoadCharacter() {
+  // Looks are cosmetic: their draws never change what happens on the floor.
+  engine::Random& random = engine::CosmeticRandom();
+  const Varnholt::StageSetData* row =
+      IngameStage == nullptr ? nullptr : FloorData::StageRow(IngameStage->StageIdx);
+  const GameRoot* root = GameRoot::Existing();
+  const bool eventPlay = root != nullptr && root->CurGameType == GameType::Event;
+  CharacterAddress = LookAddress(row, eventPlay, random.Range(1, LookCount(row) + 1));
 }
 
 engine::Vec3 Customer::GetOrderTrans() const {

@@ -10,6 +10,9 @@
 #include "engine/math/vector.h"
 #include "engine/reactive/subscription.h"
 
+namespace Varnholt {
+struct StageSetData;
+}  // namespace Varnholt
 class CustomerGroup;
 class InGamePath;
 class InGameRestaurantDesk;
@@ -140,8 +143,18 @@ class Customer : public ICustomer {
   int DeskSeatNum = 0;
   // The bubble's count: portions of the order not yet delivered.
   int OrderBubbleCount = 0;
+  // The guest's look, chosen once per pooled guest: "Character_Customer_3",
+  // "Character_Customer_Region2_1", "Character_Customer_Event101_02".
+  std::string CharacterAddress;
+
+  // The looks a stage's guests choose from: its region's own (or the event theme's while the
+  // event is played) when the stage row names a count, else the common ones.
+  static int LookCount(const Varnholt::StageSetData* row);
+  // Look n (from 1) of the stage row's looks.
+  static std::string LookAddress(const Varnholt::StageSetData* row, bool eventPlay, int n);
 
  private:
+  void LoadCharacter();
   // Walks the current path; true on the frame it arrives.
   bool StepPath(float deltaTime);
   std::vector<int> candidates_;

@@ -17,6 +17,7 @@
 #include "core/root/scene_system.h"
 #include "core/sound/sound_player.h"
 #include "core/time/time_system.h"
+#include "engine/core/runtime.h"
 #include "engine/device/prefs.h"
 #include "engine/log/log.h"
 #include "engine/math/saturate.h"
@@ -41,6 +42,7 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/start_popups.h"
 #include "restaurant/view/floor_presentation.h"
+#include "restaurant/view/visuals/stage_atlas.h"
 #include "systems/ability_system.h"
 #include "systems/ad_supply_system.h"
 #include "systems/buff_system.h"
@@ -125,26 +127,18 @@ bool AllMissionsCleared(GameRoot& root) {
          root.UserData().GetRecordValue(Config::RecordKeys::SeasonalMissionClear, theme) == count;
 }
 
-// A stage change on the main road covers the floor while the next one loads: the new-region
-// cover when the stage before lies in another region, else the next-stage cover.
-void ShowStageChangeCover(GameRoot& root) {
-  IUserDataMode* mode = root.UserData().CurMode;
-  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
-  const auto* stages = tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageSet>();
-  if (mode == nullptr || stages == nullptr) {
-    return;
+::Loading* CoverOf(GameRoot& root, InGameSystem::StartCover cover) {
+  switch (cover) {
+    case InGameSystem::StartCover::Seasonal:
+      return root.SeasonalLoading.Get();
+    case InGameSystem::StartCover::Renovate:
+      return root.RenovateLoading.Get();
+    case InGameSystem::StartCover::Chapter:
+      return root.ChapterLoading.Get();
+    case InGameSystem::StartCover::General:
+      break;
   }
-  const int idx = mode->GetStageData().StageIdx;
-  const Varnholt::StageSetData* previous = stages->GetData(idx - 1);
-  const Varnholt::StageSetData* current = stages->GetData(idx);
-  const bool newRegion =
-      previous != nullptr && current != nullptr && previous->region() != current->region();
-  ::Loading* cover = newRegion ? root.ChapterLoading.Get() : root.RenovateLoading.Get();
-  if (cover == nullptr) {
-    return;
-  }
-  newRegion ? cover->SetRegionImage() : cover->SetStageImage();
-  cover->Show(true);
+  return root.Loading.Get();
 }
 
 // Fades the cover the stage start showed (event, next stage, new region or the plain one) and
@@ -229,13 +223,51 @@ void InGameSystem::ChangeMode(GameType type, std::function<void()> action) {
   StartGame(type, std::move(action));
 }
 
+InGameSystem::StartCover InGameSystem::CoverFor(GameType type, bool stageChange,
+                                                const Varnholt::StageSet* stages, int idx) {
+  if (type == GameType::Event) {
+    return StartCover::Seasonal;
+  }
+  if (!stageChange) {
+    return StartCover::General;
+  }
+  const Varnholt::StageSetData* previous = stages == nullptr ? nullptr : stages->GetData(idx - 1);
+  const Varnholt::StageSetData* current = stages == nullptr ? nullptr : stages->GetData(idx);
+  const bool newRegion =
+      previous != nullptr && current != nullptr && previous->region() != current->region();
+  return newRegion ? StartCover::Chapter : StartCover::Renovate;
+}
+
 void InGameSystem::StartGame(GameType type, std::function<void()> loadCallback) {
   GameRoot* root = GameRoot::Instance();
   if (root == nullptr) {
     return;
   }
-  if (type == GameType::Main && firstInit) {
-    ShowStageChangeCover(*root);
+  IUserDataMode* mode = root->UserData().CurMode;
+  const int idx = mode == nullptr ? 0 : mode->GetStageData().StageIdx;
+  const Varnholt::Tables* tables = Varnholt::Tables::Instance();
+  const StartCover choice = CoverFor(
+      type, firstInit, tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageSet>(), idx);
+  // A stage change keeps its cover up until the new floor is set up, so the stage-open flash
+  // after it plays over a floor that is there, once the scene's effects have been cleared. The
+  // general and event covers are not raised here: with their hold they would hide the first
+  // seconds of every start of play.
+  const bool stageChangeCover = choice == StartCover::Renovate || choice == StartCover::Chapter;
+  if (::Loading* cover = stageChangeCover ? CoverOf(*root, choice) : nullptr) {
+    if (choice == StartCover::Chapter) {
+      cover->SetRegionImage();
+    } else if (choice == StartCover::Renovate) {
+      cover->SetStageImage();
+    }
+    cover->Show(true);
+  }
+  // The atlas is asked for before the scene: loads complete in request order, so it is there
+  // before the stage's template, and the floor is drawn from it, without the scene waiting.
+  Config* config = Config::Instance();
+  engine::Runtime* runtime = engine::Runtime::Current();
+  if (config != nullptr && runtime != nullptr) {
+    StageAtlas::Register(runtime->GetAssets(), idx);
+    config->LoadStageAtlas(StageAtlas::Address(idx), nullptr);
   }
   root->SceneSystem().ChangeScene(type, [this, loadCallback = std::move(loadCallback)] {
     // A scene without a restaurant has no floor to wait for.

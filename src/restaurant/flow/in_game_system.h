@@ -13,6 +13,9 @@
 #include "restaurant/floor/play_mode_host.h"
 #include "restaurant/flow/start_popup_queue.h"
 
+namespace Varnholt {
+class StageSet;
+}  // namespace Varnholt
 class GameRoot;
 class InGameRestaurantStage;
 class IUserDataMode;
@@ -30,8 +33,16 @@ class InGameSystem : public PlayModeHost {
   // Entry into a play mode from the root: the machine table of the stage, then the stage's
   // scene; action runs once it is up.
   void ChangeMode(GameType type, std::function<void()> action);
-  // Loads the stage's scene; its play mode sets the floor up.
+  // Shows the stage start's cover, loads the stage's atlas and then its scene; its play mode
+  // sets the floor up.
   void StartGame(GameType type, std::function<void()> loadCallback);
+  // The covers of a stage start: the general one, next stage in the region, new region, event.
+  enum class StartCover { General, Renovate, Chapter, Seasonal };
+  // Event play always shows the event cover; the first stage of a mode the general one; a
+  // stage change the new-region cover when the stage before lies in another region, else the
+  // next-stage cover (also when the stage before has no row).
+  static StartCover CoverFor(GameType type, bool stageChange, const Varnholt::StageSet* stages,
+                             int idx);
   // Moves the current mode to its next stage (clear reward, analytics, a fresh stage record,
   // money 0) and starts it; with Init only builds the first stage's record of a new player.
   // Refused (false, nothing changed) while another stage start is in flight, and on the last

@@ -8,11 +8,12 @@
 #include "engine/reactive/subscription.h"
 #include "restaurant/view/floor_sound.h"
 
+class InGameRestaurantSlotGroup;
 class InGameRestaurantStage;
 
 // What the player hears and sees flash on the floor as things happen there: the floor's events
-// turned into positional sounds and effects. Each actor keeps its own sound spot, as it did when
-// it sounded itself.
+// turned into positional sounds and effects, and a burst over a machine line at each of its
+// level values. Each actor keeps its own sound spot, as it did when it sounded itself.
 class FloorFeedback : public engine::Component {
  public:
   void Build(InGameRestaurantStage& stage);
@@ -22,6 +23,8 @@ class FloorFeedback : public engine::Component {
 
  private:
   void Play(const void* source, std::string_view key, engine::Vec3 at);
+  // The line's level burst, whatever raised the level (its panel, a reward, a restart).
+  static void PlayLevelBurst(const InGameRestaurantSlotGroup& line);
 
   InGameRestaurantStage* stage_ = nullptr;
   std::unordered_map<const void*, FloorSoundSpot> spots_;

@@ -14,6 +14,7 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/floor/tip.h"
 #include "restaurant/view/components/in_world_components.h"
+#include "restaurant/view/visuals/stage_art.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ engine::SpriteRenderer& FloorGroupView::MakeSprite(const char* name, engine::Vec
                                                    engine::Vec2 size, int order) {
   engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
   object.SetPosition(position);
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, name, size);
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, StageArt::Sprite(name), size);
   sprite.SetSortingOrder(order);
   return sprite;
 }

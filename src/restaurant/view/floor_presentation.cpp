@@ -6,6 +6,8 @@
 #include "restaurant/view/floor_feedback.h"
 #include "restaurant/view/floor_group_view.h"
 #include "restaurant/view/floor_view.h"
+#include "restaurant/view/visuals/line_red_dots.h"
+#include "restaurant/view/visuals/machine_dishes.h"
 #include "restaurant/view/widgets/floor_widgets.h"
 
 void AttachFloorPresentation(InGameRestaurantStage& stage) {
@@ -15,4 +17,6 @@ void AttachFloorPresentation(InGameRestaurantStage& stage) {
   object.AddComponent<FloorGroupView>().Build(stage);
   object.AddComponent<FloorBoxes>().Build(stage);
   object.AddComponent<FloorFeedback>().Build(stage);
+  object.AddComponent<MachineDishes>().Build(stage);
+  object.AddComponent<LineRedDots>().Build(stage);
 }

@@ -27,6 +27,7 @@
 #include "restaurant/view/visuals/dish_sprite.h"
 #include "restaurant/view/visuals/floor_actor_models.h"
 #include "restaurant/view/visuals/floor_tiles.h"
+#include "restaurant/view/visuals/stage_art.h"
 #include "ui/hud/hud_layout.h"
 
 namespace {
@@ -184,7 +185,7 @@ engine::SpriteRenderer& FloorView::MakeSprite(const char* name, engine::Vec3 pos
                                               engine::Vec2 size, int order) {
   engine::SceneObject& object = GetRuntime().CreateObject(name, &Owner());
   object.SetPosition(position);
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, name, size);
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>(kAtlas, StageArt::Sprite(name), size);
   sprite.SetSortingOrder(order);
   return sprite;
 }
@@ -231,7 +232,9 @@ void FloorView::BuildFloorTiles(const StageLayout& layout, const Framing& framin
       {std::max(start.XMax(), bounds.XMax() + reach.x),
        std::max(start.YMax(), bounds.YMax() + reach.y)});
   tiles.Set(engine::Rect::FromCenter({0.0f, 0.0f}, size * 0.5f), layout.width, layout.height,
-            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art"), view);
+            FloorTiles::ReadLook(GetRuntime().GetAssets().AssetRoot() / "art",
+                                 StageArt::RegionOf(stage_->StageIdx)),
+            view);
   tiles.SetSortingOrder(kFloorOrder);
 }
 
@@ -355,7 +358,7 @@ void FloorView::UpdateDesks() {
 
 void FloorView::UpdateMachines() {
   for (Machine& shown : machines_) {
-    SetSpriteIfChanged(*shown.sprite, MachineSprite(*shown.copy));
+    SetSpriteIfChanged(*shown.sprite, StageArt::CachedSprite(MachineSprite(*shown.copy)));
     const bool waiting = shown.copy->isWaitOpen();
     if (shown.waiting && !waiting) {
       engine::SceneObject& object = shown.sprite->Owner();

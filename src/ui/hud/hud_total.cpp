@@ -362,6 +362,31 @@ engine::Vec3 HUDTotal::GetHUDWorldPos(int currencyId) const {
   return {};
 }
 
+engine::Vec3 HUDTotal::GetRewardTarget(int rewardType, int rewardIdx) const {
+  const engine::SceneObject* target = nullptr;
+  if (rewardType == static_cast<int>(Config::RewardType::Item)) {
+    target = ShopBtn ? &ShopBtn->Owner() : nullptr;
+  } else if (rewardType == static_cast<int>(Config::RewardType::Currency)) {
+    if (rewardIdx == static_cast<int>(Config::CurrencyID::Cash)) {
+      target = CashIcon.Get();
+    } else if (rewardIdx == static_cast<int>(Config::CurrencyID::Money)) {
+      target = MoneyIcon.Get();
+    }
+  } else {
+    return {};
+  }
+  if (target != nullptr && target->ActiveInHierarchy()) {
+    return target->Position();
+  }
+  const engine::SceneObject* top = TopRoot.Get();
+  const engine::SceneObject* money = MoneyIcon.Get();
+  engine::Vec3 fallback = top != nullptr ? top->Position() : engine::Vec3{};
+  if (money != nullptr && money->ActiveInHierarchy()) {
+    fallback.y = money->Position().y;
+  }
+  return fallback;
+}
+
 engine::Vec3 HUDTotal::GetShopPos() const {
   return WorldPosOf(ShopBtn ? &ShopBtn->Owner() : nullptr);
 }

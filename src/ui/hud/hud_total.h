@@ -182,6 +182,10 @@ class HUDTotal : public Varnholt::UIBase,
   engine::Vec3 GetHUDWorldPos(int currencyId) const;
   engine::Vec3 GetShopPos() const;
   engine::Vec3 GetPackagePos() const;
+  // Where a reward of that type flies: an item to the shop button, a currency to its counter.
+  // When the HUD does not show that target (the gem counter before stage 2, a bare HUD), the
+  // flight ends in the top bar's middle, at the counters' row, instead of at a hidden spot.
+  engine::Vec3 GetRewardTarget(int rewardType, int rewardIdx) const;
 
   // --- binding steps of the show step ---
   void SyncData();

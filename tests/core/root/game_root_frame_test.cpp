@@ -282,18 +282,17 @@ TEST(GameRootHelpers, DeferredCallsAndRewardTarget) {
   boot.Frame(0.25f);
   EXPECT_EQ(timed, 1);
 
-  const std::pair<Config::RewardType, int> targets[] = {
+  // Currencies and items land on the HUD (where exactly: tests/ui/hud/reward_target_test.cpp);
+  // a kind that never flies has the origin.
+  const std::pair<Config::RewardType, int> onTheHud[] = {
       {Config::RewardType::Currency, 1},
       {Config::RewardType::Currency, 3},
       {Config::RewardType::Item, 1},
-      {Config::RewardType::Costume, 1},
   };
-  for (const auto& [type, idx] : targets) {
-    const engine::Vec3 end = root.GetRewardEndPos(type, idx, false);
-    EXPECT_EQ(end.x, 0.0f);
-    EXPECT_EQ(end.y, 0.0f);
-    EXPECT_EQ(end.z, 0.0f);
+  for (const auto& [type, idx] : onTheHud) {
+    EXPECT_NE(root.GetRewardEndPos(type, idx, false), engine::Vec3{});
   }
+  EXPECT_EQ(root.GetRewardEndPos(Config::RewardType::Costume, 1, false), engine::Vec3{});
   // The cheat panel is gone after the data load: showing it is harmless.
   root.SetCheatWindow(true);
   EXPECT_EQ(root.CheatWindow.Get(), nullptr);

@@ -15,6 +15,8 @@
 #include "restaurant/floor/customer.h"
 #include "restaurant/floor/in_game_restaurant_desk.h"
 #include "restaurant/floor/in_game_restaurant_front.h"
+#include "restaurant/floor/in_game_restaurant_slot.h"
+#include "restaurant/floor/in_game_restaurant_slot_group.h"
 #include "restaurant/floor/tip.h"
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/scripted_player.h"
@@ -64,6 +66,7 @@ constexpr std::string_view kTipAppear = "fx_tip_appear";
 constexpr std::string_view kTipGet = "fx_tip_get";
 constexpr std::string_view kBubble = "fx_order_bubble";
 constexpr std::string_view kMeow = "fx_cat_meow";
+constexpr std::string_view kCook = "fx_cook";
 
 class FloorSounds : public floor_testing::FloorSession {
  protected:
@@ -158,6 +161,21 @@ TEST_F(FloorSounds, AWalkInsOrderLeaveAndTipSoundOnTheFloor) {
     atADesk = atADesk || audio.HeardAt(kTipAppear, desk->Position);
   }
   EXPECT_TRUE(atADesk) << "the tip sounds at its desk";
+}
+
+// A finished dish sounds where its cook stands, at the machine it worked.
+TEST_F(FloorSounds, AFinishedDishSoundsAtItsMachine) {
+  StartHeard(kWalkInStage);
+  PlayUntil([this] { return audio.Count(kCook) > 0; }, 300);
+  ASSERT_GT(audio.Count(kCook), 0) << "a dish was finished";
+  const float cell = Floor().Layout.cellSize;
+  bool atAMachine = false;
+  for (const auto& line : Floor().SlotList) {
+    for (const auto& copy : line->Slots) {
+      atAMachine = atAMachine || audio.HeardAt(kCook, copy->Position, 1.5f * cell);
+    }
+  }
+  EXPECT_TRUE(atAMachine);
 }
 
 }  // namespace

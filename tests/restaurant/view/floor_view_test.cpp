@@ -292,8 +292,10 @@ TEST_F(FloorViewTest, EveryDrawingKeepsItsOwnAspect) {
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(), [](const std::string& name) {
       return name.rfind("Cat_", 0) == 0;
     })) << "a cat was seen";
-    EXPECT_TRUE(checked.count("Customer_WaitOrder") || checked.count("Customer_WaitFood"))
-        << "a guest was seen";
+    // A guest waiting, in whichever look it wears.
+    EXPECT_TRUE(std::any_of(checked.begin(), checked.end(), [](const std::string& name) {
+      return name.ends_with("_WaitOrder") || name.ends_with("_WaitFood");
+    })) << "a guest was seen";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/config.h"
 #include "core/root/game_root.h"
 #include "core/root/game_root_fixture.h"
 #include "engine/core/component.h"
@@ -15,6 +16,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_mode.h"
 #include "restaurant/flow/in_game_system.h"
+#include "restaurant/view/visuals/stage_atlas.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
 
@@ -36,6 +38,9 @@ class HudTotalTest : public ::testing::Test {
   // Starts play on the stage: the mode's UI step opens the HUD.
   HUDTotal* StartPlay(int stage) {
     Stage().StageIdx = stage;
+    // The stage's own atlas, as a start of the stage loads it.
+    StageAtlas::Register(boot.Root().GetRuntime().GetAssets(), stage);
+    Config::Instance()->LoadStageAtlas(StageAtlas::Address(stage), nullptr);
     Mode().LoadUI();
     for (int frame = 0; frame < 5; ++frame) {
       boot.Frame();

@@ -3,6 +3,7 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "restaurant/floor/floor_data.h"
+#include "restaurant/view/visuals/stage_art.h"
 
 std::string DishSprite(int stageIdx, int machineLine) {
   const Varnholt::Tables* tables = FloorData::Tables();
@@ -11,5 +12,5 @@ std::string DishSprite(int stageIdx, int machineLine) {
   const auto* machine = machines == nullptr ? nullptr : machines->GetData(stageIdx, machineLine);
   const auto* menu =
       machine == nullptr || menus == nullptr ? nullptr : menus->GetData(machine->menu_idx());
-  return menu == nullptr ? std::string() : std::string(menu->icon());
+  return menu == nullptr ? std::string() : StageArt::Sprite(menu->icon());
 }

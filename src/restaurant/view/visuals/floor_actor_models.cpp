@@ -18,6 +18,7 @@
 #include "restaurant/view/visuals/costume_equip.h"
 #include "restaurant/view/visuals/dish_sprite.h"
 #include "restaurant/view/visuals/sprite_animation.h"
+#include "restaurant/view/visuals/stage_art.h"
 
 namespace {
 
@@ -64,36 +65,28 @@ std::vector<ClipSpec> CatClips(const std::string& actor) {
       {FloorActorModels::kCook, {{Pose(actor, "Cook", 1), 0.2f}, {Pose(actor, "Cook", 2), 0.2f}}},
       {FloorActorModels::kServe,
        {{Pose(actor, "Serve", 1), 0.15f}, {Pose(actor, "Serve", 2), 0.15f}}},
+      // A goodbye wave, held while the cat shrinks away.
+      {FloorActorModels::kHide, {{Pose(actor, "Idle", 3), 0.3f}, {Pose(actor, "Idle", 2), 0.3f}}},
   };
 }
 
-// The guest's drawings for the states in which a bubble shows what it waits for.
-const char* GuestStateSprite(ICustomer::State state) {
-  switch (state) {
-    case ICustomer::State::WaitOrder:
-      return "Customer_WaitOrder";
-    case ICustomer::State::WaitFood:
-      return "Customer_WaitFood";
-    case ICustomer::State::Out:
-      return "Customer_Out";
-    default:
-      return "Customer";
-  }
-}
-
-std::vector<ClipSpec> GuestClips() {
-  const std::string actor = "Customer";
+// A guest's clips, from its look's frames (the shared guest frames where the stage has none).
+std::vector<ClipSpec> GuestClips(const std::string& look) {
+  const auto frame = [&look](const char* pose, int number = 0) {
+    return StageArt::GuestFrame(
+        look, number == 0 ? std::string(pose) : std::string(pose) + "_" + std::to_string(number));
+  };
   return {
-      {FloorActorModels::kIdle, {{Pose(actor, "Idle", 1), 1.2f}, {Pose(actor, "Idle", 2), 0.4f}}},
-      {SpriteAnimation::kIdle2, {{Pose(actor, "Idle", 2), 0.5f}, {Pose(actor, "Idle", 1), 0.5f}}},
+      {FloorActorModels::kIdle, {{frame("Idle", 1), 1.2f}, {frame("Idle", 2), 0.4f}}},
+      {SpriteAnimation::kIdle2, {{frame("Idle", 2), 0.5f}, {frame("Idle", 1), 0.5f}}},
       {FloorActorModels::kWalk,
-       {{Pose(actor, "Walk", 1), 0.14f},
-        {Pose(actor, "Walk", 2), 0.14f},
-        {Pose(actor, "Walk", 3), 0.14f},
-        {Pose(actor, "Walk", 2), 0.14f}}},
-      {FloorActorModels::kWaitOrder, {{GuestStateSprite(ICustomer::State::WaitOrder), 1.0f}}},
-      {FloorActorModels::kWaitFood, {{GuestStateSprite(ICustomer::State::WaitFood), 1.0f}}},
-      {FloorActorModels::kLeave, {{GuestStateSprite(ICustomer::State::Out), 1.0f}}},
+       {{frame("Walk", 1), 0.14f},
+        {frame("Walk", 2), 0.14f},
+        {frame("Walk", 3), 0.14f},
+        {frame("Walk", 2), 0.14f}}},
+      {FloorActorModels::kWaitOrder, {{frame("WaitOrder"), 1.0f}}},
+      {FloorActorModels::kWaitFood, {{frame("WaitFood"), 1.0f}}},
+      {FloorActorModels::kLeave, {{frame("Out"), 1.0f}}},
   };
 }
 
@@ -233,11 +226,12 @@ void FloorActorModels::ShowCarriedDish(Model& model, const IStaff& cat, int stag
   }
 }
 
-FloorActorModels::Model FloorActorModels::BuildGuest(engine::SceneObject& parent) {
+FloorActorModels::Model FloorActorModels::BuildGuest(engine::SceneObject& parent,
+                                                     const std::string& look) {
   engine::SceneObject& model = parent.GetRuntime().CreateObject("Guest", &parent);
   model.SetActive(false);
   model.SetLocalScale({kModelScale, kModelScale, 1.0f});
-  SpriteAnimation& animation = AddAnimation(model, GuestClips());
+  SpriteAnimation& animation = AddAnimation(model, GuestClips(look));
   auto& anchors = model.AddComponent<CharacterCustomComponent>();
   engine::SceneObject& bubble = model.CreateChild("OrderTrans_0");
   bubble.SetLocalPosition({0.0f, 1.0f, 0.0f});
@@ -246,6 +240,7 @@ FloorActorModels::Model FloorActorModels::BuildGuest(engine::SceneObject& parent
   Model built;
   built.root = model.GetHandle();
   built.animation = engine::Handle<SpriteAnimation>(&animation);
+  built.look = look;
   return built;
 }
 
@@ -338,10 +333,23 @@ const FloorActorModels::Model* FloorActorModels::ModelOf(const IStaff& cat) cons
   return found == cats_.end() ? nullptr : &found->second;
 }
 
+const std::string& FloorActorModels::LookOf(const ICustomer& guest) {
+  static const std::string kNoLook;
+  const auto* walkIn = dynamic_cast<const Customer*>(&guest);
+  return walkIn == nullptr ? kNoLook : walkIn->CharacterAddress;
+}
+
 FloorActorModels::Model& FloorActorModels::GuestModel(const ICustomer& guest) {
   auto found = guests_.find(&guest);
-  if (found == guests_.end() || !found->second.root) {
-    found = guests_.insert_or_assign(&guest, BuildGuest(Owner())).first;
+  const std::string& look = LookOf(guest);
+  // A pooled guest keeps its look across visits; only a new look builds a new model.
+  if (found == guests_.end() || !found->second.root || found->second.look != look) {
+    if (found != guests_.end()) {
+      if (engine::SceneObject* old = found->second.root.Get()) {
+        engine::Destroy(*old);
+      }
+    }
+    found = guests_.insert_or_assign(&guest, BuildGuest(Owner(), look)).first;
   }
   return found->second;
 }
@@ -395,17 +403,48 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
     }
   };
   hideGone(guests_, restaurant.activecustomer);
-  // A cat that left (a helper or part-timer whose time is over) is not pooled: its model goes,
-  // so a cat made later in its place is dressed anew.
+  // A cat that left (a helper or part-timer whose time is over) is not pooled: its model
+  // waves goodbye and goes, so a cat made later in its place is dressed anew.
   for (auto it = cats_.begin(); it != cats_.end();) {
     const auto& active = restaurant.activeWaiter;
     if (std::find(active.begin(), active.end(), it->first) != active.end()) {
       ++it;
       continue;
     }
-    if (engine::SceneObject* root = it->second.root.Get()) {
-      engine::Destroy(*root);
-    }
+    StartLeaving(it->second);
     it = cats_.erase(it);
+  }
+}
+
+void FloorActorModels::StartLeaving(Model model) {
+  engine::SceneObject* root = model.root.Get();
+  if (root == nullptr) {
+    return;
+  }
+  if (SpriteAnimation* animation = model.animation.Get()) {
+    animation->Play(kHide);
+  }
+  leaving_.push_back({model, root->Position(), 0.0f});
+}
+
+void FloorActorModels::Update(float deltaTime) {
+  for (auto it = leaving_.begin(); it != leaving_.end();) {
+    engine::SceneObject* root = it->model.root.Get();
+    it->elapsed += deltaTime;
+    const float t = std::min(1.0f, it->elapsed / kHideSeconds);
+    if (root == nullptr || t >= 1.0f) {
+      if (root != nullptr) {
+        engine::Destroy(*root);
+      }
+      it = leaving_.erase(it);
+      continue;
+    }
+    // Ease out: quick at first, settling as it vanishes; the facing stays as it was.
+    const float left = 1.0f - t;
+    const float scale = kModelScale * left * left;
+    const float facing = root->LocalScale().x < 0.0f ? -1.0f : 1.0f;
+    root->SetLocalScale({facing * scale, scale, 1.0f});
+    root->SetPosition(it->from + engine::Vec3{0.0f, kHideRise * (1.0f - left * left), 0.0f});
+    ++it;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 class SceneObject;
@@ -31,6 +32,11 @@ class FloorActorModels : public engine::Component {
   static constexpr const char* kWaitOrder = "WaitOrder";
   static constexpr const char* kWaitFood = "WaitFood";
   static constexpr const char* kLeave = "Leave";
+  // A cat's clip while it leaves the floor for good (a helper or part-timer whose time is
+  // over): it waves, shrinks and rises away over kHideSeconds, and only then is gone.
+  static constexpr const char* kHide = "Hide";
+  static constexpr float kHideSeconds = 0.8f;
+  static constexpr float kHideRise = 0.5f;
 
   // The model's name of the dish a cat carries, and of its critical mark.
   static constexpr const char* kFoodName = "Food";
@@ -49,6 +55,8 @@ class FloorActorModels : public engine::Component {
     bool self = false;
     bool helper = false;
     int dishLine = kNoDish;
+    // A guest's look (its drawing set), empty for the shared frames.
+    std::string look;
   };
 
   // A cat model of the role (Config::StaffType) under parent: its frames, a piece per
@@ -57,7 +65,10 @@ class FloorActorModels : public engine::Component {
   // Shows the dish the cat carries at its hand (the machine line's menu icon on the stage), or
   // hides it while it carries none.
   static void ShowCarriedDish(Model& model, const IStaff& cat, int stageIdx);
-  static Model BuildGuest(engine::SceneObject& parent);
+  // A guest model of the look ("Character_Customer_2"): its frames from the stage atlas.
+  static Model BuildGuest(engine::SceneObject& parent, const std::string& look);
+  // The look a guest was given; empty for a guest without one.
+  static const std::string& LookOf(const ICustomer& guest);
   // The clip an actor's state calls for.
   static const char* ClipFor(const IStaff& cat);
   static const char* ClipFor(const ICustomer& guest);
@@ -68,13 +79,27 @@ class FloorActorModels : public engine::Component {
   const Model* ModelOf(const IStaff& cat) const;
   // The cats' models kept: one per cat on the floor.
   std::size_t CatModelCount() const { return cats_.size(); }
+  // Models of cats that left and still play their leave clip.
+  std::size_t LeavingCount() const { return leaving_.size(); }
+
+ protected:
+  void Update(float deltaTime) override;
 
  private:
+  struct Leaving {
+    Model model;
+    engine::Vec3 from;
+    float elapsed = 0.0f;
+  };
+
   Model& CatModel(IStaff& cat);
+  // A cat gone from the floor: its model plays the leave clip before it goes.
+  void StartLeaving(Model model);
   Model& GuestModel(const ICustomer& guest);
   static void PlayIfOther(Model& model, const char* clip);
   static void Face(Model& model, bool left);
 
   std::unordered_map<const IStaff*, Model> cats_;
   std::unordered_map<const ICustomer*, Model> guests_;
+  std::vector<Leaving> leaving_;
 };

@@ -20,7 +20,7 @@ constexpr float kSeamShare = 0.75f / 16.0f;
 
 }  // namespace
 
-FloorTiles::Look FloorTiles::ReadLook(const std::filesystem::path& artFolder) {
+FloorTiles::Look FloorTiles::ReadLook(const std::filesystem::path& artFolder, int region) {
   const std::filesystem::path file = artFolder / "palette.json";
   std::ifstream in(file);
   std::ostringstream text;
@@ -28,8 +28,12 @@ FloorTiles::Look FloorTiles::ReadLook(const std::filesystem::path& artFolder) {
   const nlohmann::json palette = nlohmann::json::parse(text.str(), nullptr, false);
   Look look = kShippedLook;
   bool missing = false;
+  const std::string own = "_Region" + std::to_string(region);
   const auto read = [&](const char* key, engine::Color& colour) {
-    const auto found = palette.is_object() ? palette.find(key) : palette.end();
+    auto found = palette.is_object() ? palette.find(key + own) : palette.end();
+    if (found == palette.end() && palette.is_object()) {
+      found = palette.find(key);
+    }
     const std::optional<engine::Color> parsed =
         found != palette.end() && found->is_string()
             ? engine::Color::FromHex(found->get<std::string>())

@@ -20,9 +20,10 @@ class FloorTiles : public engine::WorldDrawable {
     engine::Color odd;
     engine::Color seam;
   };
-  // The palette's "tileA", "tileB" and "panelEdge" from the art folder; a colour the palette
-  // lacks keeps the shipped one (logged once per palette).
-  static Look ReadLook(const std::filesystem::path& artFolder);
+  // The palette's "tileA", "tileB" and "panelEdge" from the art folder, or a region's own
+  // ("tileA_Region2") where the palette has them; a colour the palette lacks keeps the shipped
+  // one (logged once per palette).
+  static Look ReadLook(const std::filesystem::path& artFolder, int region = 0);
 
   // The grid's world rectangle (lower-left corner first) and its cells; the room around the grid
   // up to `surround` (when larger) is floor of the even squares' colour, so the floor can fill a

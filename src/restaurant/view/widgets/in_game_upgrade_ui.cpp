@@ -382,7 +382,6 @@ void InGameUpgradeUI::OnClickBtn() {
   slot->IncreaseLevel(Level);
   user->SetReward(static_cast<int>(Config::RewardType::Currency),
                   static_cast<int>(Config::CurrencyID::Money), -price, true);
-  PlayLevelEffect();
   int low = 0;
   int high = 1;
   Varnholt::StageMachineExtention::GetLimitLevel(*machines, CurLevel, low, high);
@@ -410,22 +409,6 @@ void InGameUpgradeUI::OnClickBtn() {
   if (ProjectUtility::IsNewSlotOpen(stage, CurLevel)) {
     ShowNotice(AddSlotNoti, addSlotNotiTimer_);
   }
-}
-
-void InGameUpgradeUI::PlayLevelEffect() {
-  GameRoot* root = GameRoot::Instance();
-  engine::SceneObject* line = FollowTrans.Get();
-  if (root == nullptr || line == nullptr) {
-    return;
-  }
-  // The burst over the machine line, back in its pool once it has played. It is drawn on the
-  // UI layer, so it is placed where the camera shows the line.
-  root->EffectSystem().MultiPlay<UpgradeEffect>(
-      EffectSystem::UIPointOver(line->Position()), [](UpgradeEffect* effect) {
-        if (effect != nullptr) {
-          effect->SetAutoRemove(true, UpgradeEffect::kAutoReturnSeconds);
-        }
-      });
 }
 
 void InGameUpgradeUI::ShowNotice(engine::Handle<engine::SceneObject> notice,

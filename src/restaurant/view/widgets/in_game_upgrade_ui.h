@@ -77,7 +77,6 @@ class InGameUpgradeUI : public InGameFloatingUI, public Varnholt::ILocalizeRefre
   SlotData* Slot() const;
   void ShowNotice(engine::Handle<engine::SceneObject> notice, engine::TimerHandle& timer);
   void SetInteractable(bool value);
-  void PlayLevelEffect();
 
   engine::SubscriptionGroup subscriptions_;
   engine::TimerHandle doubleNotiTimer_;

@@ -121,7 +121,11 @@ TEST(FloorActorModels, EveryFrameOfEveryModelHasADrawing) {
   const FloorActorModels::Model models[] = {
       FloorActorModels::BuildCat(floor, static_cast<int>(Config::StaffType::Cashier)),
       FloorActorModels::BuildCat(floor, static_cast<int>(Config::StaffType::Chef)),
-      FloorActorModels::BuildGuest(floor),
+      // No stage atlas is loaded here: a look's frames are its own drawings.
+      FloorActorModels::BuildGuest(floor, "Character_Customer_1"),
+      FloorActorModels::BuildGuest(floor, "Character_Customer_Region3_2"),
+      FloorActorModels::BuildGuest(floor, "Character_Customer_Event104_03"),
+      FloorActorModels::BuildGuest(floor, ""),
   };
   std::size_t frames = 0;
   for (const auto& model : models) {

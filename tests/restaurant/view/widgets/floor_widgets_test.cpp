@@ -372,7 +372,8 @@ TEST_F(WidgetFloor, ALevelBoughtBurstsOverTheMachineAndTheBurstGoesBackToItsPool
   Frames(3);
   EXPECT_EQ(effects.ForceCollect.size(), before + 1);  // one burst, in use
   Seconds(1.5f);
-  EXPECT_EQ(effects.ForceCollect.size(), before);  // returned after it played
+  // Returned after it played, like the bursts of the lines' first levels at set-up.
+  EXPECT_EQ(effects.ForceCollect.size(), 0u);
 }
 
 }  // namespace
