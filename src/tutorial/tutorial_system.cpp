@@ -129,13 +129,23 @@ void TutorialSystem::StartTutorial(const std::string& key, bool initCallback) {
     }
     return;
   }
-  // Recorded before anything loads: a run cut short is never offered again.
-  TutoClear(key);
-  activeTutorialKey_ = key;
   const std::string address = ScenarioAddress(key);
   GameRoot* root = GameRoot::Existing();
   engine::SceneObject* parent = root == nullptr ? nullptr : root->UISystem().UIRootT();
   engine::Runtime* runtime = engine::Runtime::Current();
+  // A scenario the game does not hold yet: the key stays not done, so the tutorial still plays
+  // once its scenario is there, and whoever waits for the end goes on at once.
+  if (!address.empty() && runtime != nullptr && !runtime->GetAssets().HasTemplate(address)) {
+    engine::Log().info("Tutorial '{}': no scenario yet; it ends at once", key);
+    if (Active_ScenarioMap.empty() && pendingLoads_ == 0) {
+      RunEnd();
+    }
+    return;
+  }
+  engine::Log().info("Tutorial '{}' starts", key);
+  // Recorded before anything loads: a run cut short is never offered again.
+  TutoClear(key);
+  activeTutorialKey_ = key;
   if (address.empty() || runtime == nullptr || parent == nullptr) {
     engine::Log().warn("Tutorial '{}' has nothing to run", key);
     if (Active_ScenarioMap.empty() && pendingLoads_ == 0) {

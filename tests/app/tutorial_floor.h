@@ -48,7 +48,8 @@ class TutorialFloor : public widget_testing::WidgetFloor, public window_testing:
     WidgetFloor::TearDown();
   }
 
-  TutorialSystem& Tutorials() { return GameRoot::Instance()->TutorialSystem(); }
+  GameRoot& Root() { return *GameRoot::Instance(); }
+  TutorialSystem& Tutorials() { return Root().TutorialSystem(); }
 
   // A press and release at a window point (top-left origin), then a frame for the release to be
   // seen and a quiet frame after it.

@@ -130,11 +130,13 @@ TEST_F(TutorialRunner, AScenarioThatCannotRunEndsTheTutorialInsteadOfStallingIt)
     const char* what;
     bool unregister;
     std::string scenario;
+    // A scenario the game does not hold leaves its key to play once it is there.
+    bool keyDone;
   };
   const std::vector<Case> cases{
-      {"no steps", false, Steps(8, "")},
-      {"no template to load", true, ""},
-      {"a broken file's steps are left out", false, R"({"tutoNum": 8, "steps": 3})"},
+      {"no steps", false, Steps(8, ""), true},
+      {"no template to load", true, "", false},
+      {"a broken file's steps are left out", false, R"({"tutoNum": 8, "steps": 3})", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,7 +157,7 @@ TEST_F(TutorialRunner, AScenarioThatCannotRunEndsTheTutorialInsteadOfStallingIt)
     Frames(4);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(Tutorials().IsActive(""));
-    EXPECT_TRUE(Tutorials().IsClearTuto(kFirstKey));
+    EXPECT_EQ(Tutorials().IsClearTuto(kFirstKey), c.keyDone);
   }
 }
 

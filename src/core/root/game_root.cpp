@@ -200,6 +200,7 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   RegisterFloorWidgetTemplates(assets);
   PageNavigator::RegisterTemplate(assets);
   PopupTutorialBoostGive::RegisterTemplate(assets);
+  tutorial_scenario::RegisterTemplates(assets);
   PagePlayGuide::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.

@@ -29,6 +29,7 @@
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/flow/in_game_system.h"
+#include "restaurant/flow/start_popups.h"
 #include "restaurant/view/widgets/in_game_open_slot.h"
 #include "tutorial/scenario/tutorial_scenario_look.h"
 #include "tutorial/steps/tutorial_click_steps.h"
@@ -257,6 +258,9 @@ void PagePlayGuide::ChangeCanvasDepth(bool Top) {
   if (canvas == nullptr) {
     return;
   }
+  // Sorted on its own: nested in the main canvas it would draw, and take taps, under the floor's
+  // widgets.
+  canvas->SetOverrideSorting(true);
   canvas->SetSortingLayerName(Top ? "Top" : "Page");
   canvas->SetSortingOrder(Top ? kTopOrder : kPageOrder);
 }
@@ -649,4 +653,12 @@ void PagePlayGuide::Update(float deltaTime) {
   isClicked = false;
   target = nullptr;
   RunStep(curActionIdx + 1);
+}
+
+StartPopupOpener PlayGuideStartOpener() {
+  return OpenOnStart<PagePlayGuide>([](PagePlayGuide& guide, const StartPopupRequest&) {
+    if (GameRoot* root = GameRoot::Existing()) {
+      static_cast<void>(root->StartRoutine(guide.StartGuide(PagePlayGuide::GuidType::StageFirst)));
+    }
+  });
 }

@@ -8,6 +8,7 @@
 #include "engine/math/big_integer.h"
 #include "engine/reactive/subscription.h"
 #include "engine/routine/routine.h"
+#include "restaurant/flow/start_popup_queue.h"
 #include "ui/framework/ui_base.h"
 #include "ui/framework/ui_path_attribute.h"
 
@@ -87,3 +88,7 @@ class PagePlayGuide : public Varnholt::UIBase {
   // Counts step starts; what a step set going carries its serial.
   int stepSerial_ = 0;
 };
+
+// What the start of play runs for StartPopup::PlayGuide: the guide opened (cached, no event
+// stage) and started on the game root once loaded, handing over when it closes.
+StartPopupOpener PlayGuideStartOpener();
