@@ -51,12 +51,14 @@ engine::SceneObject& Edge(const ScreenBuilder& b, engine::SceneObject& parent, c
 engine::RectTransform& BuildMask(const ScreenBuilder& b, engine::SceneObject& root) {
   engine::SceneObject& hole = b.Node(root, "Mask");
   Picture(hole, nullptr, kClear, true);
-  Picture(Edge(b, hole, "Left", {0, 0}, {0, 1}, {-kReach, -kReach}, {0, kReach}), nullptr, kShade,
+  // Left and right span the hole's height only, top and bottom the whole width: no strip is
+  // dimmed twice.
+  Picture(Edge(b, hole, "Left", {0, 0}, {0, 1}, {-kReach, 0}, {0, 0}), nullptr, kShade, true);
+  Picture(Edge(b, hole, "Right", {1, 0}, {1, 1}, {0, 0}, {kReach, 0}), nullptr, kShade, true);
+  Picture(Edge(b, hole, "Top", {0, 1}, {1, 1}, {-kReach, 0}, {kReach, kReach}), nullptr, kShade,
           true);
-  Picture(Edge(b, hole, "Right", {1, 0}, {1, 1}, {0, -kReach}, {kReach, kReach}), nullptr, kShade,
+  Picture(Edge(b, hole, "Bottom", {0, 0}, {1, 0}, {-kReach, -kReach}, {kReach, 0}), nullptr, kShade,
           true);
-  Picture(Edge(b, hole, "Top", {0, 1}, {1, 1}, {0, 0}, {0, kReach}), nullptr, kShade, true);
-  Picture(Edge(b, hole, "Bottom", {0, 0}, {1, 0}, {0, -kReach}, {0, 0}), nullptr, kShade, true);
   Picture(Edge(b, hole, "FrameTop", {0, 1}, {1, 1}, {-kFrame, 0}, {kFrame, kFrame}), nullptr,
           kGlow);
   Picture(Edge(b, hole, "FrameBottom", {0, 0}, {1, 0}, {-kFrame, -kFrame}, {kFrame, 0}), nullptr,
@@ -79,7 +81,7 @@ engine::RectTransform& BuildPointer(const ScreenBuilder& b, engine::SceneObject&
 
 void BuildSpeech(const ScreenBuilder& b, engine::SceneObject& root, ScenarioParts& parts) {
   engine::SceneObject& speech =
-      b.Node(root, "Speech", RectSpec::At({0.5f, 0.0f}, {680.0f, 250.0f}, {0.0f, 190.0f}));
+      b.Node(root, "Speech", RectSpec::At({0.5f, 0.0f}, {680.0f, 250.0f}, {0.0f, 430.0f}));
   Picture(speech, nullptr, kSpeechEdge);
   engine::SceneObject& inner = b.Node(speech, "Inner", RectSpec::Centered({668.0f, 238.0f}));
   Picture(inner, nullptr, kPanel);
@@ -164,7 +166,7 @@ ScenarioParts BuildScenarioParts(engine::SceneObject& root) {
   BuildSpeech(b, root, parts);
 
   engine::SceneObject& skip =
-      b.Node(root, "SkipBtn", RectSpec::At({1.0f, 1.0f}, {150.0f, 64.0f}, {-95.0f, -150.0f}));
+      b.Node(root, "SkipBtn", RectSpec::At({1.0f, 1.0f}, {150.0f, 64.0f}, {-95.0f, -380.0f}));
   Picture(skip, nullptr, kSkip, true);
   parts.skip = &skip.AddComponent<engine::Button>();
   Label(b.Node(skip, "Label"), 28.0f, engine::Color::White())
