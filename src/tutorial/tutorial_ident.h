@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 // The objects a tutorial step can point at, by the number the scenarios use.
 enum class TutorialIdent : int {
   None = 0,
@@ -43,3 +46,7 @@ enum class TutorialIdent : int {
   PageEventMap_EnterBtn = 38,
   HUD_HelperBtn = 39,
 };
+
+// The id of a name as the scenario files write it ("HUD_ShopBtn"); nothing for an unknown name.
+std::optional<TutorialIdent> TutorialIdentFromName(std::string_view name);
+std::string_view TutorialIdentName(TutorialIdent id);

@@ -12,6 +12,9 @@
 #include <string>
 
 #include "app/window_input.h"
+#include "tutorial/steps/tutorial_click_steps.h"
+#include "tutorial/tutorial_map.h"
+#include "tutorial/tutorial_system.h"
 #include "core/root/game_root.h"
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
@@ -70,6 +73,25 @@ class MainRoad : public window_testing::WindowRoad {
     EXPECT_TRUE(shot.Loaded()) << name;
   }
 
+  // A tutorial that has come up, played as a player does: taps on through its speech and taps
+  // where it points.
+  void PlayTutorial() {
+    TutorialSystem& tutorials = Root().TutorialSystem();
+    for (int i = 0; i < 60 && tutorials.IsActive(""); ++i) {
+      Frames(10);
+      TutorialMap* map = tutorials.RunningMap();
+      auto* tap = map == nullptr ? nullptr
+                                 : dynamic_cast<TutorialEntityClickWait*>(map->curEntity.Get());
+      if (tap != nullptr) {
+        const engine::Vec2 at = tap->ClickAble.Center();
+        Click({at.x, kWindowHeight - at.y});
+      } else {
+        Click({360.0f, 640.0f});
+      }
+    }
+    ASSERT_FALSE(tutorials.IsActive("")) << "the tutorial did not end";
+  }
+
   // The machine's line tapped, installed from its panel, unboxed and levelled to the top from
   // its level panel, which a last tap on the line closes.
   void InstallAndLevel(int machine, int top) {
@@ -91,6 +113,7 @@ class MainRoad : public window_testing::WindowRoad {
     ASSERT_TRUE(line.HasWaitingBox());
     Click(at);  // out of the box
     ASSERT_FALSE(line.HasWaitingBox());
+    PlayTutorial();  // the boost tutorial comes with the first box of stage 2
     Click(at);  // the level panel
     InGameUpgradeUI* panel = Widgets().UpgradeUIOf(machine);
     ASSERT_NE(panel, nullptr);

@@ -33,19 +33,19 @@ TEST_F(WidgetFloor, TheFirstLiveRegistrationOfAnIdWinsUntilItsObjectGoes) {
   engine::Runtime& runtime = session->Runtime();
   engine::SceneObject& first = runtime.CreateObject("First");
   engine::SceneObject& second = runtime.CreateObject("Second");
-  first.AddComponent<TutorialRegister>().AddData(TutorialIdent::HUD_ShopBtn);
-  second.AddComponent<TutorialRegister>().AddData(TutorialIdent::HUD_ShopBtn);
-  EXPECT_EQ(TargetOf(TutorialIdent::HUD_ShopBtn), &first);
-  EXPECT_EQ(TargetOf(TutorialIdent::HUD_BoostBtn), nullptr);
+  first.AddComponent<TutorialRegister>().AddData(TutorialIdent::PageGacha_Click);
+  second.AddComponent<TutorialRegister>().AddData(TutorialIdent::PageGacha_Click);
+  EXPECT_EQ(TargetOf(TutorialIdent::PageGacha_Click), &first);
+  EXPECT_EQ(TargetOf(TutorialIdent::PageGach_Confirm), nullptr);
   EXPECT_EQ(TargetOf(TutorialIdent::None), nullptr);
 
   // Gone with its object, the id takes the next registration.
   engine::Destroy(first);
   Frames(1);
-  EXPECT_EQ(TargetOf(TutorialIdent::HUD_ShopBtn), nullptr);
+  EXPECT_EQ(TargetOf(TutorialIdent::PageGacha_Click), nullptr);
   engine::SceneObject& third = runtime.CreateObject("Third");
-  third.AddComponent<TutorialRegister>().AddData(TutorialIdent::HUD_ShopBtn);
-  EXPECT_EQ(TargetOf(TutorialIdent::HUD_ShopBtn), &third);
+  third.AddComponent<TutorialRegister>().AddData(TutorialIdent::PageGacha_Click);
+  EXPECT_EQ(TargetOf(TutorialIdent::PageGacha_Click), &third);
 
   // A register placed with an id and no target points at its own object when created.
   engine::SceneObject& placed = runtime.CreateObject("Placed");
@@ -56,7 +56,7 @@ TEST_F(WidgetFloor, TheFirstLiveRegistrationOfAnIdWinsUntilItsObjectGoes) {
   EXPECT_EQ(TargetOf(TutorialIdent::HUD_EventBtn), &placed);
 
   Tutorials().ClearRegisiter();
-  EXPECT_EQ(TargetOf(TutorialIdent::HUD_ShopBtn), nullptr);
+  EXPECT_EQ(TargetOf(TutorialIdent::PageGacha_Click), nullptr);
   EXPECT_EQ(TargetOf(TutorialIdent::HUD_EventBtn), nullptr);
   static_cast<void>(second);
 }

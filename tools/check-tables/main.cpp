@@ -1,30 +1,53 @@
-// Checks a folder of master-data tables the way the game's load does and lists every problem.
-// Exit code 0 when the data would load, 1 when it would not.
+// Checks a folder of master-data tables the way the game's load does and lists every problem,
+// then the tutorial scenarios against those tables. Exit code 0 when the data would load and
+// every scenario reads clean, 1 otherwise.
 
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/log/log.h"
 #include "masterdata/tables.h"
+#include "tutorial_check.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Check the master-data tables"};
+  CLI::App app{"Check the master-data tables and the tutorial scenarios"};
   std::string folder = "assets/tables";
+  std::string tutorials;
   app.add_option("folder", folder, "folder holding <Table>.json for every table")
       ->capture_default_str();
+  app.add_option("--tutorials", tutorials,
+                 "folder of the tutorial scenarios (default: the tutorials folder beside the "
+                 "tables, when there is one)");
   CLI11_PARSE(app, argc, argv);
 
   // The problems are printed below; the loader's own log lines would repeat them.
   engine::SetLogLevel(spdlog::level::off);
   const Varnholt::TablesLoadResult result = Varnholt::Tables::LoadFromFolder(folder);
-  if (result) {
-    fmt::print("{}: all tables load and pass the check\n", folder);
-    return 0;
+  if (!result) {
+    for (const auto& error : result.errors)
+      fmt::print("{}\n", error.ToString());
+    fmt::print("{}: {} problem(s)\n", folder, result.errors.size());
+    return 1;
   }
-  for (const auto& error : result.errors)
-    fmt::print("{}\n", error.ToString());
-  fmt::print("{}: {} problem(s)\n", folder, result.errors.size());
-  return 1;
+  fmt::print("{}: all tables load and pass the check\n", folder);
+
+  std::filesystem::path scenarios = tutorials;
+  if (tutorials.empty()) {
+    scenarios = std::filesystem::path(folder) / ".." / "tutorials";
+    if (!std::filesystem::is_directory(scenarios)) {
+      return 0;
+    }
+  }
+  const auto problems = CheckTutorialScenarios(scenarios, *result.tables);
+  for (const auto& problem : problems)
+    fmt::print("{}\n", problem);
+  if (!problems.empty()) {
+    fmt::print("{}: {} problem(s)\n", scenarios.string(), problems.size());
+    return 1;
+  }
+  fmt::print("{}: every tutorial scenario passes the check\n", scenarios.string());
+  return 0;
 }

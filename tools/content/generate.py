@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import texts  # noqa: E402
+import tutorials  # noqa: E402
 
 LANGS = ("en", "ko", "ja", "es", "ptbr")
 
@@ -498,6 +499,8 @@ def localize(extra_keys):
         add(key, values)
     for key, values in texts.EVENT_AND_ACCOUNT_SCREENS.items():
         add(key, values)
+    for key, values in texts.TUTORIAL.items():
+        add(key, values)
     missing = sorted(k for k in extra_keys if k and k not in rows)
     assert not missing, "texts missing for: %s" % missing
     return list(rows.values())
@@ -665,8 +668,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "tables"))
+    parser.add_argument("--tutorials-out", default=None,
+                        help="where the tutorial scenarios go (default: beside the tables, in "
+                             "a folder named tutorials)")
     args = parser.parse_args()
     write(build(), os.path.normpath(args.out))
+    tutorials.write(os.path.normpath(args.tutorials_out or
+                                     os.path.join(args.out, "..", "tutorials")))
 
 
 if __name__ == "__main__":

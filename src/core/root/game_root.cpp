@@ -59,7 +59,10 @@
 #include "systems/helper_system.h"
 #include "systems/main_food_system.h"
 #include "systems/shop_system.h"
+#include "tutorial/scenario/tutorial_scenario.h"
 #include "tutorial/tutorial_system.h"
+#include "tutorial/ui/page_play_guide.h"
+#include "tutorial/ui/popup_tutorial_boost_give.h"
 #include "ui/framework/components/good_effect.h"
 #include "ui/framework/components/loading.h"
 #include "ui/framework/components/localize_string.h"
@@ -262,6 +265,9 @@ void GameRoot::RegisterAssets(engine::Assets& assets) {
   PopupEventEnd::RegisterTemplate(assets);
   PageEventDim::RegisterTemplate(assets);
   PopupRapidCat::RegisterTemplate(assets);
+  PopupTutorialBoostGive::RegisterTemplate(assets);
+  tutorial_scenario::RegisterTemplates(assets);
+  PagePlayGuide::RegisterTemplate(assets);
   Varnholt::Tables::RegisterDataAsset(assets);
   // The play modes' scenes are loaded by address like the rest of the content.
   if (engine::Runtime* runtime = engine::Runtime::Current()) {

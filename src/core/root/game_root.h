@@ -136,6 +136,8 @@ class GameRoot : public Varnholt::Singleton<GameRoot> {
   ::BoostSystem& BoostSystem() const { return *boostSystem_; }
   ::GameNotificationSystem& GameNotification() const { return *gameNotification_; }
   ::PluginSystem& PluginSystem() const { return *pluginSystem_; }
+  // Runs without services (some tests boot the root bare) have no hub.
+  bool HasPluginSystem() const { return pluginSystem_ != nullptr; }
   ::TutorialSystem& TutorialSystem() const { return *tutorialSystem_; }
   ::CostumeSystem& CostumeSystem() const { return *costumeSystem_; }
   ::AbilitySystem& AbilitySystem() const { return *abilitySystem_; }

@@ -12,6 +12,7 @@
 #include "engine/ui/widgets/text.h"
 #include "masterdata/derived/localize_extention.h"
 #include "masterdata/localize.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/hud/hud_layout.h"
@@ -425,6 +426,29 @@ void BuildUpgradeTooltip(Varnholt::ScreenBuilder& b, HUDTotal& hud, SceneObject&
   tooltip.SetActive(false);
 }
 
+// The HUD's tutorial targets; each registers the first time it shows.
+void MarkTutorialTargets(HUDTotal& hud) {
+  const auto mark = [](SceneObject* object, TutorialIdent id) {
+    if (object != nullptr) {
+      object->AddComponent<TutorialRegister>().index = id;
+    }
+  };
+  const auto owner = [](const engine::Handle<engine::Button>& button) {
+    return button ? &button->Owner() : nullptr;
+  };
+  mark(owner(hud.UpgradeBtn), TutorialIdent::HUD_UpgradeBtn);
+  mark(owner(hud.NextStageBtn), TutorialIdent::HUD_NextStageBtn);
+  mark(owner(hud.HitMenuBtn), TutorialIdent::HUD_HitMenuBtn);
+  mark(owner(hud.AbilityItemBtn), TutorialIdent::HUD_AbilityBtn);
+  mark(owner(hud.ShopBtn), TutorialIdent::HUD_ShopBtn);
+  mark(owner(hud.ItemBtn), TutorialIdent::HUD_CostumeBtn);
+  mark(owner(hud.BoostBtn), TutorialIdent::HUD_BoostBtn);
+  mark(owner(hud.SeasonalBtn), TutorialIdent::HUD_EventBtn);
+  mark(hud.MissionRoot.Get(), TutorialIdent::HUD_MissionRoot);
+  mark(owner(hud.MissionBtn), TutorialIdent::HUD_MissionBtn);
+  mark(owner(hud.HelperBtn), TutorialIdent::HUD_HelperBtn);
+}
+
 void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   SceneObject& root = b.Root();
 
@@ -527,6 +551,7 @@ void Build(Varnholt::ScreenBuilder& b, HUDTotal& hud) {
   bottomSlide.target = bottom.GetComponent<engine::RectTransform>();
   bottomSlide.hiddenOffset = {0.0f, -kBottomSlideDistance};
   hud.slide.tweens = {&topSlide, &bottomSlide};
+  MarkTutorialTargets(hud);
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ void FloorWidgets::BuildLine(InGameRestaurantSlotGroup& line) {
       tap.AddComponent<TutorialRegister>().AddData(stageIdx == kFirstStage
                                                        ? TutorialIdent::Stage1_FirstSlot
                                                        : TutorialIdent::Stage10001_FirstSlot);
+      // A copy's box opens with a tap on its line, so the line is also the first box.
+      tap.AddComponent<TutorialRegister>().AddData(stageIdx == kFirstStage
+                                                       ? TutorialIdent::Stage1_FirstBox
+                                                       : TutorialIdent::Stage10001_FirstBox);
     }
   }
   if (line.OpenSlotCount > 0) {
