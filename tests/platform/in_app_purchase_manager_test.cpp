@@ -78,9 +78,9 @@ class PurchaseManager : public ::testing::Test {
     manager.SetStore(&store);
     manager.SetLedger(&ledger);
     manager.InitializePurchasing(
-        {{"gems", services::ProductType::Consumable},
-         {"pack", services::ProductType::Consumable},
-         {Manager::NoAds_productID, services::ProductType::NonConsumable}});
+        {{"gems", services::ProductType::Consumable, std::nullopt},
+         {"pack", services::ProductType::Consumable, std::nullopt},
+         {Manager::NoAds_productID, services::ProductType::NonConsumable, std::nullopt}});
     manager.SetRedeliveryHandler([this](const Manager::Purchase& p, LedgerState state) {
       replayed.push_back(p.transactionId + "@" + std::string(services::LedgerStateName(state)));
       return true;

@@ -6,8 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/device/test_files.h"
 #include "engine/log/log.h"
+#include "playerdata/records/shop_data.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/headless_floor.h"
@@ -25,6 +29,11 @@ class FloorSession : public ::testing::Test {
     engine::SetLogLevel(spdlog::level::err);
     session = std::make_unique<HeadlessFloor>(ShippedAssets(), data.Path(), 1);
     ASSERT_TRUE(session->Boot());
+    // Floor tests look at the floor, not at the day's package offer the start of play shows
+    // first from stage 3 on: that offer counts as made today.
+    ShopData& shop = GameRoot::Instance()->UserData().ShopData;
+    shop.LoginShowPopupTime = TimeSystem::GetCurTime();
+    shop.LoginShowPopupLastIdx = 1;
   }
   void TearDown() override {
     session.reset();

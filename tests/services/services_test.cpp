@@ -85,7 +85,7 @@ TEST_F(ServicesTest, SettingsDriveTheStandIns) {
 
   std::optional<PurchaseFailureReason> failed;
   services->Store().Initialize(
-      {{"gem_pack_1", ProductType::Consumable}},
+      {{"gem_pack_1", ProductType::Consumable, std::nullopt}},
       {{}, {}, {}, [&](const StoreProduct&, PurchaseFailureReason r) { failed = r; }});
   queue.RunPending();
   services->Store().Purchase("gem_pack_1");
@@ -114,14 +114,15 @@ class ServicesStartTest : public ::testing::Test {
   // Plays what the game does first with each service, which must all work.
   void UseEveryService(Services& services) {
     std::vector<std::string> processed;
-    services.Store().Initialize({{"plumet_package_12_noads", ProductType::NonConsumable}},
-                                {{},
-                                 {},
-                                 [&](const StoreTransaction& t) {
-                                   processed.push_back(t.product.id);
-                                   return ProcessingResult::Complete;
-                                 },
-                                 {}});
+    services.Store().Initialize(
+        {{"plumet_package_12_noads", ProductType::NonConsumable, std::nullopt}},
+        {{},
+         {},
+         [&](const StoreTransaction& t) {
+           processed.push_back(t.product.id);
+           return ProcessingResult::Complete;
+         },
+         {}});
     queue.RunPending();
     services.Store().Purchase("plumet_package_12_noads");
     queue.RunPending();

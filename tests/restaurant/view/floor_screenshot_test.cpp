@@ -50,11 +50,6 @@ class FloorShot : public floor_testing::FloorSession,
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     FloorSession::SetUp();
-    // The picture is of the floor, not of the day's package offer the start of play shows
-    // first: that offer counts as made today.
-    ShopData& shop = GameRoot::Instance()->UserData().ShopData;
-    shop.LoginShowPopupTime = TimeSystem::GetCurTime();
-    shop.LoginShowPopupLastIdx = 1;
     world.emplace(session->Runtime());
     ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
   }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ using testing::TestFifo;
 using testing::WriteText;
 
 const std::vector<ProductDefinition> kCatalogue = {
-    {"gem_pack_1", ProductType::Consumable},
-    {"plumet_package_12_noads", ProductType::NonConsumable},
-    {"plumet_permanent_revenuex2", ProductType::NonConsumable},
+    {"gem_pack_1", ProductType::Consumable, std::nullopt},
+    {"plumet_package_12_noads", ProductType::NonConsumable, std::nullopt},
+    {"plumet_permanent_revenuex2", ProductType::NonConsumable, std::nullopt},
 };
 
 // What the game would see of the store, one entry per callback.
