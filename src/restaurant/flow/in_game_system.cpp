@@ -56,8 +56,8 @@
 #include "ui/framework/popups/popup_toast_small.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
-#include "ui/screens/shop/package_offer.h"
 #include "ui/screens/event/event_screen_flow.h"
+#include "ui/screens/shop/package_offer.h"
 
 namespace {
 
@@ -248,12 +248,11 @@ void InGameSystem::StartGame(GameType type, std::function<void()> loadCallback) 
   const Varnholt::Tables* tables = Varnholt::Tables::Instance();
   const StartCover choice = CoverFor(
       type, firstInit, tables == nullptr ? nullptr : tables->GetTable<Varnholt::StageSet>(), idx);
-  // A stage change keeps its cover up until the new floor is set up, so the stage-open flash
-  // after it plays over a floor that is there, once the scene's effects have been cleared. The
-  // general and event covers are not raised here: with their hold they would hide the first
-  // seconds of every start of play.
-  const bool stageChangeCover = choice == StartCover::Renovate || choice == StartCover::Chapter;
-  if (::Loading* cover = stageChangeCover ? CoverOf(*root, choice) : nullptr) {
+  // Every stage start covers the game until the new floor is set up; the start of play's queue
+  // hides the same cover and waits for it to be gone, so nothing opens under it, and after a
+  // stage change the stage-open flash plays over a floor that is there.
+  ::Loading* cover = CoverOf(*root, choice);
+  if (cover != nullptr) {
     if (choice == StartCover::Chapter) {
       cover->SetRegionImage();
     } else if (choice == StartCover::Renovate) {
@@ -269,10 +268,15 @@ void InGameSystem::StartGame(GameType type, std::function<void()> loadCallback) 
     StageAtlas::Register(runtime->GetAssets(), idx);
     config->LoadStageAtlas(StageAtlas::Address(idx), nullptr);
   }
-  root->SceneSystem().ChangeScene(type, [this, loadCallback = std::move(loadCallback)] {
-    // A scene without a restaurant has no floor to wait for.
+  const engine::Handle<::Loading> raised(cover);
+  root->SceneSystem().ChangeScene(type, [this, raised, loadCallback = std::move(loadCallback)] {
+    // A scene without a restaurant has no floor to wait for, and no queue would take the cover
+    // down: it goes at once rather than cover the game for good.
     if (GetInGame<InGameRestaurant>() == nullptr) {
       stageStartInFlight_ = false;
+      if (::Loading* up = raised.Get(); up != nullptr && up->Owner().ActiveSelf()) {
+        up->Hide(true, nullptr);
+      }
     }
     if (loadCallback) {
       loadCallback();

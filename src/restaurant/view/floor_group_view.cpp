@@ -19,6 +19,9 @@
 namespace {
 
 constexpr const char* kAtlas = "Floor";
+// Riders are guests: drawn from the guests' frames, in the look each was given.
+constexpr const char* kRiderAtlas = "Character";
+constexpr const char* kRiderPose = "Idle_1";
 // Over the furniture and under the walking guests: riders sit in their vehicle.
 constexpr int kDeskOrder = 1;
 constexpr int kVehicleOrder = 8;
@@ -57,6 +60,15 @@ engine::SpriteRenderer& FloorGroupView::MakeSprite(const char* name, engine::Vec
   return sprite;
 }
 
+void FloorGroupView::ShowLook(std::size_t rider, const std::string& look) {
+  // A rider keeps its look for the whole ride; the frame is looked up only when it changes.
+  if (riderLooks_[rider] == look) {
+    return;
+  }
+  riderLooks_[rider] = look;
+  riders_[rider]->SetSprite(StageArt::GuestFrame(look, kRiderPose));
+}
+
 void FloorGroupView::Build(InGameRestaurantStage& stage) {
   stage_ = &stage;
   const float cell = stage.Layout.cellSize;
@@ -68,10 +80,15 @@ void FloorGroupView::Build(InGameRestaurantStage& stage) {
     vehicles_.push_back(&MakeSprite("Group_Vehicle", group->position,
                                     {kVehicleAspect * length, length}, kVehicleOrder));
     for (int seat = 0; seat < group->CustomerCount(); ++seat) {
-      riders_.push_back(
-          &MakeSprite("Customer", group->GetCustomerTrans(seat), kRiderSize * cell, kRiderOrder));
+      engine::SceneObject& object = GetRuntime().CreateObject("Rider", &Owner());
+      object.SetPosition(group->GetCustomerTrans(seat));
+      auto& rider = object.AddComponent<engine::SpriteRenderer>(
+          kRiderAtlas, StageArt::GuestFrame({}, kRiderPose), kRiderSize * cell);
+      rider.SetSortingOrder(kRiderOrder);
+      riders_.push_back(&rider);
     }
   }
+  riderLooks_.assign(riders_.size(), std::string());
   const auto addJar = [this, cell](Tip& jar) {
     jars_.push_back(
         {&jar, &MakeSprite("Tip", jar.ValueTrans, {kJarSize * cell, kJarSize * cell}, kJarOrder)});
@@ -119,14 +136,18 @@ void FloorGroupView::LateUpdate(float deltaTime) {
     SetActiveIfChanged(*vehicles_[g], driving);
     vehicles_[g]->Owner().SetPosition(group.position);
     for (int seat = 0; seat < group.CustomerCount(); ++seat, ++rider) {
-      // A seat shows its rider while the rider is on board.
-      bool onBoard = false;
+      // A seat shows its rider, in the rider's own look, while the rider is on board.
+      const Customer* onBoard = nullptr;
       for (const Customer* customer : group.Customers) {
-        onBoard = onBoard || (customer->DeskSeatNum == seat &&
-                              (customer->IsState(ICustomer::State::WaitEnter) ||
-                               customer->IsState(ICustomer::State::WaitOut)));
+        if (customer->DeskSeatNum == seat && (customer->IsState(ICustomer::State::WaitEnter) ||
+                                              customer->IsState(ICustomer::State::WaitOut))) {
+          onBoard = customer;
+        }
       }
-      SetActiveIfChanged(*riders_[rider], driving && onBoard);
+      SetActiveIfChanged(*riders_[rider], driving && onBoard != nullptr);
+      if (onBoard != nullptr) {
+        ShowLook(rider, onBoard->CharacterAddress);
+      }
       riders_[rider]->Owner().SetPosition(group.GetCustomerTrans(seat) +
                                           engine::Vec3{0.0f, 0.0f, -0.1f});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -13,8 +14,8 @@ class Tip;
 
 // What the floor view leaves to the customer groups and the tips: the group desks, each
 // group's vehicle with its riders on board, and the tip jars of every desk and of the
-// drive-through window with the sum they hold. Placeholder sprites until the art arrives, moved
-// after each step like the floor's. A tap on a jar collects it.
+// drive-through window with the sum they hold, moved after each step like the floor's; riders
+// wear the looks the walk-ins have. A tap on a jar collects it.
 class FloorGroupView : public engine::Component {
  public:
   void Build(InGameRestaurantStage& stage);
@@ -29,12 +30,16 @@ class FloorGroupView : public engine::Component {
   };
   engine::SpriteRenderer& MakeSprite(const char* name, engine::Vec3 position, engine::Vec2 size,
                                      int order);
+  // Draws the rider at that seat in the guest look it was given.
+  void ShowLook(std::size_t rider, const std::string& look);
 
   InGameRestaurantStage* stage_ = nullptr;
   std::vector<engine::SpriteRenderer*> vehicles_;
   std::vector<engine::SpriteRenderer*> groupDesks_;
   // One per vehicle seat, in group order.
   std::vector<engine::SpriteRenderer*> riders_;
+  // The look each rider sprite shows now.
+  std::vector<std::string> riderLooks_;
   std::vector<Jar> jars_;
   // Past the first sync: a table that opens later fades in.
   bool built_ = false;

@@ -100,6 +100,15 @@ class StartOfPlay : public FloorSession {
     User().CurMode->SetLastLoginTime(TimeSystem::GetCurTime().AddSeconds(-away));
     ASSERT_TRUE(session->WaitForFloor());
     Frames(2);
+    CoverGone(*Root().Loading);
+  }
+  // Frames until the cover has gone; the start of play's queue starts then.
+  void CoverGone(const ::Loading& cover) {
+    for (int frame = 0; frame < 60 * 10 && cover.Owner().ActiveSelf(); ++frame) {
+      session->Frame();
+    }
+    ASSERT_FALSE(cover.Owner().ActiveSelf()) << "the cover never went";
+    Frames(1);
   }
   static int Define(const char* key) { return Varnholt::DefineValue(key).value_or(0); }
 };
@@ -172,6 +181,35 @@ TEST_F(StartOfPlay, TheOfflinePopupOpensWithTheTimeAway) {
   });
   ASSERT_NE(offline, rec.opened.end());
   EXPECT_EQ(offline->request.seconds, Define("offline_reward_min_time") + 20);
+}
+
+// Entering a mode covers the game with the general cover (event play with its own) while the
+// stage loads; the start of play's popups wait until it has faded.
+TEST_F(StartOfPlay, EnteringAModeIsCoveredAndItsPopupsWaitForTheCoverToGo) {
+  Start(5);
+  InstallFirstMachine();
+  PopupRecorder rec;
+  rec.RegisterAll(Flow());
+  Flow().ChangeInGameMode(GameType::Main, true, {});
+  User().CurMode->SetLastLoginTime(
+      TimeSystem::GetCurTime().AddSeconds(-(Define("offline_reward_min_time") + 20)));
+  Frames(1);
+  EXPECT_TRUE(Root().Loading->Owner().ActiveSelf()) << "the mode's stage loads under the cover";
+  EXPECT_TRUE(Root().Loading->FullScreen->ActiveSelf());
+  ASSERT_TRUE(session->WaitForFloor());
+  Frames(2);
+  EXPECT_TRUE(Root().Loading->Owner().ActiveSelf()) << "it holds a moment on the new floor";
+  EXPECT_TRUE(rec.Kinds().empty()) << "nothing opens under the cover";
+  CoverGone(*Root().Loading);
+  EXPECT_TRUE(rec.Saw(StartPopup::OfflineReward)) << "the popups come once it has gone";
+  EXPECT_FALSE(Root().SeasonalLoading->Owner().ActiveSelf()) << "main play has the general one";
+
+  Flow().ChangeInGameMode(GameType::Event, false, {});
+  Frames(1);
+  EXPECT_TRUE(Root().SeasonalLoading->Owner().ActiveSelf()) << "event play loads under its own";
+  EXPECT_FALSE(Root().Loading->Owner().ActiveSelf());
+  ASSERT_TRUE(session->WaitForFloor());
+  CoverGone(*Root().SeasonalLoading);
 }
 
 TEST_F(StartOfPlay, ANextStageWelcomesWithTheRealToastAfterTheStageOpenEffect) {

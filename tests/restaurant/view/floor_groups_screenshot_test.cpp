@@ -22,6 +22,7 @@
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/scripted_player.h"
 #include "restaurant/view/camera/floor_camera.h"
+#include "restaurant/view/visuals/stage_art.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -113,16 +114,28 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   };
   EXPECT_TRUE(screentest::Shows(picture, body(parked), vehicle, 0.9, 0.0f));
   EXPECT_TRUE(screentest::Shows(picture, body(coming), vehicle, 0.9, 0.0f));
-  // The coming vehicle still carries its guests; the parked one has dropped them.
-  const engine::Color rider = engine::PlaceholderColor("Customer");
+  // The coming vehicle still carries its guests, each in its own guest look, as a walk-in
+  // wears it; the parked one has dropped them.
+  const auto lookAt = [](const CustomerGroup& group, int s) {
+    for (const Customer* guest : group.Customers) {
+      if (guest->DeskSeatNum == s) {
+        return StageArt::GuestFrame(guest->CharacterAddress, "Idle_1");
+      }
+    }
+    return std::string();
+  };
   const auto seat = [&](const CustomerGroup& group, int s) {
     return box(group.GetCustomerTrans(s) + engine::Vec3{-0.15f * cell, -0.25f * cell, 0.0f},
                0.06f * cell, 0.06f * cell);
   };
-  if (!coming.Customers.empty()) {
-    EXPECT_TRUE(screentest::Shows(picture, seat(coming, 0), rider, 0.9, 0.0f));
-  }
-  EXPECT_FALSE(screentest::Shows(picture, seat(parked, 0), rider, 0.5, 0.0f));
+  ASSERT_FALSE(coming.Customers.empty());
+  const std::string comingLook = lookAt(coming, 0);
+  EXPECT_NE(comingLook.find("Character_Customer_"), std::string::npos)
+      << "a rider wears a guest look, not the plain frame: " << comingLook;
+  EXPECT_TRUE(
+      screentest::Shows(picture, seat(coming, 0), engine::PlaceholderColor(comingLook), 0.9, 0.0f));
+  EXPECT_FALSE(screentest::Shows(picture, seat(parked, 0),
+                                 engine::PlaceholderColor(lookAt(parked, 0)), 0.5, 0.0f));
   // The critical jar over the first desk.
   const engine::Color critical = engine::PlaceholderColor("Tip_Critical");
   EXPECT_TRUE(screentest::Shows(picture,

@@ -45,9 +45,10 @@ struct ClipSpec {
   std::vector<Frame> frames;
 };
 
-// The drawing of a pose's frame: "<Actor>_<Pose>_<n>".
+// The drawing of a pose's frame: "<Actor>_<Pose>_<n>", as the stage draws it (a region may have
+// its own cats, as it has its own desks).
 std::string Pose(const std::string& actor, const char* pose, int number) {
-  return actor + "_" + pose + "_" + std::to_string(number);
+  return StageArt::Sprite(actor + "_" + pose + "_" + std::to_string(number));
 }
 
 std::vector<ClipSpec> CatClips(const std::string& actor) {
@@ -67,6 +68,11 @@ std::vector<ClipSpec> CatClips(const std::string& actor) {
        {{Pose(actor, "Serve", 1), 0.15f}, {Pose(actor, "Serve", 2), 0.15f}}},
       // A goodbye wave, held while the cat shrinks away.
       {FloorActorModels::kHide, {{Pose(actor, "Idle", 3), 0.3f}, {Pose(actor, "Idle", 2), 0.3f}}},
+      // Out of the box: a stretch and a blink while it pops up to its size.
+      {FloorActorModels::kShow,
+       {{Pose(actor, "Idle", 3), 0.2f},
+        {Pose(actor, "Idle", 2), 0.15f},
+        {Pose(actor, "Idle", 1), 0.15f}}},
   };
 }
 
@@ -132,7 +138,7 @@ void AddPiece(engine::SceneObject& model, const std::string& idx, const std::str
   if (sprite.empty()) {
     return;  // a bare part with nothing drawn over the cat
   }
-  AddQuad(piece, sprite, place);
+  AddQuad(piece, StageArt::Sprite(sprite), place);
 }
 
 SpriteAnimation& AddAnimation(engine::SceneObject& model, const std::vector<ClipSpec>& clips) {
@@ -190,7 +196,7 @@ FloorActorModels::Model FloorActorModels::BuildCat(engine::SceneObject& parent, 
   engine::SceneObject& food = model.CreateChild(kFoodName);
   engine::SpriteRenderer& dish = AddQuad(food, std::string(), kCarriedDish);
   engine::SceneObject& critical = food.CreateChild(kCriticalName);
-  AddQuad(critical, kCriticalSprite, kCarriedCritical);
+  AddQuad(critical, StageArt::Sprite(kCriticalSprite), kCarriedCritical);
   critical.SetActive(false);
   food.SetActive(false);
   model.SetActive(true);
@@ -294,10 +300,49 @@ void FloorActorModels::PlayIfOther(Model& model, const char* clip) {
 
 void FloorActorModels::Face(Model& model, bool left) {
   if (engine::SceneObject* root = model.root.Get()) {
-    const float x = left ? -kModelScale : kModelScale;
+    const float size = model.showing >= 0.0f ? kModelScale * ShowScale(model.showing) : kModelScale;
+    const float x = left ? -size : size;
     if (root->LocalScale().x != x) {
-      root->SetLocalScale({x, kModelScale, 1.0f});
+      root->SetLocalScale({x, size, 1.0f});
     }
+  }
+}
+
+float FloorActorModels::ShowScale(float t) {
+  // Up past full size in the first half, back to it in the second, easing out both ways.
+  const float half = kShowSeconds / 2.0f;
+  if (t >= kShowSeconds) {
+    return 1.0f;
+  }
+  if (t < half) {
+    const float rest = 1.0f - t / half;
+    return kShowFrom + (kShowOvershoot - kShowFrom) * (1.0f - rest * rest);
+  }
+  const float rest = 1.0f - (t - half) / half;
+  return 1.0f + (kShowOvershoot - 1.0f) * rest * rest;
+}
+
+void FloorActorModels::StartShow(Model& model) {
+  model.showing = 0.0f;
+  if (SpriteAnimation* animation = model.animation.Get()) {
+    animation->Play(kShow);
+  }
+  PlayShow(model, 0.0f);
+}
+
+void FloorActorModels::PlayShow(Model& model, float deltaTime) {
+  if (model.showing < 0.0f) {
+    return;
+  }
+  model.showing += deltaTime;
+  engine::SceneObject* root = model.root.Get();
+  if (model.showing >= kShowSeconds) {
+    model.showing = -1.0f;
+  }
+  if (root != nullptr) {
+    const float facing = root->LocalScale().x < 0.0f ? -1.0f : 1.0f;
+    const float size = model.showing >= 0.0f ? kModelScale * ShowScale(model.showing) : kModelScale;
+    root->SetLocalScale({facing * size, size, 1.0f});
   }
 }
 
@@ -363,13 +408,24 @@ void FloorActorModels::Sync(InGameRestaurant& restaurant) {
     if (root == nullptr) {
       continue;
     }
-    // The rapid-cat offer cat stays out of sight while no offer runs.
-    if (root->ActiveSelf() != cat->Visible) {
-      root->SetActive(cat->Visible);
+    // The rapid-cat offer cat stays out of sight while no offer runs; a boxed cat waits unseen
+    // in its box and shows itself as the box opens.
+    const bool boxed = cat->IsBoxed();
+    const bool shown = cat->Visible && !boxed;
+    if (root->ActiveSelf() != shown) {
+      root->SetActive(shown);
     }
+    // Started once the model is up: coming up plays its first clip.
+    if (model.boxed && !boxed) {
+      StartShow(model);
+    }
+    model.boxed = boxed;
     root->SetPosition(cat->position);
     cat->Trans = model.root;
-    PlayIfOther(model, ClipFor(*cat));
+    // The show plays to its end before the cat's work clips take over.
+    if (model.showing < 0.0f) {
+      PlayIfOther(model, ClipFor(*cat));
+    }
     ShowCarriedDish(model, *cat, stageIdx);
     if (cat->state == IStaff::State::Move) {
       Face(model, cat->dir == IStaff::Direction::Left);
@@ -428,6 +484,9 @@ void FloorActorModels::StartLeaving(Model model) {
 }
 
 void FloorActorModels::Update(float deltaTime) {
+  for (auto& [cat, model] : cats_) {
+    PlayShow(model, deltaTime);
+  }
   for (auto it = leaving_.begin(); it != leaving_.end();) {
     engine::SceneObject* root = it->model.root.Get();
     it->elapsed += deltaTime;

@@ -37,6 +37,12 @@ class FloorActorModels : public engine::Component {
   static constexpr const char* kHide = "Hide";
   static constexpr float kHideSeconds = 0.8f;
   static constexpr float kHideRise = 0.5f;
+  // A cat's clip as it comes out of its box: it waits unseen inside while boxed, then pops up
+  // from kShowFrom of its size past its full size and settles, over kShowSeconds.
+  static constexpr const char* kShow = "Show";
+  static constexpr float kShowSeconds = 0.5f;
+  static constexpr float kShowFrom = 0.3f;
+  static constexpr float kShowOvershoot = 1.15f;
 
   // The model's name of the dish a cat carries, and of its critical mark.
   static constexpr const char* kFoodName = "Food";
@@ -57,6 +63,10 @@ class FloorActorModels : public engine::Component {
     int dishLine = kNoDish;
     // A guest's look (its drawing set), empty for the shared frames.
     std::string look;
+    // A cat still in its box, and the time since it came out while its show plays (below 0:
+    // no show playing).
+    bool boxed = false;
+    float showing = -1.0f;
   };
 
   // A cat model of the role (Config::StaffType) under parent: its frames, a piece per
@@ -74,6 +84,9 @@ class FloorActorModels : public engine::Component {
   static const char* ClipFor(const ICustomer& guest);
 
   void Sync(InGameRestaurant& restaurant);
+
+  // The share of a model's size while its show plays, t seconds after it came out.
+  static float ShowScale(float t);
 
   // The model drawn for a cat; null before its first Sync.
   const Model* ModelOf(const IStaff& cat) const;
@@ -98,6 +111,9 @@ class FloorActorModels : public engine::Component {
   Model& GuestModel(const ICustomer& guest);
   static void PlayIfOther(Model& model, const char* clip);
   static void Face(Model& model, bool left);
+  // Starts the show of a cat that has just come out of its box, and plays it on.
+  static void StartShow(Model& model);
+  static void PlayShow(Model& model, float deltaTime);
 
   std::unordered_map<const IStaff*, Model> cats_;
   std::unordered_map<const ICustomer*, Model> guests_;

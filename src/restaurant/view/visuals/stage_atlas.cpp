@@ -18,9 +18,12 @@
 namespace {
 
 // The families of drawings every floor shows, by the start of their names.
-constexpr std::array<std::string_view, 14> kFloorFamilies{
-    "Floor", "Wall",         "Desk",     "PassSection",   "Pass_Counter", "Machine_", "Food_",
-    "Box",   "Drive_Window", "Car_Lane", "Group_Vehicle", "Tip",          "Customer", "Effect_"};
+// The cats count among them: their frames and the pieces they wear ("Cat_", "CatPart_",
+// "CatWear_"), so a region may dress its floor's cats as it furnishes its floor.
+constexpr std::array<std::string_view, 15> kFloorFamilies{
+    "Floor",         "Wall",  "Desk",     "PassSection",  "Pass_Counter",
+    "Machine_",      "Food_", "Box",      "Drive_Window", "Car_Lane",
+    "Group_Vehicle", "Tip",   "Customer", "Effect_",      "Cat"};
 
 // A region's own drawing of a sprite: "<sprite>_Region<region>".
 std::string RegionDrawing(std::string_view sprite, int region) {

@@ -148,6 +148,11 @@ void Loading::Update(float deltaTime) {
 namespace {
 
 constexpr const char* kCoverAtlas = "Loading";
+// The general and event covers only bridge the load of a mode's first stage: they hold a moment
+// and fade, so play starts soon after its floor is up. The next-stage and new-region covers show
+// the places being left and entered, and keep the component's longer hold to be read.
+constexpr float kBridgeHoldSeconds = 0.4f;
+constexpr float kBridgeGoneSeconds = 0.8f;
 
 engine::RectTransform& Stretch(engine::SceneObject& object) {
   engine::RectTransform& rect = engine::EnsureRectTransform(object);
@@ -190,6 +195,10 @@ Loading& Loading::BuildCover(engine::SceneObject& root, CoverKind kind) {
   Stretch(root);
   auto& cover = root.AddComponent<Loading>();
   cover.group = &root.AddComponent<engine::CanvasGroup>();
+  if (kind == CoverKind::General || kind == CoverKind::Seasonal) {
+    cover.hideHoldTime = kBridgeHoldSeconds;
+    cover.hideTime = kBridgeGoneSeconds;
+  }
 
   // Full-screen art: a backdrop that takes every tap, then the kind's own content.
   engine::SceneObject& full = root.CreateChild("FullScreen");

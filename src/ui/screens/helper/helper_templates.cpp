@@ -5,9 +5,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
+#include "restaurant/view/visuals/costume_equip.h"
 #include "ui/framework/components/titled_popup_frame.h"
 #include "ui/framework/screen_builder.h"
 #include "ui/screens/event/screen_parts.h"
+#include "ui/screens/helper/helper_figure.h"
 #include "ui/screens/helper/item_helper.h"
 #include "ui/screens/helper/popup_helped_offline.h"
 #include "ui/screens/helper/popup_helper.h"
@@ -21,13 +23,6 @@ using namespace screen_parts;
 constexpr float kPanelWidth = 640.0f;
 constexpr float kRowWidth = 580.0f;
 constexpr float kCell = 96.0f;
-
-engine::Image& Figure(Varnholt::ScreenBuilder& b, engine::SceneObject& parent,
-                      const RectSpec& rect) {
-  auto& image = b.Node(parent, "Helper", rect).AddComponent<engine::Image>();
-  image.SetRaycastTarget(false);
-  return image;
-}
 
 // The hair, body and hand cells in a row from x, centred on y.
 void CostumeCells(Varnholt::ScreenBuilder& b, engine::SceneObject& parent, float x, float y,
@@ -46,7 +41,8 @@ engine::SceneObject& HelperRow(Varnholt::ScreenBuilder& b, engine::SceneObject& 
   row.SetActive(false);
   popup_parts::Picture(row, nullptr, kCard);
   auto& item = row.AddComponent<ItemHelper>();
-  item.Helper = &Figure(b, row, RectSpec::At({0.0f, 0.5f}, {120.0f, 140.0f}, {70.0f, 0.0f}));
+  item.Helper =
+      &HelperFigure::Build(b, row, RectSpec::At({0.0f, 0.5f}, {120.0f, 150.0f}, {70.0f, 0.0f}));
   item.HelperName = &LeftLabel(b, row, "HelperName",
                                RectSpec::At({0.0f, 1.0f}, {300.0f, 40.0f}, {300.0f, -26.0f}), 26.0f,
                                popup_parts::kInk);
@@ -93,7 +89,7 @@ void BuildHelperInfo(Varnholt::ScreenBuilder& b, PopupHelperInfo& popup) {
       b.Node(panel, "Card", RectSpec::At({0.5f, 1.0f}, {kRowWidth, 300.0f}, {0.0f, -270.0f}));
   popup_parts::Picture(card, nullptr, kCard);
   popup.HelperCostume =
-      &Figure(b, card, RectSpec::At({0.0f, 0.5f}, {150.0f, 180.0f}, {90.0f, 0.0f}));
+      &HelperFigure::Build(b, card, RectSpec::At({0.0f, 0.5f}, {160.0f, 200.0f}, {90.0f, 0.0f}));
   popup.HelperName = &LeftLabel(b, card, "HelperName",
                                 RectSpec::At({0.0f, 1.0f}, {380.0f, 50.0f}, {370.0f, -40.0f}),
                                 30.0f, popup_parts::kInk);

@@ -10,15 +10,13 @@
 #include "playerdata/records/costume_data.h"
 #include "playerdata/records/helper_data.h"
 #include "playerdata/user_data_system.h"
-#include "ui/framework/components/image_sprite.h"
+#include "restaurant/view/visuals/costume_equip.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/screens/collection/item_article.h"
 #include "ui/screens/event/screen_texts.h"
+#include "ui/screens/helper/helper_figure.h"
 
 namespace {
-
-// The figure every helper stands as; its costumes are the cells beside it.
-constexpr const char* kFigure = "Cat_Cashier_Idle_1";
 
 const CostumeData* FirstOfPart(const HelperInfoData& entry, Config::CostumeParts part) {
   const auto* infos = UiTables::Table<Varnholt::CostumeInfo>();
@@ -40,9 +38,6 @@ void HelperLook::Show(int helperIndex) const {
   const auto* helpers = UiTables::Table<Varnholt::Helper>();
   const auto* row = helpers != nullptr ? helpers->GetData(helperIndex) : nullptr;
   screen_texts::Set(name, row != nullptr ? UiTables::Text(row->name()) : std::string());
-  if (Config* config = Config::Instance(); config != nullptr) {
-    SetImageSprite(figure.Get(), config->GetImgAll(kFigure));
-  }
   const GameRoot* root = GameRoot::Existing();
   const HelperInfoData* entry = nullptr;
   if (root != nullptr) {
@@ -64,6 +59,20 @@ void HelperLook::Show(int helperIndex) const {
     cell->Owner().SetActive(costume != nullptr);
     if (costume != nullptr) {
       cell->SetCostume(costume->CostumeIdx, costume->CostumeGrade, costume->CostumeLevel);
+    }
+  }
+  // The figure wears the same three; a part without a costume keeps its bare look.
+  const CostumeEquip* display = figure.Get();
+  HelperFigure* cat = display == nullptr ? nullptr : display->Owner().GetComponent<HelperFigure>();
+  if (cat == nullptr) {
+    return;
+  }
+  for (const Config::CostumeParts part : kParts) {
+    const CostumeData* costume = entry != nullptr ? FirstOfPart(*entry, part) : nullptr;
+    if (costume != nullptr) {
+      cat->Wear(part, costume->CostumeIdx, costume->CostumeGrade);
+    } else {
+      cat->Wear(part, static_cast<int>(part), 0);
     }
   }
 }

@@ -11,12 +11,13 @@ class Button;
 class Image;
 class Text;
 }  // namespace engine
+class CostumeEquip;
 class ItemArticle;
 
 // How an invited or invitable helper looks on a screen: its name, and the hair, body and hand
-// costumes of its invitation as three cells, drawn on its figure.
+// costumes of its invitation as three cells and worn by its figure.
 struct HelperLook {
-  engine::Handle<engine::Image> figure;
+  engine::Handle<CostumeEquip> figure;
   std::vector<engine::Handle<ItemArticle>> cells;  // hair, body, hand
   engine::Handle<engine::Text> name;
 
@@ -26,7 +27,7 @@ struct HelperLook {
 // One helper of the invitation list, with its invite button.
 class ItemHelper : public engine::Component {
  public:
-  engine::Handle<engine::Image> Helper;
+  engine::Handle<CostumeEquip> Helper;
   std::vector<engine::Handle<ItemArticle>> Articles;
   engine::Handle<engine::Text> HelperName;
   engine::Handle<engine::Button> InviteBtn;

@@ -12,6 +12,7 @@ class Assets;
 class Image;
 class Text;
 }  // namespace engine
+class CostumeEquip;
 class ItemArticle;
 
 // The helper at work: who it is, what it wears and how long it stays. Closes by itself when the
@@ -20,7 +21,7 @@ class PopupHelperInfo : public Varnholt::UIBase {
  public:
   static constexpr Varnholt::UIPathAttribute UIPath{"UI/Popup/PopupHelperInfo"};
 
-  engine::Handle<engine::Image> HelperCostume;
+  engine::Handle<CostumeEquip> HelperCostume;
   std::vector<engine::Handle<ItemArticle>> Costumes;
   engine::Handle<engine::Text> HelperName;
   engine::Handle<engine::Text> RemainTime;

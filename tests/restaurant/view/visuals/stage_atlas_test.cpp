@@ -12,7 +12,7 @@
 namespace {
 
 // The names of a small art folder: shared floor drawings, a region's own, two stages' dishes,
-// guest looks of two regions and a HUD drawing.
+// guest looks of two regions, a cat's frame and a costume piece, and a HUD drawing.
 std::vector<std::string> Drawn(const Varnholt::Tables& tables) {
   std::vector<std::string> names = {"Desk",
                                     "Desk_Region2",
@@ -22,6 +22,9 @@ std::vector<std::string> Drawn(const Varnholt::Tables& tables) {
                                     "Wall",
                                     "Food_Frame_Order",
                                     "Hud_Btn_Shop",
+                                    "Cat_Chef_Idle_1",
+                                    "Cat_Chef_Idle_1_Region2",
+                                    "CatWear_101",
                                     "Customer_Idle_1",
                                     "Character_Customer_1_Idle_1",
                                     "Character_Customer_Region2_1_Idle_1",
@@ -57,6 +60,9 @@ TEST(StageAtlas, HoldsTheStagesOwnArtUnderTheSharedNames) {
       {"Machine_Idle", "Machine_Idle_Region2"},
       {"Wall", "Wall"},  // no drawing of its own: the shared one
       {"Food_Frame_Order", "Food_Frame_Order"},
+      // The cats' frames and what they wear are the stage's too: a region may draw its own.
+      {"Cat_Chef_Idle_1", "Cat_Chef_Idle_1_Region2"},
+      {"CatWear_101", "CatWear_101"},
       {"Customer_Idle_1", "Customer_Idle_1"},
       {"Character_Customer_Region2_1_Idle_1", "Character_Customer_Region2_1_Idle_1"},
       {"Character_Customer_Region2_4_Out", "Character_Customer_Region2_4_Out"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/time/time_system.h"
@@ -12,11 +13,16 @@
 #include "engine/ui/scroll/scroll_rect.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/text.h"
+#include "masterdata/costume_tables.h"
+#include "masterdata/tables.h"
 #include "playerdata/records/helper_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/view/visuals/costume_equip.h"
+#include "restaurant/view/visuals/sprite_animation.h"
 #include "systems/helper_system.h"
 #include "ui/screens/booted_screen_fixture.h"
 #include "ui/screens/collection/item_article.h"
+#include "ui/screens/helper/helper_figure.h"
 #include "ui/screens/helper/item_helper.h"
 #include "ui/screens/helper/popup_helped_offline.h"
 #include "ui/screens/helper/popup_helper.h"
@@ -72,6 +78,43 @@ class HelperPopups : public screens_testing::BootedScreenTest {
     }
     return shown;
   }
+  // The costume the invitation's helper wears on the part, as (idx, grade); the bare look of
+  // the part when it wears none there.
+  std::pair<int, int> WornBy(int index, Config::CostumeParts part) {
+    const auto* infos = Varnholt::Tables::Instance()->GetTable<Varnholt::CostumeInfo>();
+    for (const HelperInfoData& entry : Helper().InviteList) {
+      if (entry.Index != index) {
+        continue;
+      }
+      for (const auto& costume : entry.EquipCostumes) {
+        const auto* row = costume ? infos->GetData(costume->CostumeIdx) : nullptr;
+        if (row != nullptr && row->parts() == static_cast<int>(part)) {
+          return {costume->CostumeIdx, costume->CostumeGrade};
+        }
+      }
+    }
+    return {static_cast<int>(part), 0};
+  }
+  // The figure wears on each part what the helper wears, and idles.
+  void ExpectDressedAs(const CostumeEquip* figure, int index) {
+    ASSERT_NE(figure, nullptr);
+    for (const Config::CostumeParts part :
+         {Config::CostumeParts::Hair, Config::CostumeParts::Body, Config::CostumeParts::Hand}) {
+      SCOPED_TRACE(static_cast<int>(part));
+      const auto [idx, grade] = WornBy(index, part);
+      const CostumeEquip::CostumeItem* shown = figure->Shown(part);
+      ASSERT_NE(shown, nullptr) << "the part shows nothing";
+      EXPECT_EQ(shown->costumeIdx, idx);
+      EXPECT_LE(shown->costumeGrade, grade);
+      for (const auto& piece : shown->costumeItems) {
+        EXPECT_TRUE(piece->ActiveInHierarchy());
+      }
+    }
+    const HelperFigure* cat = figure->Owner().GetComponent<HelperFigure>();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->animation->CurAniName(), HelperFigure::kIdle);
+  }
+
   // The gifts are due: the helpers' first day (which counts as helped) is over.
   void GiftsDue() { User().LastHelpedTime = engine::DateTime(); }
   PopupHelpedOffline* OpenGifts(int* handedOver) {
@@ -137,6 +180,34 @@ TEST_F(HelperPopups, TheHelperInfoShowsTheStayAndClosesWhenItEnds) {
   Settle();
   EXPECT_LT(Helper().InviteHelperProperty.Value(), 0);
   EXPECT_FALSE(info->IsOpen()) << "nothing is left to show once the helper has gone";
+}
+
+// The helper's figure wears the invitation's costumes, on the list's rows and at work, through
+// the same costume display as the floor's cats.
+TEST_F(HelperPopups, TheHelpersFigureWearsItsInvitationsCostumes) {
+  OfferList(3);
+  PopupHelper* popup = Open<PopupHelper>();
+  ASSERT_NE(popup, nullptr);
+  const std::vector<ItemHelper*> rows = ShownRows(*popup);
+  ASSERT_EQ(rows.size(), 3u);
+  bool anyWorn = false;
+  for (ItemHelper* row : rows) {
+    SCOPED_TRACE(row->Index);
+    ExpectDressedAs(row->Helper.Get(), row->Index);
+    for (const Config::CostumeParts part :
+         {Config::CostumeParts::Hair, Config::CostumeParts::Body, Config::CostumeParts::Hand}) {
+      anyWorn = anyWorn || WornBy(row->Index, part).first >= 100;
+    }
+  }
+  EXPECT_TRUE(anyWorn) << "no helper on the list wears a costume: the test shows nothing";
+  const int chosen = rows.front()->Index;
+  popup->Hide();
+  Settle();
+
+  ASSERT_TRUE(Helpers().CreateHelper(chosen));
+  PopupHelperInfo* info = Open<PopupHelperInfo>();
+  ASSERT_NE(info, nullptr);
+  ExpectDressedAs(info->HelperCostume.Get(), chosen);
 }
 
 TEST_F(HelperPopups, TheCooldownTurnsIntoTheNewListWhileThePopupIsOpen) {

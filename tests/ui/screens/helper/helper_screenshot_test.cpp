@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll/scroll_rect.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "playerdata/records/helper_data.h"
 #include "playerdata/user_data_system.h"
+#include "restaurant/view/visuals/costume_equip.h"
 #include "systems/helper_system.h"
 #include "ui/screens/booted_screen_fixture.h"
 #include "ui/screens/event/event_screens_fixture.h"
@@ -43,7 +45,10 @@ TEST_F(HelperShot, TheInvitationListShowsEachHelperWithItsCostumes) {
                        screentest::kAllEdges & ~screentest::kLeft));
   EXPECT_TRUE(TextFits(shot, At<engine::Text>(rows.front(), "InviteBtn/Label"),
                        rows.front()->InviteBtn->Owner().GetComponent<engine::Image>()));
-  EXPECT_TRUE(Drawn(shot, rows.front()->Helper.Get(), card->Color()));
+  // The figure: the cat, in the costumes of its invitation.
+  const engine::SceneObject* body = rows.front()->Helper->Owner().FindChild("Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(Drawn(shot, body->GetComponent<engine::Image>(), card->Color()));
 }
 
 TEST_F(HelperShot, TheHelperAtWorkShowsItsStay) {

@@ -1,0 +1,100 @@
+// The rapid cat on offer in event play, tapped in the window: the tap on the cat opens its offer
+// popup, and the popup's ad button hires it. Every step is a click through the window's input
+// wiring.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/window_input.h"
+#include "core/root/game_root.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/widgets/button.h"
+#include "playerdata/records/event_data.h"
+#include "playerdata/user_data_system.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/floor/staff/i_staff.h"
+#include "restaurant/flow/in_game_system.h"
+#include "restaurant/view/boxes/floor_boxes.h"
+#include "restaurant/view/widgets/widget_floor.h"
+#include "systems/event_system.h"
+#include "ui/framework/ui_system.h"
+#include "ui/screens/event/popup_rapid_cat.h"
+
+namespace app {
+namespace {
+
+constexpr int kEventStage = 10001;
+
+class PartTimerInTheWindow : public widget_testing::WidgetFloor,
+                             public window_testing::WindowInput {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WidgetFloor::SetUp();
+    AttachInput(*session);
+  }
+  void TearDown() override {
+    DetachInput();
+    WidgetFloor::TearDown();
+  }
+  FloorBoxes& Boxes() { return *Floor().Owner().GetComponent<FloorBoxes>(); }
+  PopupRapidCat* OpenPopup() {
+    PopupRapidCat* popup = GameRoot::Instance()->UISystem().GetUI<PopupRapidCat>();
+    return popup != nullptr && popup->IsOpen() ? popup : nullptr;
+  }
+  // Event play on its first stage, with the rapid cat offered.
+  IStaff* OfferedCat() {
+    GameRoot::Instance()->InGameSystem().ChangeInGameMode(GameType::Event, false, {});
+    Frames(10);
+    EXPECT_TRUE(session->WaitForFloor());
+    EXPECT_TRUE(session->StartStage(kEventStage));
+    Frames(2);
+    GameRoot::Instance()->EventSystem().EventStaffProperty.Set(true);
+    Frames(2);
+    return Floor().EventStaffObj;
+  }
+};
+
+TEST_F(PartTimerInTheWindow, ATapOnTheOfferedCatOpensItsOfferAndTheAdHiresIt) {
+  IStaff* offer = OfferedCat();
+  ASSERT_NE(offer, nullptr);
+  ASSERT_TRUE(offer->Visible);
+  engine::SceneObject* tap = Boxes().OfferTapOf(*offer);
+  ASSERT_NE(tap, nullptr);
+  ASSERT_EQ(OpenPopup(), nullptr);
+
+  Click(OnFloor(tap->Position()));
+  Frames(20);
+  PopupRapidCat* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr) << "the tap on the cat opened no offer";
+
+  const std::size_t hired = GameRoot::Instance()->UserData().userEventData.EventStaffs.size();
+  Click(On(popup->AdsBtn.Get()));
+  for (int frame = 0; frame < 60 * HeadlessFloor::kFramesPerSecond &&
+                      GameRoot::Instance()->UserData().userEventData.EventStaffs.size() == hired;
+       ++frame) {
+    Frames(1);
+  }
+  EXPECT_EQ(GameRoot::Instance()->UserData().userEventData.EventStaffs.size(), hired + 1)
+      << "the ad hired the cat";
+  EXPECT_EQ(offer->EventStaffIdx,
+            GameRoot::Instance()->UserData().userEventData.EventStaffs.back().Idx)
+      << "the cat on offer is the one hired";
+}
+
+// While no offer runs the cat is out of sight, and a tap where it stood opens nothing.
+TEST_F(PartTimerInTheWindow, NoOfferNoPopup) {
+  IStaff* offer = OfferedCat();
+  ASSERT_NE(offer, nullptr);
+  const engine::Vec2 at = OnFloor(offer->position + engine::Vec3{0.0f, 0.5f, 0.0f});
+  GameRoot::Instance()->EventSystem().EventStaffProperty.Set(false);
+  Frames(2);
+  Click(at);
+  Frames(20);
+  EXPECT_EQ(OpenPopup(), nullptr);
+}
+
+}  // namespace
+}  // namespace app
