@@ -23,6 +23,7 @@
 #include "restaurant/flow/scripted_player.h"
 #include "restaurant/view/camera/floor_camera.h"
 #include "restaurant/view/visuals/stage_art.h"
+#include "support/quiet_start_of_play.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -43,6 +44,7 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   // A world, as the window has: the floor builds its view into it.
   engine::World world(session.Runtime());
   ASSERT_TRUE(session.Boot());
+  testing_support::CountStartOfPlayGreetingsAsGiven(GameRoot::Instance()->UserData());
   ASSERT_TRUE(session.StartStage(kGroupStage));
   InGameRestaurant& restaurant = *session.Restaurant();
   InGameRestaurantStage& stage = *restaurant.GetStage();
