@@ -18,6 +18,7 @@
 #include "engine/ui/widgets/toggle.h"
 #include "masterdata/derived/localize_extention.h"
 #include "support/screen_picture.h"
+#include "ui/framework/components/loading.h"
 #include "ui/hud/hud_fixture.h"
 #include "ui/screens/options/popup_option.h"
 #include "ui/screens/popup_screenshot.h"
@@ -68,6 +69,10 @@ TEST_F(OptionsWindow, APlayerOpensTheSettingsFromTheHudAndSwitchesToJapanese) {
   HUDTotal* hud = StartPlay(2);
   ASSERT_NE(hud, nullptr);
   Frames(30);
+  // The first stage loads under the general cover, which takes every tap until it has gone.
+  for (int frame = 0; frame < 600 && boot.Root().Loading->Owner().ActiveSelf(); ++frame) {
+    Frames(1);
+  }
 
   Click(On(ImageOf(*hud->MenuBtn)));
   Frames(40);

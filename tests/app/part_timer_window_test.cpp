@@ -8,8 +8,10 @@
 
 #include "app/window_input.h"
 #include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/text.h"
+#include "playerdata/records/event_data.h"
 #include "playerdata/user_data_system.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
@@ -61,7 +63,14 @@ class PartTimerInTheWindow : public widget_testing::WidgetFloor,
       Frames(1);
     }
     EXPECT_FALSE(root.SeasonalLoading->Owner().ActiveSelf());
-    GameRoot::Instance()->EventSystem().EventStaffProperty.Set(true);
+    // The offer comes due now; the event's second tick raises it.
+    root.UserData().userEventData.EventStaffShowTime = TimeSystem::GetCurTime();
+    for (int frame = 0; frame < 3 * HeadlessFloor::kFramesPerSecond &&
+                        !root.EventSystem().EventStaffProperty.Value();
+         ++frame) {
+      Frames(1);
+    }
+    EXPECT_TRUE(root.EventSystem().EventStaffProperty.Value()) << "no offer came";
     Frames(2);
     return Floor().EventStaffObj;
   }
@@ -88,8 +97,10 @@ TEST_F(PartTimerInTheWindow, NoOfferNoPopup) {
   IStaff* offer = OfferedCat();
   ASSERT_NE(offer, nullptr);
   const engine::Vec2 at = OnFloor(offer->position + engine::Vec3{0.0f, 0.5f, 0.0f});
-  GameRoot::Instance()->EventSystem().EventStaffProperty.Set(false);
+  // Hired elsewhere meanwhile: the offer is off until the next one comes due.
+  Floor().AddEventStaff(true);
   Frames(2);
+  ASSERT_FALSE(GameRoot::Instance()->EventSystem().EventStaffProperty.Value());
   Click(at);
   Frames(20);
   EXPECT_EQ(OpenPopup(), nullptr);

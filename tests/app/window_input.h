@@ -151,7 +151,9 @@ class WindowRoad : public ::testing::Test, public WindowInput {
     for (int i = 0; i < 1200; ++i) {
       if (Stage().StageIdx == stage && !Root().InGameSystem().IsStageStartInFlight() &&
           session->Restaurant() != nullptr) {
-        return session->WaitForFloor();
+        const bool up = session->WaitForFloor();
+        floor_testing::WaitForStartCover(*session);
+        return up;
       }
       Frames(1);
     }

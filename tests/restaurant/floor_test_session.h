@@ -16,11 +16,28 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/headless_floor.h"
 #include "support/quiet_start_of_play.h"
+#include "ui/framework/components/loading.h"
 
 namespace floor_testing {
 
 inline std::filesystem::path ShippedAssets() {
   return std::filesystem::path(WHISKER_SOURCE_DIR) / "assets";
+}
+
+// Frames until the short cover over a mode's stage start has gone (it takes every tap while it
+// is up); the next-stage and new-region covers are left to the tests that look at them.
+inline void WaitForStartCover(HeadlessFloor& session) {
+  GameRoot* root = GameRoot::Instance();
+  if (root == nullptr) {
+    return;
+  }
+  const auto up = [root] {
+    return (root->Loading && root->Loading->Owner().ActiveSelf()) ||
+           (root->SeasonalLoading && root->SeasonalLoading->Owner().ActiveSelf());
+  };
+  for (int frame = 0; frame < 10 * HeadlessFloor::kFramesPerSecond && up(); ++frame) {
+    session.Frame();
+  }
 }
 
 // The booted game on a fresh save, quiet below warnings.
@@ -31,6 +48,7 @@ class FloorSession : public ::testing::Test {
     session = std::make_unique<HeadlessFloor>(ShippedAssets(), data.Path(), 1);
     ASSERT_TRUE(session->Boot());
     testing_support::CountStartOfPlayGreetingsAsGiven(GameRoot::Instance()->UserData());
+    WaitForStartCover(*session);
   }
   void TearDown() override {
     session.reset();
@@ -39,6 +57,7 @@ class FloorSession : public ::testing::Test {
   // The stage afresh, and the frames that bring its guests and cats.
   void Start(int stage) {
     ASSERT_TRUE(session->StartStage(stage));
+    WaitForStartCover(*session);
     Frames(2);
   }
   void Frames(int count) {

@@ -158,7 +158,13 @@ void HideCoverThenStart(GameRoot& root, const std::shared_ptr<StartPopupQueue>& 
   } else {
     cover = root.Loading.Get();
   }
-  std::function<void()> start = [queue] { queue->Next(); };
+  // The queue's entries belong to the root that made it: a cover that goes after that root has
+  // been replaced (a restart while the cover held) starts nothing.
+  std::function<void()> start = [handle = engine::Handle<GameRoot>(&root), queue] {
+    if (handle.Get() != nullptr) {
+      queue->Next();
+    }
+  };
   if (stageOpen) {
     start = [handle = engine::Handle<GameRoot>(&root), queue] {
       if (GameRoot* live = handle.Get()) {
@@ -346,10 +352,15 @@ void InGameSystem::InitPopups() {
                 });
   };
   const auto queueTutorial = [&queue, root](const std::string& key) {
-    queue->Push("tutorial " + key, [root, key](std::function<void()> handOver) {
-      root->TutorialSystem().OnActiveTutoEnd = std::move(handOver);
-      root->TutorialSystem().StartTutorial(key, false);
-    });
+    queue->Push("tutorial " + key,
+                [handle = engine::Handle<GameRoot>(root), key](std::function<void()> handOver) {
+                  GameRoot* live = handle.Get();
+                  if (live == nullptr) {
+                    return;
+                  }
+                  live->TutorialSystem().OnActiveTutoEnd = std::move(handOver);
+                  live->TutorialSystem().StartTutorial(key, false);
+                });
   };
 
   if (firstInit) {

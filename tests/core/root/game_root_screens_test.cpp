@@ -108,6 +108,10 @@ TEST(GameRootScreens, RootHoldsTheFourCoversAboveEveryPopup) {
   RootBoot boot;
   ASSERT_TRUE(boot.Boot());
   GameRoot& root = boot.Root();
+  // The first stage loads under the general cover, which goes once the floor is up.
+  for (int frame = 0; frame < 600 && root.Loading->Owner().ActiveSelf(); ++frame) {
+    boot.Frame();
+  }
   PopupMessage* popup = Open<PopupMessage>(
       boot, [](PopupMessage* message) { message->Show("title", "text", {}, "str_confirm", true); });
   ASSERT_NE(popup, nullptr);
@@ -125,7 +129,7 @@ TEST(GameRootScreens, RootHoldsTheFourCoversAboveEveryPopup) {
     Loading* cover = handle->Get();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->Owner().Name(), name);
-    EXPECT_FALSE(cover->Owner().ActiveSelf()) << "covers start hidden";
+    EXPECT_FALSE(cover->Owner().ActiveSelf()) << "covers are hidden while nothing loads";
     cover->Show(true);
     boot.Frame();
     EXPECT_TRUE(cover->Owner().ActiveInHierarchy());
