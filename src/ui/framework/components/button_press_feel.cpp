@@ -15,6 +15,10 @@ void ButtonPressFeel::AttachAll(engine::SceneObject& root) {
         object.GetComponent<engine::AnimatorComponent>() != nullptr) {
       continue;
     }
+    // The sound is the sound component's own, so a button never sounds twice.
+    if (object.GetComponent<PlaySoundButtonClick>() == nullptr) {
+      object.AddComponent<PlaySoundButtonClick>().keySound = kSound;
+    }
     object.AddComponent<ButtonPressFeel>();
   }
 }
@@ -31,7 +35,6 @@ void ButtonPressFeel::OnCreate() {
 }
 
 void ButtonPressFeel::OnClicked() {
-  UiSound::PlaySound(kSound);
   engine::SceneObject& object = Owner();
   if (!dipped_) {
     restScale_ = object.LocalScale();

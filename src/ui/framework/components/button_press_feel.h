@@ -7,16 +7,18 @@ namespace engine {
 class SceneObject;
 }  // namespace engine
 
-// The answer a screen's button gives to a tap: the "btn" sound, and a short dip in size that
-// springs back. The UI service puts one on every plain button of a screen when the screen is
-// shown, so no builder can forget it; hold-to-repeat buttons have their own.
+// The answer a screen's button gives to a tap: a short dip in size that springs back, with the
+// "btn" sound of a `PlaySoundButtonClick` beside it. The UI service puts both on every plain
+// button of a screen when the screen is shown, so no builder can forget them; hold-to-repeat
+// buttons have their own.
 class ButtonPressFeel : public engine::Component {
  public:
   static constexpr const char* kSound = "btn";
   static constexpr float kPressScale = 0.92f;
   static constexpr float kSpringSeconds = 0.12f;
 
-  // Adds the feel to each button under root (hidden ones too) that has none yet. A button
+  // Adds the feel (and the click sound where there is none) to each button under root, hidden
+  // ones too, that has no feel yet. A button
   // whose object runs an animator of its own is left alone: its animation owns the scale.
   static void AttachAll(engine::SceneObject& root);
 
