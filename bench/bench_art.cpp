@@ -136,9 +136,8 @@ struct BusiestFloorFrame {
     if (!session->Boot()) {
       return;
     }
-    // The day's package offer and the helped-while-away gifts greet a returning player from
-    // stage 3 on, each a screen over the floor that switches the world's camera off: counted
-    // as given today, the frame is the floor's.
+    // The floor, not the day's package offer or the helped-while-away reward the start of play
+    // greets a later stage with (each a screen over the floor): both count as given today.
     UserDataSystem& user = GameRoot::Instance()->UserData();
     user.ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
     user.ShopData.LoginShowPopupLastIdx = 1;
