@@ -93,7 +93,7 @@ void BuildHelperInfo(Varnholt::ScreenBuilder& b, PopupHelperInfo& popup) {
   popup.HelperName = &LeftLabel(b, card, "HelperName",
                                 RectSpec::At({0.0f, 1.0f}, {380.0f, 50.0f}, {370.0f, -40.0f}),
                                 30.0f, popup_parts::kInk);
-  CostumeCells(b, card, 185.0f, -20.0f, popup.Costumes);
+  CostumeCells(b, card, 200.0f, -20.0f, popup.Costumes);
   LocalizedLabel(
       b.Node(panel, "Desc", RectSpec::At({0.5f, 0.0f}, {kRowWidth, 50.0f}, {0.0f, 150.0f})),
       "str_helper_info_desc", 24.0f, popup_parts::kInk);
