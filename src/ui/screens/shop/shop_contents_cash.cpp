@@ -30,8 +30,6 @@ using namespace shop_look;
 
 constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kGems = static_cast<int>(Config::CurrencyID::Cash);
-// The first purchase of a pack brings this many times its gems.
-constexpr int kPromotionFactor = 2;
 
 const Varnholt::ShopCurrencyData* PackRow(int idx) {
   const auto* table = UiTables::Table<Varnholt::ShopCurrency>();
@@ -74,7 +72,7 @@ void ItemShopCash::DrawInfo() {
   SetText(Name.Get(), UiTables::Text(row->name()));
   SetImageSprite(Icon.Get(), ShopSprite(row->icon()));
   SetText(Count.Get(), std::to_string(row->gem_count()));
-  SetText(PromotionCount.Get(), std::to_string(row->gem_count() * kPromotionFactor));
+  SetText(PromotionCount.Get(), std::to_string(ShopSystem::GemPackGems(row->gem_count(), true)));
   SetText(Price.Get(), StorePriceText(row->product_id()));
   const bool bought = Bought(row->product_id());
   for (const auto& object : PromotionObjs) {
@@ -124,7 +122,7 @@ void ShopContentsCash::OnclickItem(int itemIdx) {
   }
   // Decided at the tap: the purchase adds the id before the grant runs.
   const bool isPromotion = !Bought(row->product_id());
-  const int gems = row->gem_count() * (isPromotion ? kPromotionFactor : 1);
+  const int gems = ShopSystem::GemPackGems(row->gem_count(), isPromotion);
   const int idx = row->idx();
   engine::Handle<ShopContentsCash> self(this);
   root->ShopSystem().InappPurchase(
