@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
@@ -30,6 +31,10 @@ using namespace shop_look;
 
 constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kGems = static_cast<int>(Config::CurrencyID::Cash);
+// The count stands left of the doubled count while the first-purchase offer holds, and in the
+// middle of the card once the pack was bought.
+constexpr engine::Vec2 kCountBesidePromotion{-40.0f, -50.0f};
+constexpr engine::Vec2 kCountAlone{0.0f, -50.0f};
 
 const Varnholt::ShopCurrencyData* PackRow(int idx) {
   const auto* table = UiTables::Table<Varnholt::ShopCurrency>();
@@ -82,6 +87,9 @@ void ItemShopCash::DrawInfo() {
   }
   if (engine::Text* count = Count.Get()) {
     count->SetFontSize(bought ? kBoughtCountFont : kPromotionCountFont);
+    if (auto* place = count->Owner().GetComponent<engine::RectTransform>()) {
+      place->SetAnchoredPosition(bought ? kCountAlone : kCountBesidePromotion);
+    }
   }
 }
 
@@ -172,8 +180,9 @@ ShopContentsCash& ShopContentsCash::Build(Varnholt::ScreenBuilder& b, engine::Sc
                22.0f, kInk);
     row.Icon = &Sprite(b.Node(card, "Icon", RectSpec::Centered({110.0f, 110.0f}, {0.0f, 28.0f})),
                        std::nullopt);
-    row.Count = &Label(b.Node(card, "Count", RectSpec::Centered({120.0f, 40.0f}, {-40.0f, -50.0f})),
-                       ItemShopCash::kPromotionCountFont, kInk);
+    row.Count =
+        &Label(b.Node(card, "Count", RectSpec::Centered({120.0f, 40.0f}, kCountBesidePromotion)),
+               ItemShopCash::kPromotionCountFont, kInk);
     // The first purchase's double: the doubled count and a ribbon.
     engine::SceneObject& doubled =
         b.Node(card, "PromotionCount", RectSpec::Centered({90.0f, 36.0f}, {50.0f, -50.0f}));
