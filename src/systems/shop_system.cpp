@@ -1,7 +1,7 @@
 #include "systems/shop_system.h"
 
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +14,8 @@
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
 #include "core/time/time_system.h"
+#include "engine/assets/assets.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "masterdata/define.h"
 #include "masterdata/general_tables.h"
@@ -27,6 +29,7 @@
 #include "playerdata/user_data_system.h"
 #include "systems/boost_system.h"
 #include "systems/event_system.h"
+#include "systems/shop_system_products.h"
 #include "systems/timer_math.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_message.h"
@@ -146,38 +149,17 @@ void ShopSystem::Init() {
   deltaTime = 0.0f;
 
   if (Varnholt::InAppPurchaseManager* manager = Manager()) {
-    std::vector<services::ProductDefinition> catalogue;
-    const auto add = [&catalogue](const std::string& id, services::ProductType type,
-                                  std::optional<std::int64_t> listPrice = std::nullopt) {
-      const bool known = std::any_of(catalogue.begin(), catalogue.end(),
-                                     [&id](const auto& product) { return product.id == id; });
-      if (!id.empty() && !known) {
-        catalogue.push_back({id, type, listPrice});
-      }
-    };
-    add(Varnholt::InAppPurchaseManager::NoAds_productID, services::ProductType::NonConsumable);
-    add(Varnholt::InAppPurchaseManager::MultiRevenue_productID,
-        services::ProductType::NonConsumable);
-    if (tables != nullptr) {
-      if (const auto* packs = tables->GetTable<Varnholt::ShopCurrency>()) {
-        for (const auto& row : packs->DataList()) {
-          // The pack's price column, in cents, is its list price.
-          add(row.product_id(), services::ProductType::Consumable,
-              std::llround(static_cast<double>(row.price()) * 100.0));
-        }
-      }
-      if (const auto* etc = tables->GetTable<Varnholt::ShopEtc>()) {
-        for (const auto& row : etc->DataList()) {
-          add(row.product_id(), services::ProductType::Consumable);
-        }
-      }
-      if (const auto* packages = tables->GetTable<Varnholt::ShopPackage>()) {
-        for (const auto& row : packages->DataList()) {
-          add(row.product_id(), services::ProductType::Consumable);
-        }
+    // The store is given the app's own catalogue, as a platform store is; what it leaves out
+    // is unknown to the store, shows no price and cannot be bought.
+    engine::Runtime* runtime = engine::Runtime::Current();
+    services::ProductCatalogue catalogue = LoadStoreCatalogue(
+        runtime != nullptr ? runtime->GetAssets().AssetRoot() : std::filesystem::path());
+    if (tables != nullptr && !catalogue.products.empty()) {
+      for (const std::string& problem : CheckStoreCatalogue(catalogue, *tables)) {
+        engine::Log().error("store catalogue: {}", problem);
       }
     }
-    manager->InitializePurchasing(std::move(catalogue));
+    manager->InitializePurchasing(std::move(catalogue.products));
     manager->SetOwnershipHandler(
         [this](const std::string& productId) { ApplyOwnership(productId); });
     // Marks left by a run that ended between the store's confirmation and the save after it.
@@ -573,9 +555,14 @@ bool ShopSystem::GrantStoreProduct(const std::string& productId) {
   if (const auto* packs = tables->GetTable<Varnholt::ShopCurrency>()) {
     for (const auto& row : packs->DataList()) {
       if (row.product_id() == productId) {
+        // The purchase's id was not saved either, so a pack bought for the first time gets its
+        // first-purchase gems, as the purchase would have; the id recorded after this grant
+        // keeps them to this once.
+        const bool first = std::find(user->BuyInappIds.begin(), user->BuyInappIds.end(),
+                                     productId) == user->BuyInappIds.end();
         return user->SetReward(static_cast<int>(Config::RewardType::Currency),
                                static_cast<int>(Config::CurrencyID::Cash),
-                               engine::BigInteger(row.gem_count()), true);
+                               engine::BigInteger(GemPackGems(row.gem_count(), first)), true);
       }
     }
   }

@@ -26,6 +26,8 @@ class ShopSystem {
   static constexpr int MultiRevenue = 99999;
   static constexpr int AD_SUITCASE = 101;
   static constexpr float SUITCASE_NOTI_TIME = 3.0f;
+  // The first purchase of a gem pack brings this many times its gems.
+  static constexpr int GemPackFirstPurchaseFactor = 2;
 
   enum class InAppPurchaseLocation { none = -1, shop = 0, popup = 1 };
   enum class ShopState { None = 0, Purchasing = 1 };
@@ -62,6 +64,10 @@ class ShopSystem {
   // The master data and the purchase manager used here: the loaded data asset and the root's
   // manager unless replaced (tests pass their own).
   void SetTables(const Varnholt::Tables* tables) { tables_ = tables; }
+  // The gems one purchase of a pack brings, by whether the pack was never bought before.
+  static int GemPackGems(int gemCount, bool firstPurchase) {
+    return gemCount * (firstPurchase ? GemPackFirstPurchaseFactor : 1);
+  }
   void SetPurchaseManager(Varnholt::InAppPurchaseManager* manager) { manager_ = manager; }
 
   float deltaTime = 0.0f;

@@ -3,6 +3,7 @@
 // tests/platform/purchase_kill_test.cpp and scripts/purchase-kill-test.sh.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -113,8 +114,11 @@ int main(int argc, char** argv) {
   std::printf("buying\n");
   std::fflush(stdout);
   const std::string productId = pack.product_id();
-  const int gems = pack.gem_count();
   for (;;) {
+    // As the gem section grants: the pack's first purchase brings its first-purchase gems.
+    const auto& bought = root.UserData().BuyInappIds;
+    const bool first = std::find(bought.begin(), bought.end(), productId) == bought.end();
+    const int gems = ShopSystem::GemPackGems(pack.gem_count(), first);
     root.ShopSystem().InappPurchase(
         productId, pack.idx(), ShopSystem::InAppPurchaseLocation::shop, [&root, gems] {
           root.UserData().SetReward(kCurrency, kGems, engine::BigInteger(gems), true);

@@ -281,12 +281,13 @@ TEST(ShopPurchaseCrash, ACrashAtAnyStepNeitherLosesNorRepeatsTheGrant) {
     BootedGame game;
     ASSERT_TRUE(game.booted);
     const GemPack pack = FirstGemPack();
-    packGems = pack.gems;
+    // The pack's first purchase, granted as the gem section grants it.
+    packGems = ShopSystem::GemPackGems(pack.gems, true);
     game.User().Save(true);
     gemsBefore = game.User().Cash.Value();
     game.Shop().InappPurchase(pack.productId, 1, Location::shop, [&] {
       beforeGrant = ReadFolder(game.boot.data.Path());
-      game.User().SetReward(kCurrency, kGemId, engine::BigInteger(pack.gems), true);
+      game.User().SetReward(kCurrency, kGemId, engine::BigInteger(packGems), true);
     });
     game.Frames(1);
     afterSave = ReadFolder(game.boot.data.Path());
@@ -345,7 +346,8 @@ TEST(ShopPurchaseRestart, TheOldJsonLedgerIsMovedIntoTheNewOneAndItsPendingPurch
       pack.productId + R"(", "type": "consumable", "state": "pending"}]})";
   BootedGame game(&files);
   ASSERT_TRUE(game.booted);
-  EXPECT_EQ(game.User().Cash.Value(), freshGems + pack.gems);
+  // Never bought before: its first-purchase gems.
+  EXPECT_EQ(game.User().Cash.Value(), freshGems + ShopSystem::GemPackGems(pack.gems, true));
   const auto entry = game.boot.bundle->Purchases().Find("local-old");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->state, services::LedgerState::Confirmed);

@@ -651,6 +651,40 @@ def build():
     return t
 
 
+# List prices in US cents of the store products that have no price column of their own; the gem
+# packs take theirs from ShopCurrency. No-ads and double revenue are owned once bought.
+STORE_PRICES = {
+    "plumet_permanent_revenuex2": 999,
+    "wb_event_mission_pass": 799,
+    "wb_event_rapidcat": 299,
+    "wb_piggybank": 399,
+    "wb_package_starter": 299,
+    "plumet_package_12_noads": 499,
+    "wb_package_daily": 99,
+    "wb_package_event": 699,
+    "wb_package_chef": 1499,
+}
+NON_CONSUMABLES = {"plumet_package_12_noads", "plumet_permanent_revenuex2"}
+
+
+def store_catalogue(tables):
+    """The store's product catalogue: every product id of the shop tables, in table order."""
+    products = []
+    for row in tables["ShopCurrency"]:
+        products.append((row["product_id"], round(row["price"] * 100)))
+    for name in ("ShopEtc", "ShopPackage"):
+        for row in tables[name]:
+            if row["product_id"]:
+                products.append((row["product_id"], STORE_PRICES[row["product_id"]]))
+    lines = ["{", '  "currency": "USD",', '  "products": [']
+    for i, (pid, cents) in enumerate(products):
+        kind = "non_consumable" if pid in NON_CONSUMABLES else "consumable"
+        text = json.dumps({"id": pid, "type": kind, "cents": cents})
+        lines.append("    " + text + ("," if i + 1 < len(products) else ""))
+    lines += ["  ]", "}", ""]
+    return "\n".join(lines)
+
+
 def write(tables, out):
     os.makedirs(out, exist_ok=True)
     for name in sorted(tables):
@@ -672,7 +706,12 @@ def main():
                         help="where the tutorial scenarios go (default: beside the tables, in "
                              "a folder named tutorials)")
     args = parser.parse_args()
-    write(build(), os.path.normpath(args.out))
+    tables = build()
+    write(tables, os.path.normpath(args.out))
+    store = os.path.normpath(os.path.join(args.out, "..", "store"))
+    os.makedirs(store, exist_ok=True)
+    with open(os.path.join(store, "ProductCatalogue.json"), "w", encoding="utf-8") as f:
+        f.write(store_catalogue(tables))
     tutorials.write(os.path.normpath(args.tutorials_out or
                                      os.path.join(args.out, "..", "tutorials")))
 

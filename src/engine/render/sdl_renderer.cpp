@@ -429,8 +429,11 @@ struct SdlRenderer::Impl {
         SDL_SetTextureAlphaMod(entry->texture, color.a);
         // Faces differ in ascent, so each piece sits on the line's common baseline.
         const float y = top + line.ascent - text->FontAscent(piece.face, pixels);
-        const SDL_FRect dest{left + piece.x, y, static_cast<float>(entry->width),
-                             static_cast<float>(entry->height)};
+        // On whole pixels (as the software renderer places it): a text texture is drawn one
+        // texel to a pixel, and at a half-pixel offset a GPU renderer samples on the texel edges,
+        // shifting some columns by one.
+        const SDL_FRect dest{std::floor(left + piece.x), std::floor(y),
+                             static_cast<float>(entry->width), static_cast<float>(entry->height)};
         SDL_RenderCopyF(renderer, entry->texture, nullptr, &dest);
       }
       top += line.height;

@@ -263,7 +263,9 @@ StoreProduct LocalStore::MakeProduct(const ProductDefinition& definition) const 
   product.id = definition.id;
   product.type = definition.type;
   Price price{definition.listPriceMinorUnits.value_or(config_.defaultPriceMinorUnits),
-              config_.defaultCurrency,
+              definition.listPriceMinorUnits && !definition.listCurrency.empty()
+                  ? definition.listCurrency
+                  : config_.defaultCurrency,
               {},
               true};
   if (const auto it = prices_.find(definition.id); it != prices_.end())
@@ -295,7 +297,7 @@ StoreTransaction LocalStore::MakeTransaction(const LedgerEntry& entry) const {
   transaction.orderId = entry.orderId;
   const ProductDefinition* definition = FindDefinition(entry.productId);
   transaction.product = MakeProduct(
-      definition ? *definition : ProductDefinition{entry.productId, entry.type, std::nullopt});
+      definition ? *definition : ProductDefinition{entry.productId, entry.type, std::nullopt, {}});
   transaction.receipt = Json({{"Store", "LocalStore"},
                               {"TransactionID", entry.transactionId},
                               {"Payload", entry.productId}})

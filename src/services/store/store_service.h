@@ -16,6 +16,8 @@ struct ProductDefinition {
   // The list price in the currency's smallest unit, where the catalogue names one; a price the
   // store is given for the product goes before it.
   std::optional<std::int64_t> listPriceMinorUnits;
+  // The currency of the list price; empty: the store's own.
+  std::string listCurrency = {};
 };
 
 struct StoreProduct {

@@ -420,6 +420,38 @@ TEST_F(LocalStoreTest, PricesComeFromTheListOrTheDefault) {
   EXPECT_FALSE(store->GetProduct("unknown"));
 }
 
+TEST_F(LocalStoreTest, ACatalogueListPriceIsShownInItsCurrencyUnlessThePriceListSaysOtherwise) {
+  WriteText(folder.Path() / "store_prices.json", R"({"local": {"cents": 250, "currency": "EUR"}})");
+  LocalStoreConfig config;
+  config.priceListFile = folder.Path() / "store_prices.json";
+  config.ledger = ledgerDb.get();
+  LocalStore store(config, queue.Poster());
+  StoreRecorder recorder;
+  store.Initialize({{"listed", ProductType::Consumable, 499, "USD"},
+                    {"yen", ProductType::Consumable, 1200, "JPY"},
+                    {"local", ProductType::Consumable, 1200, "JPY"},
+                    {"unpriced", ProductType::Consumable, std::nullopt}},
+                   recorder.Listener());
+  queue.RunPending();
+  const struct {
+    const char* id;
+    const char* text;
+    const char* currency;
+  } cases[] = {
+      {"listed", "$4.99", "USD"},
+      {"yen", "¥1,200", "JPY"},
+      {"local", "€2.50", "EUR"},
+      {"unpriced", "$0.99", "USD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto product = store.GetProduct(c.id);
+    ASSERT_TRUE(product.has_value());
+    EXPECT_EQ(product->localizedPriceString, c.text);
+    EXPECT_EQ(product->isoCurrencyCode, c.currency);
+  }
+}
+
 TEST(StorePrice, FormatsInTheCurrencysUsualForm) {
   struct Case {
     std::int64_t minor;

@@ -47,7 +47,7 @@ void PagePackage::RegisterTemplate(engine::Assets& assets) {
 void PagePackage::CustomSortingOrder() {
   if (engine::Canvas* canvas = GetCanvas()) {
     canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(shop_look::kFullPageOrder);
+    canvas->SetSortingOrder(shop_look::kPackagePageOrder);
   }
 }
 

@@ -28,7 +28,7 @@ class PagePackage : public Varnholt::FullScreenUI {
   int PackageIdx = -1;
   ShopSystem::InAppPurchaseLocation Location = ShopSystem::InAppPurchaseLocation::none;
 
-  // Above the HUD, which shares the page layer.
+  // Above the HUD, which shares the page layer, and above the shop page it opens from.
   void CustomSortingOrder() override;
 
   using FullScreenUI::Show;

@@ -36,13 +36,21 @@ constexpr int kMoneyPack = 1;
 constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kGems = static_cast<int>(Config::CurrencyID::Cash);
 constexpr int kMoney = static_cast<int>(Config::CurrencyID::Money);
-// The token rows' analytics use type is their idx less this.
-constexpr int kTokenUseTypeBase = 197;
+// A token bought at up to this income percentage is the double one of the gem-use report; any
+// stronger token is its bigger one. The report knows only those two token kinds.
+constexpr int kDoubleTokenMultiple = 200;
 constexpr int kSecondsPerMinute = 60;
 
 const Varnholt::ShopBoostData* BoostRow(int idx) {
   const auto* table = UiTables::Table<Varnholt::ShopBoost>();
   return table != nullptr ? table->GetData(idx) : nullptr;
+}
+
+// What the gem-use report calls spending on this token row.
+int TokenUseType(const Varnholt::ShopBoostData& row) {
+  return static_cast<int>(row.boost_multiple() <= kDoubleTokenMultiple
+                              ? VhAnalyticsProp::LogCostCashType::Shop_BoostTokenX2
+                              : VhAnalyticsProp::LogCostCashType::Shop_BoostTokenX5);
 }
 
 }  // namespace
@@ -159,7 +167,7 @@ void ShopContentsBoost::OnClickItem(int itemIdx) {
       },
       {}, true, -1);
   user.SetReward(kCurrency, kGems, -price, true);
-  ProjectUtility::ConsumeCashLog(row->price(), row->idx() - kTokenUseTypeBase);
+  ProjectUtility::ConsumeCashLog(row->price(), TokenUseType(*row));
   root->BoostSystem().AddTookenEndTime(row->idx());
 }
 

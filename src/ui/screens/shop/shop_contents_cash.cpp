@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
@@ -30,8 +31,10 @@ using namespace shop_look;
 
 constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kGems = static_cast<int>(Config::CurrencyID::Cash);
-// The first purchase of a pack brings this many times its gems.
-constexpr int kPromotionFactor = 2;
+// The count stands left of the doubled count while the first-purchase offer holds, and in the
+// middle of the card once the pack was bought.
+constexpr engine::Vec2 kCountBesidePromotion{-40.0f, -50.0f};
+constexpr engine::Vec2 kCountAlone{0.0f, -50.0f};
 
 const Varnholt::ShopCurrencyData* PackRow(int idx) {
   const auto* table = UiTables::Table<Varnholt::ShopCurrency>();
@@ -74,7 +77,7 @@ void ItemShopCash::DrawInfo() {
   SetText(Name.Get(), UiTables::Text(row->name()));
   SetImageSprite(Icon.Get(), ShopSprite(row->icon()));
   SetText(Count.Get(), std::to_string(row->gem_count()));
-  SetText(PromotionCount.Get(), std::to_string(row->gem_count() * kPromotionFactor));
+  SetText(PromotionCount.Get(), std::to_string(ShopSystem::GemPackGems(row->gem_count(), true)));
   SetText(Price.Get(), StorePriceText(row->product_id()));
   const bool bought = Bought(row->product_id());
   for (const auto& object : PromotionObjs) {
@@ -84,6 +87,9 @@ void ItemShopCash::DrawInfo() {
   }
   if (engine::Text* count = Count.Get()) {
     count->SetFontSize(bought ? kBoughtCountFont : kPromotionCountFont);
+    if (auto* place = count->Owner().GetComponent<engine::RectTransform>()) {
+      place->SetAnchoredPosition(bought ? kCountAlone : kCountBesidePromotion);
+    }
   }
 }
 
@@ -124,7 +130,7 @@ void ShopContentsCash::OnclickItem(int itemIdx) {
   }
   // Decided at the tap: the purchase adds the id before the grant runs.
   const bool isPromotion = !Bought(row->product_id());
-  const int gems = row->gem_count() * (isPromotion ? kPromotionFactor : 1);
+  const int gems = ShopSystem::GemPackGems(row->gem_count(), isPromotion);
   const int idx = row->idx();
   engine::Handle<ShopContentsCash> self(this);
   root->ShopSystem().InappPurchase(
@@ -174,8 +180,9 @@ ShopContentsCash& ShopContentsCash::Build(Varnholt::ScreenBuilder& b, engine::Sc
                22.0f, kInk);
     row.Icon = &Sprite(b.Node(card, "Icon", RectSpec::Centered({110.0f, 110.0f}, {0.0f, 28.0f})),
                        std::nullopt);
-    row.Count = &Label(b.Node(card, "Count", RectSpec::Centered({120.0f, 40.0f}, {-40.0f, -50.0f})),
-                       ItemShopCash::kPromotionCountFont, kInk);
+    row.Count =
+        &Label(b.Node(card, "Count", RectSpec::Centered({120.0f, 40.0f}, kCountBesidePromotion)),
+               ItemShopCash::kPromotionCountFont, kInk);
     // The first purchase's double: the doubled count and a ribbon.
     engine::SceneObject& doubled =
         b.Node(card, "PromotionCount", RectSpec::Centered({90.0f, 36.0f}, {50.0f, -50.0f}));

@@ -38,6 +38,9 @@ engine::Color KeyColour(std::string_view key);
 
 // The sorting order of the shop's full-screen pages: above the HUD on the page layer.
 inline constexpr int kFullPageOrder = 110;
+// The package page opens over the shop page (from its carousel) and over the HUD; equal orders
+// would leave it under whichever page was made later.
+inline constexpr int kPackagePageOrder = kFullPageOrder + 1;
 
 // A sprite by name from the shop atlas, else from any atlas that holds it.
 std::optional<SpriteRef> ShopSprite(std::string_view name);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll/scroll_rect.h"
@@ -244,6 +247,54 @@ TEST_F(PageShopTest, MoneyPacksWorthNothingLeaveNoHoleInTheBoostSection) {
   boost->Init();
   EXPECT_EQ(shownRows().size(), boost->items.size() - 1);
   EXPECT_GT(height(), tokensOnly) << "a second line of rows";
+}
+
+// What each boost row's gems were spent on, as the gem-use report says it: a money pack, the
+// double token or the bigger token; never a number the report does not know.
+TEST_F(PageShopTest, EachBoostRowReportsItsGemsSpentOnWhatItSells) {
+  constexpr int kMoneyPack = 4;
+  constexpr int kDoubleToken = 5;
+  constexpr int kBiggerToken = 6;
+  Machines(3);
+  User().Cash.Set(100000);
+  PageShop* page = OpenShop(Section::Boost);
+  auto* boost = Section<ShopContentsBoost>(page, Section::Boost);
+  ASSERT_NE(boost, nullptr);
+  const auto* table = Varnholt::Tables::Instance()->GetTable<Varnholt::ShopBoost>();
+  std::size_t bought = 0;
+  for (const auto& row : boost->items) {
+    if (!row->Owner().ActiveSelf()) {
+      continue;  // a place the table has no row for
+    }
+    ++bought;
+    const Varnholt::ShopBoostData& info = *table->GetData(row->Idx);
+    SCOPED_TRACE(info.name());
+    const int expected = info.type() == 1               ? kMoneyPack
+                         : info.boost_multiple() <= 200 ? kDoubleToken
+                                                        : kBiggerToken;
+    Tap(row->Btn.Get());
+    Frames(2);
+    std::ifstream in(boot.data.Path() / "analytics.jsonl");
+    std::string line;
+    nlohmann::json last;
+    while (std::getline(in, line)) {
+      const auto json = nlohmann::json::parse(line, nullptr, false);
+      if (json.is_object() && json.value("service", "") == "usage" &&
+          json.value("event", "") == "m_use_gem") {
+        last = json;
+      }
+    }
+    ASSERT_TRUE(last.is_object()) << "no gem use reported";
+    const nlohmann::json& parameters = last["parameters"];
+    ASSERT_EQ(parameters.size(), 4u);
+    EXPECT_EQ(parameters[1].value("key", ""), "usegem");
+    EXPECT_EQ(parameters[1].value("int", -1), info.price());
+    EXPECT_EQ(parameters[2].value("key", ""), "usetype");
+    EXPECT_EQ(parameters[2].value("int", -1), expected) << parameters[2].dump();
+    Screens().ClosePopupAll();
+    Settle();
+  }
+  EXPECT_EQ(bought, table->DataList().size()) << "every row of the table was bought";
 }
 
 // --- the piggy bank ---

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/project_utility_rewards.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "masterdata/general_tables.h"
 #include "playerdata/records/ability_data.h"
@@ -202,6 +204,12 @@ TEST_F(ShopStoreFlows, AGemPackGivesTwiceItsGemsTheFirstTimeAndItsGemsAfter) {
   EXPECT_TRUE(Shown(row->PromotionObjs.front().Get()));
   EXPECT_EQ(row->PromotionCount->String(), std::to_string(pack.gem_count() * 2));
   EXPECT_EQ(row->Count->FontSize(), ItemShopCash::kPromotionCountFont);
+  const auto* card = row->Owner().GetComponent<engine::Image>();
+  const auto centreX = [this](const engine::Graphic* part) {
+    const std::optional<engine::Rect> box = Place(part);
+    return box ? box->Center().x : -1.0f;
+  };
+  EXPECT_LT(centreX(row->Count.Get()), centreX(card)) << "beside the doubled count";
 
   const struct {
     const char* what;
@@ -217,6 +225,8 @@ TEST_F(ShopStoreFlows, AGemPackGivesTwiceItsGemsTheFirstTimeAndItsGemsAfter) {
     // The row shows the bought pack at once: no promotion, the larger count.
     EXPECT_FALSE(Shown(row->PromotionObjs.front().Get()));
     EXPECT_EQ(row->Count->FontSize(), ItemShopCash::kBoughtCountFont);
+    // Alone on the card now: in its middle, not where the doubled count left a gap.
+    EXPECT_NEAR(centreX(row->Count.Get()), centreX(card), 1.0f);
   }
 }
 
