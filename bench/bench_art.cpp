@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/root/game_root.h"
+#include "core/time/time_system.h"
 #include "engine/log/log.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
@@ -20,6 +22,8 @@
 #include "engine/scene/world_draw_pass.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
+#include "playerdata/records/shop_data.h"
+#include "playerdata/user_data_system.h"
 #include "restaurant/floor/customer_group.h"
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_desk.h"
@@ -129,7 +133,16 @@ struct BusiestFloorFrame {
                                               scratch.Path(), 1);
     world.emplace(session->Runtime());
     ui = std::make_unique<engine::UiSystem>(session->Runtime(), engine::Vec2{720.0f, 1280.0f});
-    if (!session->Boot() || !session->StartStage(kBusiestStage)) {
+    if (!session->Boot()) {
+      return;
+    }
+    // The floor, not the day's package offer or the helped-while-away reward the start of play
+    // greets a later stage with (each a screen over the floor): both count as given today.
+    UserDataSystem& user = GameRoot::Instance()->UserData();
+    user.ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
+    user.ShopData.LoginShowPopupLastIdx = 1;
+    user.LastHelpedTime = TimeSystem::GetCurTime();
+    if (!session->StartStage(kBusiestStage)) {
       return;
     }
     InGameRestaurantStage& stage = *session->Restaurant()->GetStage();

@@ -155,6 +155,14 @@ void PlayGoodsEffect(engine::Vec3 startPos, int rewardType, int rewardIdx,
     width = mode->CamPixelWidth;
     height = mode->CamPixelHeight;
   }
+  // The mode reads the camera when it is created, before the floor's view has made one: then
+  // the camera's size now, or a centre start would be the screen's corner.
+  if (width <= 0.0f || height <= 0.0f) {
+    if (const engine::CameraComponent* camera = engine::World::MainCamera()) {
+      width = static_cast<float>(camera->Camera().PixelWidth());
+      height = static_cast<float>(camera->Camera().PixelHeight());
+    }
+  }
   const engine::Vec3 end =
       root->GetRewardEndPos(static_cast<Config::RewardType>(rewardType), rewardIdx, ispopup);
   // Granted before the flight, so the reward stands even if the flight never shows.

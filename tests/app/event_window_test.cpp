@@ -31,9 +31,11 @@
 #include "restaurant/view/widgets/in_game_open_slot.h"
 #include "restaurant/view/widgets/in_game_upgrade_ui.h"
 #include "restaurant/view/widgets/widget_shot.h"
+#include "support/quiet_start_of_play.h"
 #include "systems/event_system.h"
 #include "ui/framework/components/button_pressed.h"
 #include "ui/framework/ui_system.h"
+#include "ui/hud/hud_layout.h"
 #include "ui/hud/hud_total.h"
 #include "ui/screens/event/event_popups.h"
 #include "ui/screens/event/item_event_map.h"
@@ -73,10 +75,24 @@ class EventInTheWindow : public window_testing::WindowRoad {
                              : engine::Vec2{-100.0f, -100.0f};
   }
 
+  // Where the player taps a spot of the floor: a spot under the HUD's top band (the event's
+  // mission strip) is first dragged into view, as a player would.
+  engine::Vec2 InView(engine::Vec3 position) {
+    engine::Vec2 at = OnFloor(position);
+    const float top = HudLayout::TopBand(true) + 60.0f;
+    if (at.y < top) {
+      const engine::Vec2 from{360.0f, 700.0f};
+      Drag(from, {from.x, from.y + (top - at.y)});
+      Frames(60);
+      at = OnFloor(position);
+    }
+    return at;
+  }
+
   // The machine installed, unboxed and levelled to `level` through taps on its line and panels.
   void LevelMachine(int machine, int level) {
     InGameRestaurantSlotGroup& line = *Floor().GetSlotGroup(machine - 1);
-    const engine::Vec2 at = OnFloor(line.Slots.front()->Position);
+    const engine::Vec2 at = InView(line.Slots.front()->Position);
     SlotData& slot = **Stage().SlotState.Find(machine);
     if (line.OpenSlotCount == 0) {
       Credit(*Varnholt::StageMachineExtention::GetInstallPrice(
@@ -112,6 +128,7 @@ TEST_F(EventInTheWindow, APlayerEntersTheEventClearsItsFirstMissionAndComesBackT
   for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
     Root().UserData().Tutorial.push_back(key);
   }
+  testing_support::CountStartOfPlayGreetingsAsGiven(Root().UserData());
   static_cast<void>(Root().StartRoutine(Root().InGameSystem().CheatGoToGameStage(kMainStage)));
   ASSERT_TRUE(WaitForStage(kMainStage));
   Frames(4 * 60);

@@ -69,6 +69,10 @@ class FloorBoxesInTheWindow : public widget_testing::WidgetFloor,
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::SetAudioBackend(&audio);
     WidgetFloor::SetUp();
+    // A player who has seen the tutorials these stages bring: their dim would take these taps.
+    for (const char* key : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+      User().Tutorial.push_back(key);
+    }
     AttachInput(*session);
   }
   void TearDown() override {

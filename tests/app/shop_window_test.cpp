@@ -36,6 +36,8 @@ class ShopInTheWindow : public widget_testing::WidgetFloor, public window_testin
  protected:
   void SetUp() override {
     WidgetFloor::SetUp();
+    // This player has not been offered today's package yet.
+    User().ShopData.LoginShowPopupTime = engine::DateTime();
     AttachInput(*session);
     // Signed in: the save goes up after a purchase without asking.
     GameRoot::Instance()->ShopSystem().hooks.isSignedIn = [] { return true; };

@@ -16,6 +16,7 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/headless_floor.h"
 #include "support/past_the_tutorials.h"
+#include "support/quiet_start_of_play.h"
 
 namespace floor_testing {
 
@@ -31,11 +32,7 @@ class FloorSession : public ::testing::Test {
     session = std::make_unique<HeadlessFloor>(ShippedAssets(), data.Path(), 1);
     tutorial_testing::PassOverTheGuide(session->Runtime().GetAssets());
     ASSERT_TRUE(session->Boot());
-    // Floor tests look at the floor, not at the day's package offer the start of play shows
-    // first from stage 3 on: that offer counts as made today.
-    ShopData& shop = GameRoot::Instance()->UserData().ShopData;
-    shop.LoginShowPopupTime = TimeSystem::GetCurTime();
-    shop.LoginShowPopupLastIdx = 1;
+    testing_support::CountStartOfPlayGreetingsAsGiven(GameRoot::Instance()->UserData());
     tutorial_testing::PastTheTutorials(*GameRoot::Instance());
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/widgets/button.h"
+#include "ui/framework/components/button_press_feel.h"
 #include "ui/framework/ui_system.h"
 
 namespace Varnholt {
@@ -81,6 +82,7 @@ void UIBase::OnEnable() {
 void UIBase::OnActivate() {
   if (!activeAnimator) {
     OnShowBefore();
+    ButtonPressFeel::AttachAll(Owner());
     OnShowAfter();
     if (engine::Button* button = closeBtn.Get()) {
       button->SetInteractable(true);
@@ -278,6 +280,8 @@ void UIBaseStateMachine::OnStateExit(UIBase* screen, const engine::AnimStateInfo
   }
   if (state.IsName(kStateInit)) {
     screen->OnShowBefore();
+    // The rows a screen builds as its show starts answer taps as its fixed buttons do.
+    ButtonPressFeel::AttachAll(screen->Owner());
   } else if (state.IsName(kStateHide)) {
     screen->OnHideAfter();
   }

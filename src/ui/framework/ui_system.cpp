@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
+#include "ui/framework/components/button_press_feel.h"
 
 namespace Varnholt {
 namespace {
@@ -548,6 +549,7 @@ void UISystem::CompleteWidget(const WidgetClass& cls, engine::Handle<engine::Sce
     UpdateFloatingUIDepth();
   }
   object->SetParent(container, false);
+  ButtonPressFeel::AttachAll(*object);
   if (onSuccess) {
     RunCallback("floating UI load callback", cls.name, [&] { onSuccess(*object); });
   }

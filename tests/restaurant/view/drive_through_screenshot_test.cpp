@@ -23,6 +23,7 @@
 #include "restaurant/floor/tip.h"
 #include "restaurant/flow/in_game_system.h"
 #include "support/palette_colour.h"
+#include "support/quiet_start_of_play.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -46,6 +47,7 @@ class DriveThroughScreenshot : public ::testing::Test {
     engine::SetLogLevel(spdlog::level::err);
     ASSERT_TRUE(boot.Boot());
     GameRoot& root = boot.Root();
+    testing_support::CountStartOfPlayGreetingsAsGiven(root.UserData());
     static_cast<void>(root.StartRoutine(root.InGameSystem().CheatGoToGameStage(kDriveThruStage)));
     for (int frame = 0; frame < 600 && Floor() == nullptr; ++frame) {
       boot.Frame(kStep);

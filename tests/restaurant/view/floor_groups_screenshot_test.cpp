@@ -22,6 +22,7 @@
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/scripted_player.h"
 #include "restaurant/view/camera/floor_camera.h"
+#include "support/quiet_start_of_play.h"
 #include "support/screen_picture.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST(FloorGroupsScreenshot, VehiclesRidersAndTipJarsAreDrawnWhereTheyAre) {
   // A world, as the window has: the floor builds its view into it.
   engine::World world(session.Runtime());
   ASSERT_TRUE(session.Boot());
+  testing_support::CountStartOfPlayGreetingsAsGiven(GameRoot::Instance()->UserData());
   ASSERT_TRUE(session.StartStage(kGroupStage));
   InGameRestaurant& restaurant = *session.Restaurant();
   InGameRestaurantStage& stage = *restaurant.GetStage();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -140,11 +141,17 @@ TEST_P(StageLooksShot, TheFloorShowsItsRegionItsDishesItsGuestsAndItsDots) {
   // The region's floor tiles fill the floor's middle.
   EXPECT_GT(picture.ShareNear(Palette(shot.tile), {60.0f, 450.0f, 600.0f, 300.0f}, 6), 0.15)
       << shot.tile;
-  // The first desk's top is in the region's wood (the top band of the drawing).
-  const InGameRestaurantDesk& desk = *Floor().DeskList.front();
-  const engine::Rect top = ScreenBox(engine::Rect::FromCenter(
-      desk.Position.XY() + engine::Vec2{0.0f, 0.12f * cell}, {0.4f * cell, 0.04f * cell}));
-  EXPECT_GT(picture.ShareNear(Palette(shot.desk), top, 8), 0.3) << shot.desk;
+  // The desks' tops are in the region's wood (the top band of the drawing). The HUD's side
+  // buttons may stand over some desks, so the best-shown desk on the screen is judged.
+  double bestDeskTop = 0.0;
+  for (const auto& desk : Floor().DeskList) {
+    const engine::Rect top = ScreenBox(engine::Rect::FromCenter(
+        desk->Position.XY() + engine::Vec2{0.0f, 0.12f * cell}, {0.4f * cell, 0.04f * cell}));
+    if (screentest::Within(top, screen)) {
+      bestDeskTop = std::max(bestDeskTop, picture.ShareNear(Palette(shot.desk), top, 8));
+    }
+  }
+  EXPECT_GT(bestDeskTop, 0.3) << shot.desk;
 
   // Every open machine shows its dish in its window: the window's dark glass is mostly covered.
   const MachineDishes& dishes = *Floor().Owner().GetComponentsInChildren<MachineDishes>().front();

@@ -7,6 +7,7 @@
 #include "masterdata/shop_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/shop_data.h"
+#include "support/quiet_start_of_play.h"
 #include "systems/shop_system.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_fixture.h"
@@ -129,6 +130,7 @@ TEST_F(HudPackageBadge, ShowingTheBadgeAgainAndAgainHoldsTheSameSubscriptions) {
 
 TEST_F(HudPackageBadge, TheStartOfPlayOffersThePackageOnceItsPageIsUpAndThenShowsTheArea) {
   User().ShopData.LoginShowPopupTime = engine::DateTime();
+  testing_support::CountHelpedRewardAsGiven(User());
   HUDTotal* hud = StartPlay(5);
   ASSERT_NE(hud, nullptr);
   Frames(120);

@@ -22,6 +22,7 @@
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
 #include "playerdata/records/shop_data.h"
+#include "support/quiet_start_of_play.h"
 #include "support/screen_picture.h"
 #include "ui/framework/ui_base.h"
 #include "ui/framework/ui_system.h"
@@ -162,10 +163,7 @@ class PopupShotTest : public hud_testing::HudTotalTest,
   void SetUp() override {
     HudTotalTest::SetUp();
     User().Language = GetParam().language;
-    // These pictures are of a popup over the HUD, not of the day's package offer that the
-    // start of play shows first: that offer counts as made today.
-    User().ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
-    User().ShopData.LoginShowPopupLastIdx = kFirstOfferedPackage;
+    testing_support::CountStartOfPlayGreetingsAsGiven(User(), kFirstOfferedPackage);
   }
   static constexpr int kFirstOfferedPackage = 1;
 

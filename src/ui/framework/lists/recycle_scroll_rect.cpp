@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets/button.h"
+#include "ui/framework/components/button_press_feel.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void RecycleScrollRect::AddSlotsUpTo(int count) {
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     slot.SetParent(&content->Owner(), false);
     slot.SetActive(false);
+    ButtonPressFeel::AttachAll(slot);
     SlotList.push_back(slot.GetHandle());
   }
 }
@@ -152,6 +154,7 @@ void RecycleScrollRect::Init() {
     engine::SceneObject& first = SlotObjectT(content->Owner());
     engine::EnsureRectTransform(first);
     first.SetActive(false);
+    ButtonPressFeel::AttachAll(first);
     SlotList.push_back(first.GetHandle());
   }
   engine::SceneObject* first = SlotList.front().Get();

@@ -29,6 +29,8 @@ constexpr engine::Color kBarGold = engine::Color::FromBytes(245, 184, 46);
 class PartTimerShot : public widget_testing::ShotFloor {
  protected:
   bool EnterEvent() {
+    // A player who has seen the event's tutorial: the picture is of the floor.
+    GameRoot::Instance()->UserData().Tutorial.push_back("7");
     GameRoot::Instance()->InGameSystem().ChangeInGameMode(GameType::Event, false, {});
     Frames(10);
     return session->WaitForFloor() && session->StartStage(kEventStage) && (Frames(2), true);

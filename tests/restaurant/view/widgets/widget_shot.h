@@ -26,11 +26,8 @@ inline constexpr engine::Color kShotClear = engine::Color::FromBytes(38, 32, 44)
 // over it, written to the test's screenshot folder.
 inline screentest::Picture ShootFloor(engine::Runtime& runtime, engine::UiSystem& ui,
                                       const std::string& name, engine::Color clear = kShotClear) {
+  // A full-screen page switches the world's camera off: the window then draws the UI alone.
   engine::CameraComponent* camera = engine::World::MainCamera();
-  EXPECT_NE(camera, nullptr);
-  if (camera == nullptr) {
-    return {};
-  }
   ui.SetWorldView(camera);
   engine::SdlRendererOptions options;
   options.offscreen = true;
@@ -44,8 +41,10 @@ inline screentest::Picture ShootFloor(engine::Runtime& runtime, engine::UiSystem
   }
   // As the window draws it: the world whole, then the UI over it.
   engine::DrawList floor;
-  engine::WorldDrawPass pass;
-  pass.Draw(runtime, camera->Camera(), floor);
+  if (camera != nullptr) {
+    engine::WorldDrawPass pass;
+    pass.Draw(runtime, camera->Camera(), floor);
+  }
   engine::DrawList hud;
   engine::EmitDrawList(ui, hud);
   const std::string path = screentest::ShotPath(name);
