@@ -133,8 +133,8 @@ void TutorialSystem::StartTutorial(const std::string& key, bool initCallback) {
   GameRoot* root = GameRoot::Existing();
   engine::SceneObject* parent = root == nullptr ? nullptr : root->UISystem().UIRootT();
   engine::Runtime* runtime = engine::Runtime::Current();
-  // A scenario the game does not hold yet: the key stays not done, so the tutorial still plays
-  // once its scenario is there, and whoever waits for the end goes on at once.
+  // A scenario this run was given no template for (a bare test runtime): the key stays not done,
+  // so the tutorial still plays where the scenario exists, and whoever waits goes on at once.
   if (!address.empty() && runtime != nullptr && !runtime->GetAssets().HasTemplate(address)) {
     engine::Log().info("Tutorial '{}': no scenario yet; it ends at once", key);
     if (Active_ScenarioMap.empty() && pendingLoads_ == 0) {

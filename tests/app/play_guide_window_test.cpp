@@ -18,6 +18,9 @@
 #include "masterdata/stage_tables.h"
 #include "masterdata/tables.h"
 #include "playerdata/records/slot_data.h"
+#include "restaurant/floor/in_game_restaurant.h"
+#include "restaurant/floor/in_game_restaurant_slot_group.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
 #include "tutorial/ui/page_play_guide.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/stage/popup_upgrades.h"
@@ -80,6 +83,7 @@ class PlayGuideInTheWindow : public window_testing::WindowRoad {
 TEST_F(PlayGuideInTheWindow, AFreshInstallIsLedFromTheFirstMachineToTheNextStage) {
   Launch();
   ASSERT_TRUE(WaitForStage(1));
+  tutorial_testing::BringBackTheGuide(session->Runtime().GetAssets());
   // The start of play's opener for the guide, as stage 1 runs it.
   bool closed = false;
   PlayGuideStartOpener()({}, [&closed] { closed = true; });
@@ -160,6 +164,69 @@ TEST_F(PlayGuideInTheWindow, AFreshInstallIsLedFromTheFirstMachineToTheNextStage
   }
   EXPECT_EQ(seen, all);
   EXPECT_EQ(Openings(), (std::vector<long long>{0, 3, 1, 2}));
+}
+
+TEST_F(PlayGuideInTheWindow, AFreshInstallOpensTheGuideByItselfAndThePlayerFollowsItsHoles) {
+  Launch(/*withGuide=*/true);
+  ASSERT_TRUE(WaitForStage(1));
+  // The start of play opens the guide on its own, after the welcome.
+  for (int i = 0; i < 20 * 60 && (Guide() == nullptr || !Guide()->IsOpen()); ++i) {
+    Frames(1);
+  }
+  PagePlayGuide* guide = Guide();
+  ASSERT_NE(guide, nullptr) << "a fresh install shows no guide";
+  ASSERT_TRUE(guide->IsOpen());
+  ASSERT_TRUE(WaitStep(1)) << "a fresh install's money buys the first machine";
+  InGameRestaurantSlotGroup& line = *session->Restaurant()->GetStage()->GetSlotGroup(0);
+  // The line, through the hole: its install panel comes up, then its buy button.
+  TapHole();
+  ASSERT_TRUE(WaitStep(3));
+  TapHole();
+  EXPECT_EQ(line.OpenSlotCount, 1) << "the machine was bought through the hole";
+  ASSERT_TRUE(WaitStep(5));
+  ASSERT_TRUE(line.HasWaitingBox());
+  TapHole();
+  EXPECT_FALSE(line.HasWaitingBox()) << "the box opened through the hole";
+  EXPECT_TRUE(WaitStep(6));
+  const std::vector<long long> openings = Openings();
+  ASSERT_FALSE(openings.empty());
+  EXPECT_EQ(openings.front(), 0);
+}
+
+TEST_F(PlayGuideInTheWindow,
+       AnOwnerOfTheFirstMachineIsLedToTheNextStageOnceEveryMachineIsAtTheTop) {
+  Launch();
+  ASSERT_TRUE(WaitForStage(1));
+  tutorial_testing::BringBackTheGuide(session->Runtime().GetAssets());
+  // Back on the first stage with its first machine bought: the guide starts at the clear part.
+  Stage().SlotState.begin()->second->OpenSlot(1);
+  PlayGuideStartOpener()({}, [] {});
+  Frames(30);
+  PagePlayGuide* guide = Guide();
+  ASSERT_EQ(guide->curActionIdx, 15);
+  EXPECT_EQ(Openings().back(), 1);
+  std::vector<int> seen;
+  for (std::size_t i = 0; i < guide->guideActions.size(); ++i) {
+    guide->guideActions[i] = [&seen, i, step = guide->guideActions[i]] {
+      seen.push_back(static_cast<int>(i));
+      step();
+    };
+  }
+  // Each machine reaches the top in turn; the last one moves the guide on, once, and levels
+  // heard after that (the watch being dropped inside its own delivery) change nothing.
+  const int top = Tables().GetTable<Varnholt::StageSet>()->GetData(1)->machine_max_lv();
+  const std::size_t machines = Stage().SlotState.Count();
+  std::size_t raised = 0;
+  for (const auto& [machine, slot] : Stage().SlotState) {
+    slot->IncreaseLevel(top);
+    EXPECT_EQ(seen.empty(), ++raised < machines) << "machine " << machine;
+  }
+  for (const auto& [machine, slot] : Stage().SlotState) {
+    slot->IncreaseLevel(top + 1);
+  }
+  EXPECT_EQ(seen, std::vector<int>{16});
+  EXPECT_EQ(guide->curActionIdx, 16);
+  EXPECT_TRUE(guide->target) << "the next-stage button is pointed at";
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ class TutorialFloor : public widget_testing::WidgetFloor, public window_testing:
   void SetUp() override {
     WidgetFloor::SetUp();
     AttachInput(*session);
+    // The tutorials a stage's start of play starts stand done, so a test plays the one it starts.
+    for (const char* key : {TutorialSystem::Tuto_Costume, TutorialSystem::Tuto_EventEnter,
+                            TutorialSystem::Tuto_Event}) {
+      Tutorials().TutoClear(key);
+    }
   }
   void TearDown() override {
     DetachInput();

@@ -14,6 +14,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/widgets/button.h"
 #include "tutorial/tutorial_entity.h"
+#include "tutorial/tutorial_register.h"
 #include "tutorial/tutorial_system.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
@@ -181,6 +182,56 @@ TEST_F(TutorialRunner, SkippingLiftsAFrozenGameAndPutsAButtonBroughtToTheFrontBa
   // Still there once the scenario has gone, where it was.
   ASSERT_TRUE(hud->ShopBtn);
   EXPECT_EQ(hud->ShopBtn->Owner().Parent(), parent);
+}
+
+TEST_F(TutorialRunner, AScenarioCutShortPutsBackWhatItMovedAndLeavesAGoneTargetAlone) {
+  struct Case {
+    const char* what;
+    bool skipped;  // else ended from outside, as the event's end does
+    bool targetGone;
+  };
+  const Case cases[] = {
+      {"skipped", true, false},
+      {"ended from outside", false, false},
+      {"skipped after its target went", true, true},
+      {"ended from outside after its target went", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tutorials().InitTuto(kSecondKey);
+    Tutorials().ClearRegisiter();
+    engine::SceneObject& holder = session->Runtime().CreateObject("Holder");
+    engine::SceneObject& button = session->Runtime().CreateObject("Button", &holder);
+    button.AddComponent<TutorialRegister>().AddData(TutorialIdent::PageGacha_Click);
+    const engine::Handle<engine::SceneObject> moved = button.GetHandle();
+    UseScenario(kSecondAddress,
+                Steps(4, R"({"kind": "TutorialEntityTimeScale", "gameSpeedValue": 0},
+                         {"kind": "TutorialEnityForceFrontUI", "dim": "Dim", "id": "PageGacha_Click",
+                          "active": ["Dim", "SkipBtn"]})"));
+    Tutorials().StartTutorial(kSecondKey, false);
+    ASSERT_TRUE(WaitRunning());
+    Frames(1);
+    ASSERT_NE(button.Parent(), &holder) << "brought to the front";
+    if (c.targetGone) {
+      session->Runtime().Destroy(button);
+      Frames(1);
+      ASSERT_FALSE(moved);
+    }
+    if (c.skipped) {
+      Skip();
+    } else {
+      Tutorials().EndTuto();
+    }
+    Frames(3);
+    EXPECT_FALSE(Tutorials().IsActive(""));
+    EXPECT_EQ(session->Runtime().GetTime().timeScale, 1.0f);
+    if (!c.targetGone) {
+      ASSERT_TRUE(moved) << "it outlives the scenario";
+      EXPECT_EQ(moved->Parent(), &holder);
+    }
+    session->Runtime().Destroy(holder);
+    Frames(1);
+  }
 }
 
 // Ends the running tutorial from inside its own start, as the event's end can.

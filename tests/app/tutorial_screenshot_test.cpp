@@ -79,6 +79,7 @@ TEST_F(TutorialShots, AMaskedStepWithSpeechDimsAllButTheHoleAndTypesItsText) {
 TEST_F(TutorialShots, TheGuidesHoleStandsOverTheFirstMachineLine) {
   Start(1);
   Seconds(1.0f);
+  tutorial_testing::BringBackTheGuide(session->Runtime().GetAssets());
   PlayGuideStartOpener()({}, {});
   Seconds(0.5f);
   PagePlayGuide* guide = GameRoot::Instance()->UISystem().GetUI<PagePlayGuide>();

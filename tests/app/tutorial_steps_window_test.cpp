@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/tutorial_floor.h"
@@ -12,6 +13,10 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/text.h"
+#include "restaurant/floor/in_game_restaurant_desk.h"
+#include "restaurant/floor/in_game_restaurant_stage.h"
+#include "restaurant/floor/tip.h"
+#include "restaurant/view/components/in_world_components.h"
 #include "tutorial/steps/tutorial_click_steps.h"
 #include "tutorial/steps/tutorial_focus_steps.h"
 #include "ui/framework/components/localize_string.h"
@@ -72,6 +77,41 @@ TEST_F(TutorialSteps, AGuidedTapsBoxIsItsTargetGrownByThePaddingAndPassesOneClic
   Frames(2);
   EXPECT_FALSE(Tutorials().IsActive(""));
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TutorialSteps, AGuidedTapOnATipJarOnTheFloorCollectsItsTip) {
+  Tip* jar = nullptr;
+  for (const auto& desk : Floor().DeskList) {
+    jar = jar == nullptr && !desk->tips.empty() ? desk->tips.front().get() : jar;
+  }
+  ASSERT_NE(jar, nullptr) << "the stage has no desk with a tip jar";
+  jar->AddPrice(engine::BigInteger(75), false);
+  Frames(2);
+  // The jar's drawing on the floor, which hears its taps.
+  engine::SceneObject* drawn = nullptr;
+  for (ClickCallback* heard : Floor().Owner().GetComponentsInChildren<ClickCallback>(true)) {
+    const engine::Vec2 at = heard->Owner().Position().XY();
+    if (std::abs(at.x - jar->ValueTrans.x) < 0.01f && std::abs(at.y - jar->ValueTrans.y) < 0.01f) {
+      drawn = &heard->Owner();
+    }
+  }
+  ASSERT_NE(drawn, nullptr);
+  drawn->AddComponent<TutorialRegister>().AddData(TutorialIdent::PopupMissionClear_CloseBtn);
+  const engine::BigInteger before = Money();
+
+  UseScenario(kAddress, R"({"tutoNum": 8, "steps": [
+      {"kind": "TutorialEntityClickWait", "mask": true, "maskTrans": "Mask",
+       "clickobj": "Pointer", "id": "PopupMissionClear_CloseBtn", "active": ["Pointer"]}]})");
+  Tutorials().StartTutorial(kKey, true);
+  ASSERT_TRUE(WaitRunning());
+  const auto* tap = Step<TutorialEntityClickWait>();
+  ASSERT_NE(tap, nullptr);
+  ASSERT_GT(tap->ClickAble.width, 0.0f) << "the jar got no tap box";
+  Tap(Window(tap->ClickAble.Center()));
+  Frames(2);
+  EXPECT_FALSE(Tutorials().IsActive(""));
+  EXPECT_FALSE(jar->IsActive()) << "the guided tap emptied the jar";
+  EXPECT_GT(Money(), before);
 }
 
 TEST_F(TutorialSteps, SpeechTypesOutAndTheFirstTapShowsItAllTheNextGoesOn) {

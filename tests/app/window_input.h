@@ -24,6 +24,7 @@
 #include "restaurant/floor_test_session.h"
 #include "restaurant/flow/headless_floor.h"
 #include "restaurant/flow/in_game_system.h"
+#include "support/past_the_tutorials.h"
 #include "support/screen_picture.h"
 
 namespace window_testing {
@@ -126,11 +127,16 @@ class WindowRoad : public ::testing::Test, public WindowInput {
   void SetUp() override { engine::SetLogLevel(spdlog::level::err); }
   void TearDown() override { Close(); }
 
-  void Launch() {
+  // A fresh install, past the first stage's guide unless withGuide.
+  void Launch(bool withGuide = false) {
     session = std::make_unique<HeadlessFloor>(floor_testing::ShippedAssets(), folder, 1);
+    if (!withGuide) {
+      tutorial_testing::PassOverTheGuide(session->Runtime().GetAssets());
+    }
     world.emplace(session->Runtime());
     AttachInput(*session);
     ASSERT_TRUE(session->Boot());
+    tutorial_testing::PastTheTutorials(Root());
   }
   void Close() {
     DetachInput();

@@ -15,6 +15,7 @@
 #include "restaurant/floor/in_game_restaurant.h"
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/headless_floor.h"
+#include "support/past_the_tutorials.h"
 #include "support/quiet_start_of_play.h"
 #include "ui/framework/components/loading.h"
 
@@ -46,8 +47,10 @@ class FloorSession : public ::testing::Test {
   void SetUp() override {
     engine::SetLogLevel(spdlog::level::err);
     session = std::make_unique<HeadlessFloor>(ShippedAssets(), data.Path(), 1);
+    tutorial_testing::PassOverTheGuide(session->Runtime().GetAssets());
     ASSERT_TRUE(session->Boot());
     testing_support::CountStartOfPlayGreetingsAsGiven(GameRoot::Instance()->UserData());
+    tutorial_testing::PastTheTutorials(*GameRoot::Instance());
     WaitForStartCover(*session);
   }
   void TearDown() override {

@@ -19,6 +19,10 @@ POPUP_HIT_MENU, POPUP_ABILITY, PAGE_SHOP, PAGE_COSTUME, POPUP_COSTUME_DETAIL, PA
 HUD_HIDE_ALL, HUD_SHOW_MISSION, HUD_SHOW_ALL = range(3)
 SHOP_SUITCASE = 0
 REWARD_CURRENCY, GEM = 1, 2
+REWARD_ITEM, SILVER_KEY = 2, 1
+# The suitcase opening's beats after the tap (shake, reveal, settle) with a little to spare:
+# its confirm button takes no tap before the costume is out.
+SUITCASE_REVEAL_SECONDS = 1.8
 # The gems the ability tutorial hands over: the unlock price of the first ability.
 FIRST_ABILITY_GEMS = 30
 
@@ -54,8 +58,10 @@ class Scenario:
                          paddingValue=padding, **fields)
 
     def wait_screen(self, screen, shown=True):
-        return self.step("TutorialEntityWaitUIBase", "WaitScreen", ["Guard"], uiBaseType=screen,
-                         showWait=shown)
+        # Waiting for a screen to come in, the guard keeps taps off the game meanwhile; waiting
+        # for one to close, the player works that screen.
+        return self.step("TutorialEntityWaitUIBase", "WaitScreen", ["Guard"] if shown else [],
+                         uiBaseType=screen, showWait=shown)
 
     def json(self):
         return {"address": self.address, "key": self.key, "tutoNum": self.num,
@@ -85,6 +91,9 @@ def scenarios():
     out.append(ability)
 
     costume = Scenario("Tutorial_03", "3", 3, True)
+    # The key of the first suitcase, so the player opens it whatever gems they hold.
+    costume.step("TutorialEntityGiveItem", "GiveKey", itemType=REWARD_ITEM, itemIdx=SILVER_KEY,
+                 itemCnt=1)
     costume.speak("str_tutorial_3_1")
     costume.tap("HUD_ShopBtn")
     costume.wait_screen(PAGE_SHOP)
@@ -95,6 +104,8 @@ def scenarios():
     costume.tap("PopupSuitcaseDetail_Open")
     costume.wait_screen(PAGE_GACHA)
     costume.tap("PageGacha_Click")
+    costume.step("TutorialEntityWaitTime", "SuitcaseOpens", ["Guard"],
+                 waitTime=SUITCASE_REVEAL_SECONDS)
     costume.tap("PageGach_Confirm")
     costume.speak("str_tutorial_3_3")
     costume.tap("HUD_CostumeBtn")
@@ -112,6 +123,8 @@ def scenarios():
     merge.speak("str_tutorial_4_2")
     merge.tap("PageMerge_FirstItem")
     merge.tap("PageMerge_SecondItem")
+    # Costumes from the third grade on take two of their own.
+    merge.tap("PageMerge_ThirdItem")
     merge.tap("PageMerge_MergeBtn")
     merge.speak("str_tutorial_4_3")
     out.append(merge)
@@ -144,6 +157,8 @@ def scenarios():
     event.step("TutorialEntityHUDAniController", "ShowMission", hudstatus=HUD_SHOW_MISSION)
     event.step("TutorialEntityFocus", "MissionStrip", maskTrans="Mask", id="HUD_MissionRoot")
     event.speak("str_tutorial_7_2", dim=False)
+    # The hole over the strip goes: the dim around it would stand over the gift to come.
+    event.step("TutorialEntityFocus", "MaskOff", maskTrans="Mask")
     event.step("TutorialEntityHUDAniController", "ShowHud", hudstatus=HUD_SHOW_ALL)
     event.speak("str_tutorial_7_3")
     event.step("TutorialEntityShowPopup", "BoostGift", popup=0)
@@ -156,6 +171,8 @@ def scenarios():
     out.append(event_map)
 
     helper = Scenario("Tutorial_Helper", "9", 9, False)
+    # It starts as the upgrade is bought, with the stage upgrades still open over the HUD.
+    helper.step("TutorialEntityCloseAllPopup", "CloseAll")
     helper.speak("str_tutorial_9_1")
     helper.tap("HUD_HelperBtn")
     helper.wait_screen(POPUP_HELPER)

@@ -2,6 +2,7 @@
 
 #include "restaurant/view/effect_system.h"
 #include "restaurant/view/effects/effect_types.h"
+#include "tutorial/ui/page_play_guide.h"
 #include "ui/framework/popups/popup_toastmessage.h"
 #include "ui/screens/event/page_season_pass.h"
 #include "ui/screens/helper/popup_helped_offline.h"
@@ -13,6 +14,7 @@ void RegisterStartPopups(StartPopupOpeners& openers) {
       StartPopup::WelcomeToast,
       OpenOnStart<PopupToastmessage>(
           [](PopupToastmessage& toast, const StartPopupRequest&) { toast.ShowNewStage(); }));
+  openers.Register(StartPopup::PlayGuide, PlayGuideStartOpener());
   openers.Register(StartPopup::OfflineReward,
                    OpenOnStart<PopupOfflineReward>(
                        [](PopupOfflineReward& popup, const StartPopupRequest& request) {

@@ -478,12 +478,10 @@ const std::vector<std::string_view>& KnownKinds() {
 
 void RegisterTemplates(engine::Assets& assets) {
   TutorialSystem addresses;
-  // The costume ("3"), event entry ("6") and helper ("9") tutorials lead through screens that
-  // are not in the game yet: until they are, their starts end at once and leave the keys not
-  // done, so each still plays once its screens are there.
   for (const char* key :
-       {TutorialSystem::Tuto_HitMenu, TutorialSystem::Tuto_Ability, TutorialSystem::Tuto_Merge,
-        TutorialSystem::Tuto_Boost, TutorialSystem::Tuto_Event, TutorialSystem::Tuto_EventMap}) {
+       {TutorialSystem::Tuto_HitMenu, TutorialSystem::Tuto_Ability, TutorialSystem::Tuto_Costume,
+        TutorialSystem::Tuto_Merge, TutorialSystem::Tuto_Boost, TutorialSystem::Tuto_EventEnter,
+        TutorialSystem::Tuto_Event, TutorialSystem::Tuto_EventMap, TutorialSystem::Tuto_Helper}) {
     const std::string address = addresses.ScenarioAddress(key);
     assets.RegisterTemplate(address, [&assets, address](engine::SceneObject& root) {
       const std::string file = fmt::format("{}/{}.json", kFolder, address);

@@ -13,6 +13,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/image.h"
 #include "engine/ui/widgets/toggle.h"
+#include "restaurant/view/components/in_world_components.h"
 #include "tutorial/steps/tutorial_target.h"
 #include "tutorial/tutorial_map.h"
 #include "ui/framework/components/button_pressed.h"
@@ -47,8 +48,12 @@ void PassTapTo(engine::SceneObject& target) {
     toggle->OnPointerClick(event);
     return;
   }
-  // A floor object takes taps through its collider. The floor's tap relay component will take
-  // this place once it exists; until then the collider's own callback is the player's tap.
+  // A floor object (a machine line, a tip jar) hears taps through its tap relay, which may sit
+  // on a child of the registered object.
+  if (RelayGuidedTap(target)) {
+    return;
+  }
+  // A floor object with a bare collider: its own callback is the player's tap.
   if (auto* collider = target.GetComponent<engine::ColliderComponent>()) {
     if (engine::World* world = engine::World::Current()) {
       if (const engine::ColliderDesc* desc = world->Colliders().Find(collider->Id());

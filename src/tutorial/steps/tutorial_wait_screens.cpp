@@ -7,7 +7,10 @@
 #include "ui/framework/ui_system.h"
 #include "ui/screens/abilities/popup_ability.h"
 #include "ui/screens/collection/page_costume.h"
+#include "ui/screens/collection/page_gacha.h"
 #include "ui/screens/collection/page_shop.h"
+#include "ui/screens/collection/popup_costume_detail.h"
+#include "ui/screens/collection/popup_suitcase_detail.h"
 #include "ui/screens/hitmenu/popup_hit_menu.h"
 #include "ui/screens/progress/progress_popups.h"
 
@@ -28,10 +31,13 @@ Varnholt::UIBase* LookUpTutorialScreen(Varnholt::UISystem& ui,
       return ui.GetUI<PopupHelper>(std::move(waiter));
     case Type::PopupTutorialBoostGive:
       return ui.GetUI<PopupTutorialBoostGive>(std::move(waiter));
-    // Screens still to come: a step that waits for one holds its scenario until skipped.
     case Type::PopupCostumeDetail:
+      return ui.GetUI<PopupCostumeDetail>(std::move(waiter));
     case Type::PageGacha:
+      return ui.GetUI<PageGacha>(std::move(waiter));
     case Type::PopupSuitcaseDetail:
+      return ui.GetUI<PopupSuitCaseDetail>(std::move(waiter));
+    // Stands for no screen: a step that waits for it holds its scenario until skipped.
     case Type::PopupMissionClear:
       break;
   }

@@ -160,7 +160,8 @@ engine::Routine PagePlayGuide::StartGuide(GuidType guidtype) {
   });
   co_await engine::EndOfFrame();
   PagePlayGuide* page = self.Get();
-  if (page == nullptr) {
+  // Closed before it began (its stage left, every screen unloaded): nothing to lead.
+  if (page == nullptr || !page->IsOpen()) {
     co_return;
   }
   page->guideActions.clear();

@@ -17,6 +17,7 @@
 #include "restaurant/floor/in_game_mode.h"
 #include "restaurant/flow/in_game_system.h"
 #include "restaurant/view/visuals/stage_atlas.h"
+#include "support/past_the_tutorials.h"
 #include "ui/framework/ui_system.h"
 #include "ui/hud/hud_total.h"
 
@@ -30,7 +31,11 @@ class HudTotalTest : public ::testing::Test {
   // The first event stage of the shipped calendar's open event.
   static constexpr int kEventStage = 10001;
 
-  void SetUp() override { ASSERT_TRUE(boot.Boot()); }
+  void SetUp() override {
+    tutorial_testing::PassOverTheGuide(boot.runtime.GetAssets());
+    ASSERT_TRUE(boot.Boot());
+    tutorial_testing::PastTheTutorials(boot.Root());
+  }
 
   UserDataSystem& User() { return boot.Root().UserData(); }
   StageData& Stage() { return User().CurMode->GetStageData(); }

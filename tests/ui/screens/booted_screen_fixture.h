@@ -21,6 +21,7 @@
 #include "playerdata/records/stage_data.h"
 #include "playerdata/user_data_mode.h"
 #include "playerdata/user_data_system.h"
+#include "support/past_the_tutorials.h"
 #include "support/screen_picture.h"
 #include "ui/framework/ui_system.h"
 #include "ui/screens/popup_screenshot.h"
@@ -45,7 +46,9 @@ class BootedScreenTest : public ::testing::Test {
   BootedScreenTest() : boot(RewardedAds()) {}
 
   void SetUp() override {
+    tutorial_testing::PassOverTheGuide(boot.runtime.GetAssets());
     ASSERT_TRUE(boot.Boot());
+    tutorial_testing::PastTheTutorials(boot.Root());
     boot.Frames(2.0f);  // the first ad has loaded
   }
 

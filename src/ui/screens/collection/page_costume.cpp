@@ -55,6 +55,13 @@ void PageCostume::OnCreate() {
   Wire(MergeGuideBtn, self, &PageCostume::OnClickMergeGuide);
   Wire(CostumeBtn, self, &PageCostume::OnClickCostumeTab);
   Wire(TotalBuffInfoBtn, self, &PageCostume::OnClickTotalBuffInfo);
+  if (MergeBtn) {
+    MergeBtn->Owner().AddComponent<TutorialRegister>().AddData(TutorialIdent::PageCostume_MergeBtn);
+  }
+  if (MergtStartBtn) {
+    MergtStartBtn->Owner().AddComponent<TutorialRegister>().AddData(
+        TutorialIdent::PageMerge_MergeBtn);
+  }
 }
 
 void PageCostume::OnShowBefore() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/project_utility_rewards.h"
 #include "core/root/game_root.h"
@@ -20,6 +21,7 @@
 #include "masterdata/shop_tables.h"
 #include "playerdata/records/costume_data.h"
 #include "playerdata/user_data_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/components/layout_labels.h"
 #include "ui/framework/components/localize_string.h"
@@ -171,6 +173,12 @@ void PageGacha::OnCreate() {
   }
   wire(RetryBtn, &PageGacha::OnClickRetry);
   wire(OpenBtn2, &PageGacha::OnClickOpen);
+  for (const auto& [button, id] : {std::pair{OpenBtn2, TutorialIdent::PageGacha_Click},
+                                   std::pair{ConfirmBtn, TutorialIdent::PageGach_Confirm}}) {
+    if (button) {
+      button->Owner().AddComponent<TutorialRegister>().AddData(id);
+    }
+  }
 }
 
 void PageGacha::SetInteractable(const engine::Handle<engine::Button>& button, bool on) {

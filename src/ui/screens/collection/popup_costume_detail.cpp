@@ -15,6 +15,7 @@
 #include "masterdata/costume_tables.h"
 #include "playerdata/records/costume_data.h"
 #include "playerdata/user_data_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_insufficient.h"
 #include "ui/framework/popups/popup_toastmessage.h"
@@ -83,6 +84,9 @@ void PopupCostumeDetail::OnCreate() {
   wire(LevelUpBtn, &PopupCostumeDetail::OnClickLevelUp);
   wire(ResetBtn, &PopupCostumeDetail::OnClickReset);
   wire(CashBtn, &PopupCostumeDetail::OnClickCashShop);
+  if (EquipBtn) {
+    EquipBtn->Owner().AddComponent<TutorialRegister>().AddData(TutorialIdent::PopupCostume_Equip);
+  }
   if (TooltipMerge* tip = MergeTooltip.Get()) {
     tip->GotoMergeAction = [self] {
       if (PopupCostumeDetail* popup = self.Get()) {

@@ -19,6 +19,7 @@
 #include "playerdata/records/costume_data.h"
 #include "playerdata/user_data_system.h"
 #include "systems/event_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/popups/popup_insufficient.h"
@@ -82,6 +83,8 @@ void PopupSuitCaseDetail::OpenFor(int shopBoxIdx, std::function<void()> afterCha
 
 void PopupSuitCaseDetail::OnCreate() {
   UIBase::OnCreate();
+  // The tutorial's open button is whichever way to pay is shown; each show points it there.
+  Owner().AddComponent<TutorialRegister>().AddData(TutorialIdent::PopupSuitcaseDetail_Open);
   const engine::Handle<PopupSuitCaseDetail> self(this);
   for (const auto& handle : {AdsBtn, BuyBtn, BuyGemBtn}) {
     if (engine::Button* button = handle.Get()) {
@@ -133,6 +136,13 @@ void PopupSuitCaseDetail::Show(int shopBoxIdx) {
       if (engine::Button* buy = BuyBtn.Get()) {
         buy->SetInteractable(true);
       }
+    }
+  }
+  if (auto* open = Owner().GetComponent<TutorialRegister>()) {
+    const engine::Handle<engine::Button>& shown =
+        ad ? AdsBtn : (CostumeSystem::KeyCount(user, offer->key_idx()) > 0 ? BuyBtn : BuyGemBtn);
+    if (shown) {
+      open->Target = shown->Owner().GetHandle();
     }
   }
   const auto* boxes = tables->GetTable<Varnholt::Suitcase>();

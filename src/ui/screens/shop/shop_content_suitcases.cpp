@@ -20,9 +20,11 @@
 #include "playerdata/records/shop_data.h"
 #include "playerdata/user_data_system.h"
 #include "systems/event_system.h"
+#include "tutorial/tutorial_register.h"
 #include "ui/framework/components/image_sprite.h"
 #include "ui/framework/components/localize_string.h"
 #include "ui/framework/screen_builder.h"
+#include "ui/screens/collection/costume_system.h"
 #include "ui/screens/shop/shop_look.h"
 #include "ui/screens/shop/shop_section_frame.h"
 
@@ -257,6 +259,8 @@ void ShopContentSuitCases::InitList() {
   const int tableRows = table != nullptr ? static_cast<int>(table->DataList().size()) : 0;
   const int shown = RowsShown("ShopSuitCase", tableRows, static_cast<int>(items.size()));
   engine::Handle<ShopContentSuitCases> self(this);
+  engine::SceneObject* starter = nullptr;
+  engine::SceneObject* firstPaid = nullptr;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     ItemShopSuitCase* item = items[static_cast<std::size_t>(i)].Get();
     if (item == nullptr) {
@@ -266,13 +270,29 @@ void ShopContentSuitCases::InitList() {
       item->Owner().SetActive(false);
       continue;
     }
-    item->Init(table->DataList()[static_cast<std::size_t>(i)].idx());
+    const Varnholt::ShopSuitCaseData& offer = table->DataList()[static_cast<std::size_t>(i)];
+    item->Init(offer.idx());
     item->clickAction = [self](int idx) {
       if (ShopContentSuitCases* section = self.Get()) {
         section->OnClickBox(idx);
       }
     };
+    if (offer.idx() == CostumeSystem::kStarterOfferIdx) {
+      starter = &item->Owner();
+    } else if (firstPaid == nullptr && offer.price_type() != CostumeSystem::kAdPriceType &&
+               offer.type() != CostumeSystem::kEventOfferType) {
+      firstPaid = &item->Owner();
+    }
   }
+  // The costume tutorial opens the starter suitcase; offers without it lead to the first one
+  // bought with a key or gems. One register on the section follows the row that shows it.
+  TutorialRegister* target = Owner().GetComponent<TutorialRegister>();
+  if (target == nullptr) {
+    target = &Owner().AddComponent<TutorialRegister>();
+    target->AddData(TutorialIdent::Shop_Suitcase102);
+  }
+  engine::SceneObject* pointed = starter != nullptr ? starter : firstPaid;
+  target->Target = pointed != nullptr ? pointed->GetHandle() : Owner().GetHandle();
 }
 
 void ShopContentSuitCases::OnClickBox(int itemIdx) {

@@ -16,6 +16,7 @@
 #include "engine/ui/widgets/text.h"
 #include "playerdata/records/ability_data.h"
 #include "restaurant/flow/in_game_system.h"
+#include "support/past_the_tutorials.h"
 #include "systems/ability_system.h"
 #include "ui/screens/booted_screen_fixture.h"
 
@@ -245,6 +246,7 @@ TEST_F(OfflineRewardTest, AStartAfterAnAbsenceOffersItInTheStartOfPlay) {
   boot.clock.SetUtcTicks(boot.clock.NowUtcTicks() + 3 * 3600 * engine::DateTime::kTicksPerSecond);
   TimeSystem::SetClock(&boot.clock);
   ASSERT_TRUE(boot.Boot());
+  tutorial_testing::PastTheTutorials(Root());
   PopupOfflineReward* popup = nullptr;
   for (int i = 0; i < 600 && popup == nullptr; ++i) {
     Frames(1);
