@@ -297,8 +297,16 @@ void FullScreenUI::Show() {
 }
 
 void FullScreenUI::Hide() {
+  // The world stays hidden while another full-screen page is still open under this one.
   if (UISystem* ui = GetUISystem(); ui != nullptr && ui->setWorldCameraActive) {
-    ui->setWorldCameraActive(true);
+    bool otherPageOpen = false;
+    for (engine::SceneObject* opened : ui->GetOpendedUI()) {
+      const auto* page = opened->GetComponent<FullScreenUI>();
+      otherPageOpen = otherPageOpen || (page != nullptr && page != this);
+    }
+    if (!otherPageOpen) {
+      ui->setWorldCameraActive(true);
+    }
   }
   UIBase::Hide();
 }

@@ -16,6 +16,9 @@ struct ToastNotice : RecordingScreen {
 struct PageCover : Varnholt::FullScreenUI {
   static constexpr UIPathAttribute UIPath{"UI/Page/PageCover"};
 };
+struct OtherPageCover : Varnholt::FullScreenUI {
+  static constexpr UIPathAttribute UIPath{"UI/Page/OtherPageCover"};
+};
 
 namespace {
 
@@ -190,6 +193,22 @@ TEST_F(UIBaseTest, FullScreenPageTurnsTheWorldCameraOffWhileOpen) {
   page->Hide();
   EXPECT_EQ(camera, (std::vector<bool>{false, true}));
   EXPECT_FALSE(Visible(page));
+}
+
+// A page closed over another full-screen page leaves the world hidden until the last one goes.
+TEST_F(UIBaseTest, TheWorldStaysHiddenUntilTheLastFullScreenPageCloses) {
+  Varnholt::RegisterScreen<PageCover>(runtime.GetAssets(), UIBaseType::Page,
+                                      [](Varnholt::ScreenBuilder&, PageCover&) {});
+  Varnholt::RegisterScreen<OtherPageCover>(runtime.GetAssets(), UIBaseType::Page,
+                                           [](Varnholt::ScreenBuilder&, OtherPageCover&) {});
+  std::vector<bool> camera;
+  ui.setWorldCameraActive = [&camera](bool active) { camera.push_back(active); };
+  PageCover* under = Open<PageCover>();
+  OtherPageCover* over = Open<OtherPageCover>();
+  over->Hide();
+  EXPECT_EQ(camera, (std::vector<bool>{false, false})) << "the page under it still covers it";
+  under->Hide();
+  EXPECT_EQ(camera, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(UIBaseTest, HudSlidingPopupLeavesTheHudAloneDuringTheHudTutorial) {
