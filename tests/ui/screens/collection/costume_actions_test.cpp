@@ -22,8 +22,6 @@ namespace {
 
 using Plan = CostumeSystem::BuyPlan;
 
-constexpr int kCash = static_cast<int>(Config::CurrencyID::Cash);
-constexpr int kCurrency = static_cast<int>(Config::RewardType::Currency);
 constexpr int kItem = static_cast<int>(Config::RewardType::Item);
 // Shipped offers: 2 is the silver suitcase (key 1, 60 gems, a grade-3 guarantee every 10th).
 constexpr int kSilverOffer = 2;

@@ -104,7 +104,7 @@ TEST_F(SpareWidgetTest, TheGuideBubbleStacksOverTheWorkBarsAndUnderTheMachinePan
   Seconds(5);  // a cat at work shows its bar
   ASSERT_NE(Load<InGameNextSlotGuideFeedback>(), nullptr);
   const Varnholt::UISystem& ui = GameRoot::Instance()->UISystem();
-  const auto rank = [&ui](engine::SceneObject* widget) {
+  const auto rank = [](engine::SceneObject* widget) {
     EXPECT_NE(widget, nullptr);
     return widget == nullptr ? -1 : static_cast<int>(widget->Parent()->GetSiblingIndex());
   };
