@@ -31,6 +31,7 @@
 #include "restaurant/floor/in_game_restaurant_stage.h"
 #include "restaurant/flow/headless_floor.h"
 #include "scratch_folder.h"
+#include "tutorial/tutorial_system.h"
 
 namespace {
 
@@ -142,6 +143,11 @@ struct BusiestFloorFrame {
     user.ShopData.LoginShowPopupTime = TimeSystem::GetCurTime();
     user.ShopData.LoginShowPopupLastIdx = 1;
     user.LastHelpedTime = TimeSystem::GetCurTime();
+    // A player past the tutorials the start of play brings, whose dim would lie over the frame.
+    for (const char* key : {TutorialSystem::Tuto_Costume, TutorialSystem::Tuto_EventEnter,
+                            TutorialSystem::Tuto_Helper}) {
+      GameRoot::Instance()->TutorialSystem().TutoClear(key);
+    }
     if (!session->StartStage(kBusiestStage)) {
       return;
     }
