@@ -12,9 +12,6 @@
 #include <string>
 
 #include "app/window_input.h"
-#include "tutorial/steps/tutorial_click_steps.h"
-#include "tutorial/tutorial_map.h"
-#include "tutorial/tutorial_system.h"
 #include "core/root/game_root.h"
 #include "core/utility.h"
 #include "engine/core/scene_object.h"
@@ -40,6 +37,9 @@
 #include "restaurant/view/widgets/in_game_upgrade_ui.h"
 #include "restaurant/view/widgets/widget_shot.h"
 #include "support/screen_picture.h"
+#include "tutorial/steps/tutorial_click_steps.h"
+#include "tutorial/tutorial_map.h"
+#include "tutorial/tutorial_system.h"
 #include "ui/framework/components/button_pressed.h"
 #include "ui/framework/components/loading.h"
 #include "ui/framework/ui_system.h"
@@ -80,8 +80,8 @@ class MainRoad : public window_testing::WindowRoad {
     for (int i = 0; i < 60 && tutorials.IsActive(""); ++i) {
       Frames(10);
       TutorialMap* map = tutorials.RunningMap();
-      auto* tap = map == nullptr ? nullptr
-                                 : dynamic_cast<TutorialEntityClickWait*>(map->curEntity.Get());
+      auto* tap =
+          map == nullptr ? nullptr : dynamic_cast<TutorialEntityClickWait*>(map->curEntity.Get());
       if (tap != nullptr) {
         const engine::Vec2 at = tap->ClickAble.Center();
         Click({at.x, kWindowHeight - at.y});
@@ -114,7 +114,7 @@ class MainRoad : public window_testing::WindowRoad {
     Click(at);  // out of the box
     ASSERT_FALSE(line.HasWaitingBox());
     PlayTutorial();  // the boost tutorial comes with the first box of stage 2
-    Click(at);  // the level panel
+    Click(at);       // the level panel
     InGameUpgradeUI* panel = Widgets().UpgradeUIOf(machine);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->Owner().ActiveSelf()) << "no level panel on line " << machine;
